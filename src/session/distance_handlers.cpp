@@ -1,0 +1,136 @@
+// Handlers of the first stretch of the keyword pass: the relational data, the
+// field-effect request, the defaults, the kind of distance, the correlation
+// request, the permutation request and the two ends EXIT and FILE.
+#include "console/messages.h"
+#include "matrix/allerr.h"
+#include "platform/number_text.h"
+#include "session/handlers.h"
+#include "session/keyword_table.h"
+
+namespace quor {
+
+Flow handle_do(Session& s) {
+    Run& r = s.run;
+    r.DOREQ = true;
+    r.PERMUTEREQ = false;
+    r.PERMDIST = false;
+    return Flow::next;
+}
+
+Flow clear_error_flag(Session& s) {
+    s.run.IERR = false;
+    return Flow::next;
+}
+
+Flow handle_flat_or_geo(Session& s) {
+    Run& r = s.run;
+    r.DISTTYPE = r.on(kw::GEO) ? DIST_GEO : DIST_FLAT;
+    r.GEOSEL = true;
+    r.DIFFSEL = false;
+    r.SOCIALSEL = false;
+    return Flow::next;
+}
+
+Flow handle_exit(Session&) { return Flow::exit_run; }
+
+Flow handle_file(Session& s) {
+    Run& r = s.run;
+    if (r.WGHT.allocated()) {
+        int status = r.WGHT.release();
+        bool ignored = false;
+        if (status != ALLOC_OK) ALLERR(s.io, status, ignored, r.STEPNAME);
+    }
+    return Flow::new_file;
+}
+
+Flow handle_differ(Session& s) {
+    Run& r = s.run;
+    r.DISTTYPE = DIST_DIFF;
+    r.DIFFSEL = true;
+    r.GEOSEL = false;
+    r.SOCIALSEL = false;
+    return Flow::next;
+}
+
+Flow handle_corr(Session& s) {
+    Run& r = s.run;
+    // The correlation step computes afresh for the mode in force.
+    if (r.CORRMODE == CORR_SINGLE) r.HAVESINGLE = false;
+    if (r.CORRMODE == CORR_MULTIPLE) r.HAVEMULT = false;
+    r.CORRREQ = true;
+    if (r.on(kw::Z)) r.CORRZ = true;
+    if (r.on(kw::NOZ)) r.CORRZ = false;
+    return Flow::next;
+}
+
+Flow handle_social(Session& s) {
+    Run& r = s.run;
+    r.SOCIALSEL = true;
+    r.GEOSEL = false;
+    r.DIFFSEL = false;
+    r.GROUPSMADE = false;
+    r.DISTTYPE = r.HAMMINGSEL ? DIST_HAMMING : DIST_CARTESIAN;
+    return Flow::next;
+}
+
+Flow handle_cartesian(Session& s) {
+    Run& r = s.run;
+    if (r.HAMMINGSEL) r.HAVESOCIAL = false;
+    r.CARTSEL = true;
+    r.HAMMINGSEL = false;
+    r.DISTTYPE = DIST_CARTESIAN;
+    return Flow::next;
+}
+
+Flow handle_hamming(Session& s) {
+    Run& r = s.run;
+    if (r.CARTSEL) r.HAVESOCIAL = false;
+    r.CARTSEL = false;
+    r.HAMMINGSEL = true;
+    r.DISTTYPE = DIST_HAMMING;
+    return Flow::next;
+}
+
+Flow handle_permute(Session& s) {
+    Run& r = s.run;
+    r.PERMUTEREQ = true;
+    r.DOREQ = false;
+    const int noted = r.DISTTYPE;
+    r.DISTTYPE = DIST_NONE;
+    r.CORRMODE = CORR_NONE;
+    if (r.on(kw::DIST)) {
+        // A permutation restricted by distance needs distances of the noted kind.
+        bool have = (noted == DIST_GEO && r.HAVEGEO) || (noted == DIST_DIFF && r.HAVEDIFF) ||
+                    ((noted == DIST_HAMMING || noted == DIST_CARTESIAN) && r.HAVESOCIAL);
+        if (have) {
+            r.PERMDIST = true;
+        } else {
+            r.PERMUTEREQ = false;
+            s.io.log_window(ff("No distance specified yet."));
+        }
+    }
+    return Flow::next;
+}
+
+Flow handle_dist(Session& s) {
+    Run& r = s.run;
+    if (r.GEOSEL) r.HAVEGEO = false;
+    if (r.DIFFSEL) r.HAVEDIFF = false;
+    if (r.OUTSEL) r.HAVEOUT = false;
+    if (r.SOCIALSEL) r.GROUPSMADE = false;
+    r.DISTREQ = true;
+    return Flow::next;
+}
+
+Flow handle_outside(Session& s) {
+    Run& r = s.run;
+    if (!r.RELLOADED) {
+        s.io.both(ff("Relational data not loaded; use RELATE"));
+        return Flow::abandon;
+    }
+    r.OUTSEL = true;
+    r.DISTTYPE = DIST_OUT;
+    return Flow::next;
+}
+
+}  // namespace quor
