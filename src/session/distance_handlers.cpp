@@ -1,7 +1,10 @@
 // Handlers of the first stretch of the keyword pass: the relational data, the
 // field-effect request, the defaults, the kind of distance, the correlation
 // request, the permutation request and the two ends EXIT and FILE.
+#include <cmath>
+
 #include "console/messages.h"
+#include "console/prompts.h"
 #include "matrix/allerr.h"
 #include "platform/number_text.h"
 #include "session/handlers.h"
@@ -19,6 +22,35 @@ Flow handle_do(Session& s) {
 
 Flow clear_error_flag(Session& s) {
     s.run.IERR = false;
+    return Flow::next;
+}
+
+Flow handle_defaults(Session& s) {
+    Run& r = s.run;
+    Io& io = s.io;
+    CHANGEINTDEF(io, "Number of permutations?", r.NPERM);
+    if (r.NPERM > 1000) r.NPERM = 1000;
+    for (;;) {
+        if (r.PCTRADIUS)
+            io.both(ff("Radius is now set as percentage of maximum distance."));
+        else
+            io.log_window(ff("Radius is now set as given in statute miles."));
+        CHANGEREALDEF(io, "Radius for permutation / aggregation?", r.RADIUS);
+        if (r.PCTRADIUS && r.RADIUS > 100.0) {
+            io.log_window(ff("Please express as percentage of maximum distance."));
+            continue;
+        }
+        if (r.RADIUS > 0.0 || std::isnan(r.RADIUS)) break;
+        io.both(ff("Your radius must be positive."));
+    }
+    CHANGEINTDEF(io, "Number of pairs to collapse in any pass?", r.NCOLLAPSE);
+    CHANGEREALDEF(io, "Value of time window?", r.TWINDOW);
+    CHANGEREALDEF(io, "And the horizon considered by COLLAPSE as 'Now'?", r.NOWHORIZON);
+    CHANGEINTDEF(io, "Size of kernel (bigger number is smaller window)?", r.KERNEL);
+    if (r.KERNEL < 3) {
+        io.log_window(ff("That is a silly value.  QUOR is setting it to 20."));
+        r.KERNEL = 20;
+    }
     return Flow::next;
 }
 

@@ -5,12 +5,6 @@
 
 namespace quor {
 
-std::string fixed_text(const std::string& text, int n) {
-    std::string out = text.substr(0, static_cast<std::size_t>(n));
-    out.resize(static_cast<std::size_t>(n), ' ');
-    return out;
-}
-
 namespace {
 std::vector<std::string> blank_names(int n, int len) {
     return std::vector<std::string>(static_cast<std::size_t>(n), std::string(static_cast<std::size_t>(len), ' '));

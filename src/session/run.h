@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "console/text.h"
 #include "core/mat.h"
 #include "platform/window_config.h"
 
@@ -277,8 +278,5 @@ struct Run {
     // True when keyword k stands on the current line.
     bool on(int k) const { return COMPICK(k); }
 };
-
-// A blank-padded (or cut) text of exactly n characters.
-std::string fixed_text(const std::string& text, int n);
 
 }  // namespace quor

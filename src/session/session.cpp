@@ -41,7 +41,7 @@ void Session::banner() {
     };
     for (const char* line : lines) io.window(ff(line));
     for (const char* line : lines) io.log(ff(line));
-    const std::string blank = ff("");
+    const std::string blank = ff(" ");
     const std::string version = " Version " + fmt_fixed(run.VERSION, 5, 2);
     io.window(blank);
     io.log(blank);
