@@ -58,6 +58,9 @@ public:
     void banner();
     // The data-file dialogue; false when the user ended the run with "$NONE".
     bool data_file_dialogue();
+    // The load after the reader: groups numbered, group-level data of nested
+    // cases, unit counts and pair matrices. False when the file is refused.
+    bool finish_load();
     // One command line: read, match, keyword pass, steps.
     Flow command_line();
     // The keyword pass over the keywords marked in COMPICK.
