@@ -1,5 +1,6 @@
 #include "session/session.h"
 
+#include "graphics/graph_frame.h"
 #include "matrix/allerr.h"
 #include "platform/number_text.h"
 
@@ -21,13 +22,22 @@ std::uint64_t seed_from(const ClockReading& t) {
 
 }  // namespace
 
-Session::Session(Platform& p)
-    : platform(p), io(p.io), release_storage([](Mat<double>& m) { return m.release(); }) {}
+Session::Session(Platform& p, Graphics& g)
+    : platform(p), graphics(g), io(p.io), release_storage([](Mat<double>& m) { return m.release(); }) {}
 
 void Session::startup() {
     run.STEPNAME = "Main";
     run.startup();
     platform.permutation_rng.seed(seed_from(platform.clock.now()));
+    // The window's size; a failed query leaves the four values 0, unreported.
+    int rows = 0, cols = 0, maxx = 0, maxy = 0, status = 0;
+    SCREENINFO(graphics, rows, cols, maxx, maxy, status);
+    if (status == 0) {
+        run.TEXTROWS = static_cast<std::int16_t>(rows);
+        run.TEXTCOLS = static_cast<std::int16_t>(cols);
+        run.MAXX = static_cast<std::int16_t>(maxx);
+        run.MAXY = static_cast<std::int16_t>(maxy);
+    }
     // The window configuration, kept for restoring the text window after a graph.
     run.WINCONFIGOK = platform.window.GETWINDOWCONFIG(run.WINCONFIG);
     // The fitters' start values: the millisecond part of the time, modulo 999.

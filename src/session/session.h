@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "platform/graphics.h"
 #include "platform/platform.h"
 #include "session/run.h"
 
@@ -44,7 +45,9 @@ struct Steps {
 
 class Session {
 public:
-    explicit Session(Platform& platform);
+    // The graphics state of the window serves the graphs and the start-up
+    // query of the window size.
+    Session(Platform& platform, Graphics& graphics);
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -71,6 +74,7 @@ public:
     void exit_end();
 
     Platform& platform;
+    Graphics& graphics;
     Io& io;
     Run run;
     Steps steps;

@@ -5,6 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/display.h"
+#include "platform/fonts.h"
+#include "platform/graphics.h"
 #include "platform/platform.h"
 #include "platform/tone.h"
 #include "session/keyword_table.h"
@@ -18,7 +21,9 @@ struct StringSession {
           io(console, tone),
           clock(ClockReading{20, 12, 2011, 14, 5, 0, 0}),
           platform{io, clock, permutation_rng, start_rng, window},
-          session(platform) {
+          fonts(std::vector<std::string>{}),
+          graphics(window, fonts, display),
+          session(platform, graphics) {
         io.open_log(std::make_unique<StringSink>(&log));
         session.startup();
     }
@@ -41,6 +46,9 @@ struct StringSession {
     StartValueGenerator start_rng{7};
     WindowConfigStore window;
     Platform platform;
+    Fonts fonts;
+    MemoryDisplay display;
+    Graphics graphics;
     Session session;
     std::string log;
 };
