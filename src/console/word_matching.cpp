@@ -29,12 +29,6 @@ bool equal_padded(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool begins_with(std::string_view text, std::string_view head) {
-    for (std::size_t i = 0; i < head.size(); ++i)
-        if (char_at(text, static_cast<int>(i + 1)) != head[i]) return false;
-    return true;
-}
-
 // An entry may be found by a leading part only when its name has at least
 // three characters: a one- or two-letter name would be taken for every longer
 // name that begins with it ("L" for both "Lat" and "Lon"), and an empty one
