@@ -12,10 +12,9 @@ namespace quor {
 namespace {
 
 using testing::Dialogue;
+using testing::Lines;
 using testing::pad;
-using Lines = std::vector<std::string>;
-
-const std::string kHint = "  Try again; type $LIST for a list of valid names.";
+const std::string& kHint = testing::kTryAgainHint;
 const std::string kOffer = " Press <CR> to re-use the following (or enter new):";
 const std::string kOfferLog = " Press\t <CR> to re-use the following (or enter new):";
 
@@ -91,10 +90,10 @@ TEST(ChooseWords, TheWorkedIndependentVariableDialogue) {
         c.run(d.io, memory, true);
         EXPECT_EQ(c.chosen(), (Lines{"AGE", "INCOME"}));
         EXPECT_EQ(d.window(), (Lines{kOffer, " age income", "  ", " > -xyz", errmess_line(110),
-                                     " No match found for " + pad("XYZ", 45), kHint, errmess_line(161), kOffer,
+                                     testing::no_match("XYZ", 45), kHint, errmess_line(161), kOffer,
                                      " age income", "  ", " > "}));
         EXPECT_EQ(d.logged(), (Lines{kOfferLog, " age income", "  > xyz", errmess_line(110),
-                                     " No match found for " + pad("XYZ", 45), errmess_line(161), kOfferLog,
+                                     testing::no_match("XYZ", 45), errmess_line(161), kOfferLog,
                                      " age income", "  > age income"}));
         EXPECT_EQ(memory.list(false), "age income");
     }
@@ -169,7 +168,7 @@ TEST(ChooseWords, ARefusedLineLeavesNoMarks) {
     EXPECT_EQ(c.chosen(), (Lines{"INCOME", "SEX"}));  // AGE of the refused line is gone
     EXPECT_EQ(c.npick, 2);
     EXPECT_EQ(memory.list(false), "income sex");
-    EXPECT_EQ(d.window(), (Lines{" > age xyz", errmess_line(110), " No match found for " + pad("XYZ", 45), kHint,
+    EXPECT_EQ(d.window(), (Lines{" > age xyz", errmess_line(110), testing::no_match("XYZ", 45), kHint,
                                  " > income sex"}));
 
     Dialogue e({"age age"});
@@ -360,11 +359,11 @@ TEST(ChooseOne, AsksAgainUntilFoundOrExit) {
     EXPECT_EQ(c.index, -3);
     EXPECT_EQ(memory.name(false), "");
     const std::string select = " " + pad("Select a slope variable to use.", 42);
-    EXPECT_EQ(d.window(), (Lines{select, "  ", " > xyz", " No match found for " + pad("XYZ", 60), kHint,  //
+    EXPECT_EQ(d.window(), (Lines{select, "  ", " > xyz", testing::no_match("XYZ", 60), kHint,  //
                                  select, "  ", " > ABCDEFGHI", errmess_line(163), kHint,                  //
                                  select, "  ", " > $LIST", "AGE", "INCOME", "SEX", "WEIGHT", "  ",         //
                                  select, "  ", " > exit"}));
-    EXPECT_EQ(d.logged(), (Lines{select, "  > " + pad("xyz", 17), " No match found for " + pad("XYZ", 60),  //
+    EXPECT_EQ(d.logged(), (Lines{select, "  > " + pad("xyz", 17), testing::no_match("XYZ", 60),  //
                                  select, "  > " + pad("ABCDEFGHI", 17), errmess_line(163),                  //
                                  select, "  > " + pad("$LIST", 17), "  ",                                    //
                                  select, "  > " + pad("exit", 17)}));
