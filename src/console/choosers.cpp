@@ -226,7 +226,7 @@ void CHOOSE1V(Io& io, ChooserMemory& memory, VecRef<std::string> NAMES, int& IND
         io.both(ff(bigstring));
         std::string thisname = fixed_text(memory.name(WHICH), kNameLength);
         FIXSTRING(thisname, kKeyLength);
-        if (TRUELEN(thisname, kKeyLength) > 0 && !begins_with(thisname, "EXIT")) {
+        if (TRUELEN(thisname, kKeyLength) > 0 && !text_begins_with(thisname, "EXIT")) {
             io.both(ff(kReuseOffer));
             io.both(ff(thisname));
             if (memory.logged(WHICH)) io.both(ff("(logged form)"));
@@ -235,7 +235,7 @@ void CHOOSE1V(Io& io, ChooserMemory& memory, VecRef<std::string> NAMES, int& IND
         io.prompt(" > ");
         std::string namein = read_typed_line(io, kAnswerLength);
         io.log(ff(" > ", namein));
-        if (begins_with(namein, "$LN(")) {
+        if (text_begins_with(namein, "$LN(")) {
             LOGGED = true;
             for (int i = 0; i < 12; ++i) namein[static_cast<std::size_t>(i)] = namein[static_cast<std::size_t>(i + 4)];
             // "$LN(AGE)": the closing parenthesis is no part of the name.

@@ -27,7 +27,7 @@ inline char char_at(std::string_view s, int pos) {
     return s[static_cast<std::size_t>(pos - 1)];
 }
 // Whether the text begins with head (positions beyond the text read as blanks).
-inline bool begins_with(std::string_view text, std::string_view head) {
+inline bool text_begins_with(std::string_view text, std::string_view head) {
     for (std::size_t i = 0; i < head.size(); ++i)
         if (char_at(text, static_cast<int>(i + 1)) != head[i]) return false;
     return true;

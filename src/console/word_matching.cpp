@@ -90,13 +90,13 @@ void INNERCHOOSE(Io& io, VecRef<bool> NAMEPICK, int NV, VecRef<const std::string
     io.log(ff(" > ", std::string_view(BUFFER).substr(0, static_cast<std::size_t>(len))));
     UPCASE(BUFFER, BUFFER, len);
 
-    if (begins_with(BUFFER, "$LIST")) {
+    if (text_begins_with(BUFFER, "$LIST")) {
         LISTVARS(io, CAPSNAME, nv, NLINES);
         io.log_window(ff(" "));
         ISTAT = -1;
         return;
     }
-    if (CHOOSEMODE == 5 && begins_with(BUFFER, "EVERY")) {
+    if (CHOOSEMODE == 5 && text_begins_with(BUFFER, "EVERY")) {
         for (int k = 1; k <= nv; ++k) NAMEPICK(k) = true;
         NPICK += nv;
         EVERY = true;
@@ -190,7 +190,7 @@ void INNERCHOOSE(Io& io, VecRef<bool> NAMEPICK, int NV, VecRef<const std::string
                 }
             }
             if (!decided) {
-                if (begins_with(BUFFER, "EXIT")) {
+                if (text_begins_with(BUFFER, "EXIT")) {
                     DONE = true;
                     return;
                 }
@@ -272,11 +272,11 @@ void GETNAME(Io& io, std::string& NAME_IN, VecRef<std::string> NAME, std::int32_
     }
     // Nothing found, or an empty name not accepted.
     ISTAT = -1;
-    if (begins_with(NAME_IN, "EXIT")) {
+    if (text_begins_with(NAME_IN, "EXIT")) {
         LISTED = false;
         return;
     }
-    if (begins_with(NAME_IN, "$LIST")) {
+    if (text_begins_with(NAME_IN, "$LIST")) {
         LISTVARS(io, NAME, nv, 30);
         io.log_window(ff(" "));
         LISTED = true;
