@@ -78,7 +78,7 @@ struct Fonts::Impl {
             if (config) {
                 for (const std::string& d : *dirs)
                     FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(d.c_str()));
-                FcConfigBuildFonts(config);
+                if (!dirs->empty()) FcConfigBuildFonts(config);
             }
         }
         if (!config) failed = true;

@@ -244,9 +244,7 @@ TEST(Fonts, TrailingBlanksAdvanceWithoutPainting) {
 }
 
 TEST(Fonts, NoFaceToLoadMakesTheSelectionFail) {
-    fs::path empty = fs::temp_directory_path() / "quor_no_fonts";
-    fs::create_directories(empty);
-    Fonts none({empty.string()});
+    Fonts none(std::vector<std::string>{});
     Fixture f(none);
     EXPECT_EQ(f.g.INITIALIZEFONTS(), 0);
     EXPECT_LT(f.g.SETFONT("t'Arial'h14pi"), 0);
