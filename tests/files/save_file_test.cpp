@@ -12,13 +12,9 @@
 namespace quor {
 namespace {
 
-using testing_files::InDirectory;
-using testing_files::read_file;
-using testing_files::Session;
-using testing_files::TempDir;
-using testing_files::write_file;
+using namespace testing_files;
 
-// Group-level data of the worked example: ids 12 and 15, sizes 3.5 and 2,
+// Group-level data: ids 12 and 15, sizes 3.5 and 2,
 // two variables.
 struct GroupData {
     GroupData() : vars(28, 2400), gpid(2400, 0), gpsize(2400, 0.0), saveme(6000, true) {
@@ -44,7 +40,7 @@ protected:
     GroupData data;
 };
 
-TEST_F(SaveFileTest, TheWorkedExampleByteForByte) {
+TEST_F(SaveFileTest, AGroupLevelSaveByteForByte) {
     Session s;
     bool ierr = true;
     data.save(s.io, ierr, "Adata.DAT");
