@@ -26,6 +26,12 @@ inline char char_at(std::string_view s, int pos) {
     if (pos < 1 || static_cast<std::size_t>(pos) > s.size()) return ' ';
     return s[static_cast<std::size_t>(pos - 1)];
 }
+// Whether the text begins with head (positions beyond the text read as blanks).
+inline bool text_begins_with(std::string_view text, std::string_view head) {
+    for (std::size_t i = 0; i < head.size(); ++i)
+        if (char_at(text, static_cast<int>(i + 1)) != head[i]) return false;
+    return true;
+}
 // Position of the last non-blank character among the first n (0 when none).
 int trimmed_length(std::string_view s, int n);
 // The text s blank-padded or cut to exactly n characters.

@@ -29,12 +29,6 @@ bool equal_padded(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool begins_with(std::string_view text, std::string_view head) {
-    for (std::size_t i = 0; i < head.size(); ++i)
-        if (char_at(text, static_cast<int>(i + 1)) != head[i]) return false;
-    return true;
-}
-
 // An entry may be found by a leading part only when its name has at least
 // three characters: a one- or two-letter name would be taken for every longer
 // name that begins with it ("L" for both "Lat" and "Lon"), and an empty one
@@ -96,13 +90,13 @@ void INNERCHOOSE(Io& io, VecRef<bool> NAMEPICK, int NV, VecRef<const std::string
     io.log(ff(" > ", std::string_view(BUFFER).substr(0, static_cast<std::size_t>(len))));
     UPCASE(BUFFER, BUFFER, len);
 
-    if (begins_with(BUFFER, "$LIST")) {
+    if (text_begins_with(BUFFER, "$LIST")) {
         LISTVARS(io, CAPSNAME, nv, NLINES);
         io.log_window(ff(" "));
         ISTAT = -1;
         return;
     }
-    if (CHOOSEMODE == 5 && begins_with(BUFFER, "EVERY")) {
+    if (CHOOSEMODE == 5 && text_begins_with(BUFFER, "EVERY")) {
         for (int k = 1; k <= nv; ++k) NAMEPICK(k) = true;
         NPICK += nv;
         EVERY = true;
@@ -196,7 +190,7 @@ void INNERCHOOSE(Io& io, VecRef<bool> NAMEPICK, int NV, VecRef<const std::string
                 }
             }
             if (!decided) {
-                if (begins_with(BUFFER, "EXIT")) {
+                if (text_begins_with(BUFFER, "EXIT")) {
                     DONE = true;
                     return;
                 }
@@ -278,11 +272,11 @@ void GETNAME(Io& io, std::string& NAME_IN, VecRef<std::string> NAME, std::int32_
     }
     // Nothing found, or an empty name not accepted.
     ISTAT = -1;
-    if (begins_with(NAME_IN, "EXIT")) {
+    if (text_begins_with(NAME_IN, "EXIT")) {
         LISTED = false;
         return;
     }
-    if (begins_with(NAME_IN, "$LIST")) {
+    if (text_begins_with(NAME_IN, "$LIST")) {
         LISTVARS(io, NAME, nv, 30);
         io.log_window(ff(" "));
         LISTED = true;

@@ -45,7 +45,13 @@ struct Dialogue {
     std::string log;
 };
 
+using Lines = std::vector<std::string>;
+
 // The text padded with blanks to n characters.
 inline std::string pad(const std::string& s, std::size_t n) { return s.size() >= n ? s : s + std::string(n - s.size(), ' '); }
+
+// The lines of a name that matches nothing: the window shows both, the log the first.
+inline const std::string kTryAgainHint = "  Try again; type $LIST for a list of valid names.";
+inline std::string no_match(const std::string& word, std::size_t width) { return " No match found for " + pad(word, width); }
 
 }  // namespace quor::testing

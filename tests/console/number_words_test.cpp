@@ -10,7 +10,7 @@ namespace quor {
 namespace {
 
 using testing::Dialogue;
-using Lines = std::vector<std::string>;
+using testing::Lines;
 
 TEST(Frqvrt, DigitsIntoATextOfZeros) {
     struct Case {

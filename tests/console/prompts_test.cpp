@@ -9,7 +9,7 @@ namespace {
 
 using testing::Dialogue;
 using testing::pad;
-using Lines = std::vector<std::string>;
+using testing::Lines;
 
 TEST(NumberReaders, IntegerAnswers) {
     struct Case {

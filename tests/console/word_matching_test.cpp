@@ -11,12 +11,11 @@ namespace quor {
 namespace {
 
 using testing::Dialogue;
+using testing::Lines;
 using testing::pad;
-using Lines = std::vector<std::string>;
+const std::string& kHint = testing::kTryAgainHint;
 
-const std::string kHint = "  Try again; type $LIST for a list of valid names.";
-
-std::string no_match(const std::string& word, std::size_t width = 45) { return " No match found for " + pad(word, width); }
+std::string no_match(const std::string& word, std::size_t width = 45) { return testing::no_match(word, width); }
 
 // A small keyword table in the layout of the command loop's: entries of 8
 // characters, longer keywords cut.
