@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "graphics/busy_cells.h"
+#include "graphics/dot_plot.h"
 #include "graphics/graph_frame.h"
 #include "platform/number_text.h"
 
@@ -44,7 +44,7 @@ void GRAPHIT(GraphContext& gc, MatRef<const double> LIST, MatRef<const double> L
     if (name.substr(0, 6) == "      ") name = "smoothed";
     std::vector<int> colours(6);
     LOADCOLORS(vec_ref(colours), 6);
-    BusyCells busy;
+    DotPlot plot(g);
     const bool crop = CROP && !(NSAVED > 0 && !HIDE);
 
     // 2. Start.
@@ -93,9 +93,7 @@ void GRAPHIT(GraphContext& gc, MatRef<const double> LIST, MatRef<const double> L
     g.SETCOLOR(PAIR_COLOUR);
     const double d = std::max(static_cast<double>(0.01f), std::min(1.0, 10.0 / std::sqrt(static_cast<double>(NPAIRS))));
     for (int j = 1; j <= NPAIRS; ++j) {
-        const double x = LIST2(1, j), y = pair_height(LIST2(2, j));
-        g.ELLIPSE_W(GFILLINTERIOR, x, y, x + d, y + d);
-        busy.add(x, y, 1);
+        plot.dot(LIST2(1, j), pair_height(LIST2(2, j)), d);
     }
 
     // 7. Label of the pairs.
@@ -103,7 +101,7 @@ void GRAPHIT(GraphContext& gc, MatRef<const double> LIST, MatRef<const double> L
         g.SETFONT("h18");
         g.MOVETO_W(5, 90);
         g.OUTGTEXT("observed");
-        busy.add(5, 90, 10);
+        plot.count(5, 90, 10);
     }
 
     // 8. Current curve; clipping leaves out the first and last HW bins.
@@ -112,9 +110,7 @@ void GRAPHIT(GraphContext& gc, MatRef<const double> LIST, MatRef<const double> L
     const int from = CLIP ? std::max(1, HW) : 1;
     const int to = CLIP ? std::min(NPTS, NPTS - HW) : NPTS;
     for (int i = from; i <= to; ++i) {
-        const double x = LIST(1, i) / NPTS * 100, y = curve_height(LIST(2, i));
-        g.ELLIPSE_W(GFILLINTERIOR, x, y, x + dot, y + dot);
-        busy.add(x, y, 1);
+        plot.dot(LIST(1, i) / NPTS * 100, curve_height(LIST(2, i)), dot);
     }
 
     // 9. Name of the curve.
@@ -122,27 +118,17 @@ void GRAPHIT(GraphContext& gc, MatRef<const double> LIST, MatRef<const double> L
         g.SETFONT("h18");
         g.MOVETO_W(80, 90);
         g.OUTGTEXT(name);
-        busy.add(80, 90, 10);
+        plot.count(80, 90, 10);
     }
 
     if (!HIDE) {
         // 10. Kept lines, every bin.
         for (int k = 1; k <= NSAVED; ++k) {
             g.SETCOLOR(colours[static_cast<std::size_t>(k - 1)]);
-            for (int i = 1; i <= kept_bins; ++i) {
-                const double x = LIST(1, i) / NPTS * 100, y = curve_height(SAVE_LINE(k, i));
-                g.ELLIPSE_W(GFILLINTERIOR, x, y, x + dot, y + dot);
-                busy.add(x, y, 1);
-            }
+            for (int i = 1; i <= kept_bins; ++i) plot.dot(LIST(1, i) / NPTS * 100, curve_height(SAVE_LINE(k, i)), dot);
         }
         // 11. Legend in the emptiest cell.
-        int bx, by;
-        busy.emptiest(bx, by);
-        for (int k = 1; k <= NSAVED; ++k) {
-            g.SETCOLOR(colours[static_cast<std::size_t>(k - 1)]);
-            g.MOVETO_W(10.0 * bx, 10.0 * (by + 1) - 2.0 * k);
-            g.OUTGTEXT(pad_right(SAVE_NAME(k), 8));
-        }
+        plot.legend(vec_ref(colours), SAVE_NAME, NSAVED, 8);
     }
 
     // 12. Capture, a one-shot request.

@@ -9,7 +9,7 @@
 #include "matrix/sorts.h"
 #include "platform/number_text.h"
 #include "relations/distances.h"
-#include "relations/pair_report.h"
+#include "relations/pair_steps.h"
 #include "stats/descriptive_stats.h"
 
 namespace quor {
@@ -19,11 +19,6 @@ namespace {
 constexpr int LIST_LINES = 21;
 constexpr int MAX_VARIABLES = 28;
 constexpr const char* CORR_STEP = "Correlation function";
-
-template <class T>
-int room_of(MatRef<T> m) {
-    return m.ld() < m.ncd() ? m.ld() : m.ncd();
-}
 
 // The leading run of printable characters of a name.
 std::string trimmed(const std::string& name) {
@@ -38,15 +33,6 @@ void no_valid_observations(Io& io, bool& done, bool& IERR) {
     IERR = true;
 }
 
-void restore_pairs(MatRef<double> GAM, MatRef<const double> SAVEGAM, int n, bool from_lower) {
-    for (int i = 1; i < n; ++i)
-        for (int j = i + 1; j <= n; ++j) {
-            const double c = from_lower ? SAVEGAM(j, i) : SAVEGAM(i, j);
-            GAM(i, j) = c;
-            GAM(j, i) = c;
-        }
-}
-
 }  // namespace
 
 void DO_SINGLE_CORR(Io& io, ChooserMemory& choosers, bool& HAVESINGLE, int NPAIRED, MatRef<double> GAM,
@@ -59,17 +45,11 @@ void DO_SINGLE_CORR(Io& io, ChooserMemory& choosers, bool& HAVESINGLE, int NPAIR
         return;
     }
     if (HAVESINGLE) {
-        restore_pairs(GAM, SAVEGAM, NPAIRED, false);
+        restore_both_triangles(GAM, SAVEGAM, NPAIRED, false);
         return;
     }
     int k = 0;
-    std::int32_t status = 0;
-    bool logged = false;
-    CHOOSE1V(io, choosers, VARNAME, k, status, NV, "slope", LIST_LINES, logged, false);
-    if (status != 0) {
-        IERR = true;
-        return;
-    }
+    if (!choose_variable(io, choosers, VARNAME, NV, "slope", false, k, IERR)) return;
     HAVESINGLE = true;
     SAVE_NAME(6) = pad_right(VARNAME(k), 8);
     if (SHOWPAIRS) {
@@ -138,7 +118,7 @@ void DO_MULT_CORR(Io& io, ChooserMemory& choosers, bool& HAVEMULT, int NPAIRED, 
         return;
     }
     if (HAVEMULT) {
-        restore_pairs(GAM, SAVEGAM, NPAIRED, true);
+        restore_both_triangles(GAM, SAVEGAM, NPAIRED, true);
         return;
     }
 

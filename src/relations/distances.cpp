@@ -6,7 +6,7 @@
 #include "console/word_matching.h"
 #include "matrix/allerr.h"
 #include "platform/number_text.h"
-#include "relations/pair_report.h"
+#include "relations/pair_steps.h"
 
 namespace quor {
 
@@ -14,12 +14,6 @@ namespace {
 
 // The earth's radius in statute miles: 3959.873 as a 32-bit float.
 constexpr double EARTH_RADIUS = static_cast<double>(3959.873f);
-constexpr int LIST_LINES = 21;
-
-template <class T>
-int room_of(MatRef<T> m) {
-    return m.ld() < m.ncd() ? m.ld() : m.ncd();
-}
 
 void report_missing_pairs(Io& io, int missing) {
     if (missing > 0) io.both(" Number of pairs with missing distance: " + fmt_int(missing, 5));
@@ -48,10 +42,9 @@ bool find_coordinate(Io& io, ChooserMemory& choosers, const char* name, const ch
         io.log_window(found_line);
         return true;
     }
-    bool logged = false;
-    CHOOSE1V(io, choosers, NAMES, column, status, NV, kind, LIST_LINES, logged, which);
-    IERR = status != 0;
-    return !IERR;
+    if (!choose_variable(io, choosers, NAMES, NV, kind, which, column, IERR)) return false;
+    IERR = false;
+    return true;
 }
 
 }  // namespace
@@ -171,11 +164,8 @@ void DO_DIFF_DIST(Io& io, ChooserMemory& choosers, bool& HAVEDIFF, MatRef<double
         return;
     }
     int k = 0;
-    std::int32_t status = 0;
-    bool logged = false;
-    CHOOSE1V(io, choosers, NAMES, k, status, NV, "position", LIST_LINES, logged, false);
-    IERR = status != 0;
-    if (IERR) return;
+    if (!choose_variable(io, choosers, NAMES, NV, "position", false, k, IERR)) return;
+    IERR = false;
 
     MAXDIST = 0.0;
     if (SHOWPAIRS) io.log(ff(" Gp1  Gp2  pos1  pos2  distance"));
@@ -232,11 +222,7 @@ void DO_OUT_DIST(Io& io, ChooserMemory& choosers, int NUNITS, bool& HAVEOUT, Mat
     if (SOCIALDATA)
         io.log_window(" What are the chances that you have external data for these recently constructed groups???");
     int k = 0;
-    std::int32_t status = 0;
-    bool logged = false;
-    CHOOSE1V(io, choosers, RELVARNAME, k, status, NRELVARS, "distance", LIST_LINES, logged, false);
-    IERR = status != 0;
-    if (IERR) return;
+    if (!choose_variable(io, choosers, RELVARNAME, NRELVARS, "distance", false, k, IERR)) return;
 
     // Pairs without a record have no distance.
     MAXDIST = 0.0;

@@ -1,4 +1,4 @@
-#include "relations/pair_report.h"
+#include "relations/pair_steps.h"
 
 #include <string>
 
@@ -19,6 +19,16 @@ bool pairs_fit(Io& io, int rows, std::initializer_list<int> room, bool& IERR) {
     for (int r : room) fits = fits && rows <= r;
     if (fits) return true;
     ERRMESS(io, 138, IERR);
+    return false;
+}
+
+bool choose_variable(Io& io, ChooserMemory& choosers, VecRef<std::string> names, int nv, std::string_view kind,
+                     bool which, int& k, bool& IERR) {
+    std::int32_t status = 0;
+    bool logged = false;
+    CHOOSE1V(io, choosers, names, k, status, nv, kind, 21, logged, which);
+    if (status == 0) return true;
+    IERR = true;
     return false;
 }
 
