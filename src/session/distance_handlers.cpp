@@ -68,7 +68,7 @@ Flow handle_exit(Session&) { return Flow::exit_run; }
 Flow handle_file(Session& s) {
     Run& r = s.run;
     if (r.WGHT.allocated()) {
-        int status = r.WGHT.release();
+        int status = s.release_storage(r.WGHT);
         bool ignored = false;
         if (status != ALLOC_OK) ALLERR(s.io, status, ignored, r.STEPNAME);
     }
