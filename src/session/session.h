@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "console/choosers.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "session/run.h"
@@ -78,6 +79,8 @@ public:
     Io& io;
     Run run;
     Steps steps;
+    // The last answers of the variable dialogues, offered again.
+    ChooserMemory choosers;
     // Releases one structure and returns its status; tests can make it fail.
     std::function<int(Mat<double>&)> release_storage;
 };
