@@ -105,23 +105,21 @@ Flow handle_social(Session& s) {
     return Flow::next;
 }
 
-Flow handle_cartesian(Session& s) {
-    Run& r = s.run;
-    if (r.HAMMINGSEL) r.HAVESOCIAL = false;
-    r.CARTSEL = true;
-    r.HAMMINGSEL = false;
-    r.DISTTYPE = DIST_CARTESIAN;
+namespace {
+// The metric of the social distances: switching it forgets the social
+// distances of the other metric.
+Flow choose_social_metric(Run& r, bool cartesian) {
+    bool& other = cartesian ? r.HAMMINGSEL : r.CARTSEL;
+    if (other) r.HAVESOCIAL = false;
+    r.CARTSEL = cartesian;
+    r.HAMMINGSEL = !cartesian;
+    r.DISTTYPE = cartesian ? DIST_CARTESIAN : DIST_HAMMING;
     return Flow::next;
 }
+}  // namespace
 
-Flow handle_hamming(Session& s) {
-    Run& r = s.run;
-    if (r.CARTSEL) r.HAVESOCIAL = false;
-    r.CARTSEL = false;
-    r.HAMMINGSEL = true;
-    r.DISTTYPE = DIST_HAMMING;
-    return Flow::next;
-}
+Flow handle_cartesian(Session& s) { return choose_social_metric(s.run, true); }
+Flow handle_hamming(Session& s) { return choose_social_metric(s.run, false); }
 
 Flow handle_permute(Session& s) {
     Run& r = s.run;
