@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "matrix/matrices.h"
 #include "matrix/products.h"
 
 namespace quor {
@@ -13,16 +14,8 @@ namespace {
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
-Mat<double> mat(int nr, int nc, std::initializer_list<double> by_rows) {
-    Mat<double> m(nr, nc);
-    auto it = by_rows.begin();
-    for (int i = 1; i <= nr; ++i)
-        for (int j = 1; j <= nc; ++j) m(i, j) = *it++;
-    return m;
-}
-
 TEST(Elementwise, MissingValueRule) {
-    Mat<double> a = mat(1, 3, {-99.0, NaN, 4.0}), b = mat(1, 3, {1.0, -99.0, 2.0}), c(1, 3);
+    Mat<double> a = by_rows(1, 1, 3, {-99.0, NaN, 4.0}), b = by_rows(1, 1, 3, {1.0, -99.0, 2.0}), c(1, 3);
     RMATADD(a, 1, 3, 1, b, c, -99.0, false);
     EXPECT_EQ(c(1, 1), -98.0);
     EXPECT_TRUE(std::isnan(c(1, 2)));
@@ -37,7 +30,7 @@ TEST(Elementwise, MissingValueRule) {
 }
 
 TEST(Elementwise, DivisionByEitherZeroGivesMiss) {
-    Mat<double> a = mat(1, 3, {1.0, 1.0, 3.0}), b = mat(1, 3, {0.0, -0.0, 2.0});
+    Mat<double> a = by_rows(1, 1, 3, {1.0, 1.0, 3.0}), b = by_rows(1, 1, 3, {0.0, -0.0, 2.0});
     // The result written over the first operand.
     RMATDIV(a, 1, 3, 1, b, a, -99.0, false);
     EXPECT_EQ(a(1, 1), -99.0);
@@ -117,17 +110,17 @@ TEST(Products, MatmultWritesWithTheRowCapacityOfA) {
 TEST(Products, SumsRunInAscendingOrderFromZero) {
     // In ascending order 1 + 1e16 loses the 1 before -1e16 comes; pairing the
     // large terms first would keep it.
-    Mat<double> a = mat(1, 3, {1e16, 1.0, -1e16}), b = mat(3, 1, {1.0, 1.0, 1.0}), c(1, 1);
+    Mat<double> a = by_rows(1, 1, 3, {1e16, 1.0, -1e16}), b = by_rows(3, 3, 1, {1.0, 1.0, 1.0}), c(1, 1);
     MATMULT(a, 1, 3, 1, b, 1, 3, c);
     EXPECT_EQ(c(1, 1), 0.0);
     // A zero first term with a -0.0 product: 0 + (-0.0) is +0.0.
-    Mat<double> z = mat(1, 1, {-0.0}), one = mat(1, 1, {1.0});
+    Mat<double> z = by_rows(1, 1, 1, {-0.0}), one = by_rows(1, 1, 1, {1.0});
     MATMULT(z, 1, 1, 1, one, 1, 1, c);
     EXPECT_FALSE(std::signbit(c(1, 1)));
 }
 
 TEST(Products, MissingOperandAnywhereInTheSum) {
-    Mat<double> a = mat(2, 2, {1.0, -99.0, 2.0, 3.0}), b = mat(2, 2, {1.0, 2.0, 3.0, -99.0}), c(2, 2);
+    Mat<double> a = by_rows(2, 2, 2, {1.0, -99.0, 2.0, 3.0}), b = by_rows(2, 2, 2, {1.0, 2.0, 3.0, -99.0}), c(2, 2);
     MATMISSMULT(a, 2, 2, 2, b, 2, 2, c, -99.0, true);
     EXPECT_EQ(c(1, 1), -99.0);
     EXPECT_EQ(c(1, 2), -99.0);
@@ -138,7 +131,7 @@ TEST(Products, MissingOperandAnywhereInTheSum) {
 }
 
 TEST(Products, TransposedAndDiagonalForms) {
-    Mat<double> a = mat(2, 3, {1, 2, 3, 4, 5, 6}), c(3, 3);
+    Mat<double> a = by_rows(2, 2, 3, {1, 2, 3, 4, 5, 6}), c(3, 3);
     // A-transposed A: 3 x 3.
     TRANMULT(a, 2, 3, 2, a, 3, 2, c, 3);
     EXPECT_EQ(c(1, 1), 17.0);

@@ -7,18 +7,11 @@
 
 #include "console/messages.h"
 #include "matrix/io_fixture.h"
+#include "matrix/matrices.h"
 #include "matrix/slices.h"
 
 namespace quor {
 namespace {
-
-// A matrix whose element (i, j) is 10 * i + j.
-Mat<double> numbered(int ld, int ncd) {
-    Mat<double> m(ld, ncd);
-    for (int j = 1; j <= ncd; ++j)
-        for (int i = 1; i <= ld; ++i) m(i, j) = 10 * i + j;
-    return m;
-}
 
 TEST(Copies, SetAndCopyTouchOnlyTheBlockInUse) {
     Mat<double> m = numbered(4, 3);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "matrix/io_fixture.h"
+#include "matrix/matrices.h"
 
 namespace quor {
 namespace {
@@ -16,17 +17,6 @@ std::vector<std::string> lines(const std::string& text) {
     std::istringstream in(text);
     for (std::string l; std::getline(in, l);) out.push_back(l);
     return out;
-}
-
-Mat<double> rows_of(int nc, std::initializer_list<std::initializer_list<double>> rows) {
-    Mat<double> m(static_cast<int>(rows.size()), nc);
-    int i = 1;
-    for (auto& r : rows) {
-        int j = 1;
-        for (double v : r) m(i, j++) = v;
-        ++i;
-    }
-    return m;
 }
 
 const std::string kHeader1to9 =

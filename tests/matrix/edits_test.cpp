@@ -6,18 +6,10 @@
 
 #include "console/messages.h"
 #include "matrix/io_fixture.h"
+#include "matrix/matrices.h"
 
 namespace quor {
 namespace {
-
-// Element (i, j) is 10 * i + j.
-template <class T>
-Mat<T> numbered(int ld, int ncd) {
-    Mat<T> m(ld, ncd);
-    for (int j = 1; j <= ncd; ++j)
-        for (int i = 1; i <= ld; ++i) m(i, j) = static_cast<T>(10 * i + j);
-    return m;
-}
 
 template <class T>
 std::vector<T> column(const Mat<T>& m, int j) {

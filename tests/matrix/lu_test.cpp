@@ -7,25 +7,18 @@
 
 #include "console/messages.h"
 #include "matrix/io_fixture.h"
+#include "matrix/matrices.h"
 
 namespace quor {
 namespace {
 
-Mat<double> mat(int ld, int n, std::initializer_list<double> by_rows) {
-    Mat<double> m(ld, n);
-    auto it = by_rows.begin();
-    for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= n; ++j) m(i, j) = *it++;
-    return m;
-}
-
 TEST(Lu, EqualPivotSizesGoToTheLaterRow) {
     IoFixture f;
-    Mat<double> a = mat(2, 2, {1, 0, 1, 1}), y(2, 2);
+    Mat<double> a = by_rows(2, 2, 2, {1, 0, 1, 1}), y(2, 2);
     std::vector<int> indx(2, 0);
     double d = 0.0;
     bool ierr = true;
-    Mat<double> a2 = mat(2, 2, {1, 0, 1, 1});
+    Mat<double> a2 = by_rows(2, 2, 2, {1, 0, 1, 1});
     LUDCMP(f.io, a2, 2, 2, vec_ref(indx), d, ierr, true);
     EXPECT_FALSE(ierr);
     EXPECT_EQ(indx, (std::vector<int>{2, 2}));
@@ -41,7 +34,7 @@ TEST(Lu, EqualPivotSizesGoToTheLaterRow) {
 
 TEST(Lu, ZeroColumnTakesTheLastRowAndTheReplacementPivot) {
     IoFixture f;
-    Mat<double> a = mat(2, 2, {0, 1, 0, 2});
+    Mat<double> a = by_rows(2, 2, 2, {0, 1, 0, 2});
     std::vector<int> indx(2, 0);
     double d = 0.0;
     bool ierr = true;
@@ -57,7 +50,7 @@ TEST(Lu, ZeroColumnTakesTheLastRowAndTheReplacementPivot) {
 
 TEST(Lu, EqualRowsAreFactorisedWithoutAReport) {
     IoFixture f;
-    Mat<double> a = mat(2, 2, {1, 2, 1, 2}), y(2, 2);
+    Mat<double> a = by_rows(2, 2, 2, {1, 2, 1, 2}), y(2, 2);
     std::vector<int> indx(2);
     bool ierr = false;
     INVERT(f.io, a, y, vec_ref(indx), 2, 2, ierr, true, false);
@@ -72,7 +65,7 @@ TEST(Lu, RowOfZerosFailsBeforeAnythingChanges) {
     for (bool verbose : {false, true}) {
         for (bool quiet : {false, true}) {
             IoFixture f;
-            Mat<double> a = mat(3, 3, {2, 1, 0, 0, 0, 0, 1, 1, 1}), y(3, 3);
+            Mat<double> a = by_rows(3, 3, 3, {2, 1, 0, 0, 0, 0, 1, 1, 1}), y(3, 3);
             y.fill(5.0);
             std::vector<int> indx(3, 7);
             bool ierr = false;
@@ -95,17 +88,17 @@ TEST(Lu, RowOfZerosFailsBeforeAnythingChanges) {
 
 TEST(Lu, OrderOneAndAZeroRightHandSide) {
     IoFixture f;
-    Mat<double> a = mat(1, 1, {4.0}), y(1, 1);
+    Mat<double> a = by_rows(1, 1, 1, {4.0}), y(1, 1);
     std::vector<int> indx(1);
     bool ierr = true;
     INVERT(f.io, a, y, vec_ref(indx), 1, 1, ierr, false, true);
     EXPECT_FALSE(ierr);
     EXPECT_EQ(y(1, 1), 0.25);
-    Mat<double> z = mat(1, 1, {0.0});
+    Mat<double> z = by_rows(1, 1, 1, {0.0});
     INVERT(f.io, z, y, vec_ref(indx), 1, 1, ierr, false, true);
     EXPECT_TRUE(ierr);
 
-    Mat<double> b = mat(3, 3, {2, 1, 0, 1, 3, 1, 0, 1, 4});
+    Mat<double> b = by_rows(3, 3, 3, {2, 1, 0, 1, 3, 1, 0, 1, 4});
     std::vector<int> ix(3);
     double d;
     LUDCMP(f.io, b, 3, 3, vec_ref(ix), d, ierr, false);
@@ -140,7 +133,7 @@ TEST(Lu, InverseInLargerStorage) {
 
 TEST(Triangular, CholeskyFactor) {
     IoFixture f;
-    Mat<double> s = mat(2, 2, {4, 2, -7, 3});  // below the diagonal is never read
+    Mat<double> s = by_rows(2, 2, 2, {4, 2, -7, 3});  // below the diagonal is never read
     bool ierr = false;
     CHFCE(f.io, 2, 2, s, ierr);
     EXPECT_FALSE(ierr);
@@ -148,7 +141,7 @@ TEST(Triangular, CholeskyFactor) {
     EXPECT_EQ(s(1, 2), 1.0);
     EXPECT_EQ(s(2, 2), std::sqrt(2.0));
     EXPECT_EQ(s(2, 1), -7.0);
-    Mat<double> bad = mat(2, 2, {0, 2, 2, 3});
+    Mat<double> bad = by_rows(2, 2, 2, {0, 2, 2, 3});
     CHFCE(f.io, 2, 2, bad, ierr);
     EXPECT_TRUE(ierr);
     EXPECT_EQ(bad(1, 1), 0.0);
@@ -158,7 +151,7 @@ TEST(Triangular, CholeskyFactor) {
 
 TEST(Triangular, UpperInverseStopsAtASingularDiagonal) {
     IoFixture f;
-    Mat<double> s = mat(3, 3, {2, 1, 1, 0, 4, 1, 0, 0, 0});
+    Mat<double> s = by_rows(3, 3, 3, {2, 1, 1, 0, 4, 1, 0, 0, 0});
     bool ierr = false;
     BKSLV(f.io, s, 3, 3, ierr);
     EXPECT_TRUE(ierr);

@@ -9,22 +9,12 @@
 #include <vector>
 
 #include "matrix/io_fixture.h"
+#include "matrix/matrices.h"
 
 namespace quor {
 namespace {
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();
-
-Mat<double> rows_of(int ncd, std::initializer_list<std::initializer_list<double>> rows) {
-    Mat<double> m(static_cast<int>(rows.size()), ncd);
-    int i = 1;
-    for (auto& r : rows) {
-        int j = 1;
-        for (double v : r) m(i, j++) = v;
-        ++i;
-    }
-    return m;
-}
 
 std::vector<double> row(const Mat<double>& m, int i, int nc) {
     std::vector<double> r;
