@@ -1,0 +1,294 @@
+#include "console/choosers.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "console/messages.h"
+#include "console/text.h"
+#include "console/word_matching.h"
+#include "platform/number_text.h"
+
+namespace quor {
+
+namespace {
+
+constexpr int kLineLength = 1055;  // a typed list, and a remembered one
+constexpr int kNameLength = 60;
+constexpr int kAnswerLength = 17;  // a single name answer
+constexpr int kKeyLength = 8;      // names are compared on 8 characters
+
+const char* const kReuseOffer = "Press <CR> to re-use the following (or enter new):";
+
+std::string read_typed_line(Io& io, int length) { return fixed_text(io.read_line(), length); }
+
+// The remembered list with the names marked in `remove` taken out: the list
+// is split into words as the matcher splits it, and every word that names a
+// marked entry goes, with the divider after it. What remains is
+// left-justified, without dividers at its end.
+std::string without_names(std::string_view list, int len, VecRef<const bool> remove, VecRef<const std::string> CAPSNAME,
+                          int nv, int maxlen, bool abbrev, std::string_view dividers, bool mode4) {
+    auto is_end = [&](char c) { return dividers.find(c) != std::string_view::npos || (mode4 && c == '*'); };
+    std::string kept;
+    int j = 1;
+    while (j <= len) {
+        const int segment = j;
+        while (j <= len && char_at(list, j) == ' ') ++j;
+        if (j > len) {
+            kept.append(list.substr(static_cast<std::size_t>(segment - 1), static_cast<std::size_t>(j - segment)));
+            break;
+        }
+        const int first = j++;  // the first character belongs to the word whatever it is
+        while (j <= len && !is_end(char_at(list, j))) ++j;
+        const int last = j - 1;
+        int end = last;  // the word and what the matcher passes over after it
+        if (j <= len) end = (mode4 && char_at(list, j) == '*') ? std::min(j + 1, len) : j;
+        j = end + 1;
+
+        std::string word(list.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1)));
+        UPCASE(word, word, static_cast<int>(word.size()));
+        int named = 0;
+        for (int k = 1; k <= nv && named == 0; ++k)
+            if (word_names_entry(word, CAPSNAME(k), maxlen, abbrev, 5)) named = k;
+        if (named > 0 && remove(named)) continue;
+        kept.append(list.substr(static_cast<std::size_t>(segment - 1), static_cast<std::size_t>(end - segment + 1)));
+    }
+    int n = static_cast<int>(kept.size());
+    SHIFTTEXT(kept, n, n);
+    while (n > 0 && (kept[static_cast<std::size_t>(n - 1)] == ' ' || is_end(kept[static_cast<std::size_t>(n - 1)]))) --n;
+    return kept.substr(0, static_cast<std::size_t>(n));
+}
+
+int count_marks(VecRef<const bool> marks, int nv) {
+    int n = 0;
+    for (int k = 1; k <= nv; ++k) n += marks(k) ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+void CHOOSEWORDS(Io& io, ChooserMemory& memory, VecRef<bool> NAMEPICK, int NV, bool /*HASNAMES*/,
+                 VecRef<const std::string> CAPSNAME, bool& DONE, int IDV, bool& REUSE, VecRef<bool> REVERSE, int MAXV,
+                 int CHOOSEMODE, bool& EVERY, int NLINES, int& NPICK, std::string_view DIVCHAR, int NDIV, int MAXLEN,
+                 bool OKEMPTY, bool WHICH) {
+    const int nv = std::min({NV, MAXV, NAMEPICK.size(), REVERSE.size(), CAPSNAME.size()});
+    const std::string_view dividers =
+        DIVCHAR.substr(0, static_cast<std::size_t>(std::clamp(NDIV, 0, static_cast<int>(DIVCHAR.size()))));
+    EVERY = false;
+    NPICK = 0;
+    for (int k = 1; k <= nv; ++k) NAMEPICK(k) = false;
+    const bool abbrev = CHOOSEMODE == 5;
+    if (abbrev) REUSE = false;
+    std::vector<char> reverse_on_entry(static_cast<std::size_t>(nv) + 1);
+    for (int k = 1; k <= nv; ++k) reverse_on_entry[static_cast<std::size_t>(k)] = REVERSE(k);
+
+    auto match = [&](VecRef<bool> picks, int& count, std::string& line, int n) {
+        std::string savebuf;
+        std::int32_t istat = 0;
+        INNERCHOOSE(io, picks, nv, CAPSNAME, DONE, IDV, REVERSE, MAXV, CHOOSEMODE, EVERY, NLINES, count, MAXLEN, OKEMPTY,
+                    savebuf, istat, line, n, abbrev, 5, dividers, static_cast<int>(dividers.size()));
+        return istat;
+    };
+    // A refused answer leaves nothing behind: no marks, no count, the
+    // reversal flags as they came in.
+    auto forget_answer = [&] {
+        for (int k = 1; k <= nv; ++k) {
+            NAMEPICK(k) = false;
+            REVERSE(k) = reverse_on_entry[static_cast<std::size_t>(k)] != 0;
+        }
+        NPICK = 0;
+    };
+
+    std::string buffer(kLineLength, ' ');
+    int blen = 0;
+    bool have_answer = false;
+
+    // The offer of the remembered list.
+    while (REUSE) {
+        std::string& remembered = memory.list(WHICH);
+        std::string buffer4 = fixed_text(remembered, kLineLength);
+        FIXSTRING(buffer4, kLineLength);
+        int l4 = trimmed_length(buffer4, kLineLength);
+        // A list that asked to leave is not offered, however it was typed.
+        std::string head = buffer4.substr(0, 4);
+        UPCASE(head, head, 4);
+        if (l4 <= 1 || head == "EXIT") break;
+
+        io.log(ff("Press\t <CR> to re-use the following (or enter new):"));
+        io.window(ff(kReuseOffer));
+        io.log_window(ff(std::string_view(buffer4).substr(0, static_cast<std::size_t>(l4))));
+        io.window(ff(" "));
+        io.prompt(" > ");
+        std::string buffer2 = read_typed_line(io, kLineLength);
+        int l2 = trimmed_length(buffer2, kLineLength);
+
+        if (l2 == 0) {
+            buffer = buffer4;
+            blen = l4;
+        } else if (buffer2[0] == '-') {
+            buffer2[0] = ' ';
+            SHIFTTEXT(buffer2, l2, l2);
+            Vec<bool> subpick(std::max(nv, 1), false);
+            int subcount = 0;
+            const std::int32_t istat = match(subpick, subcount, buffer2, l2);
+            if (count_marks(subpick, nv) == 0) {
+                ERRMESS(io, 161, DONE);
+                continue;
+            }
+            // A name that is not in the table refuses the whole answer (the
+            // matcher has said so): nothing is taken out, and the offer comes again.
+            if (istat != 0) {
+                forget_answer();
+                continue;
+            }
+            remembered = without_names(buffer4, l4, subpick, CAPSNAME, nv, MAXLEN, abbrev, dividers, CHOOSEMODE == 4);
+            buffer = fixed_text(remembered, kLineLength);
+            blen = static_cast<int>(remembered.size());
+        } else if (buffer2[0] == '+') {
+            buffer = buffer4;
+            const int room = std::max(kLineLength - (l4 + 1), 0);
+            const std::string added = buffer2.substr(1, static_cast<std::size_t>(std::min(l2 - 1, room)));
+            std::copy(added.begin(), added.end(), buffer.begin() + std::min(l4 + 1, kLineLength));
+            // The last printable position of all 1055 (RTRUELEN leaves out the
+            // position it is given).
+            blen = RTRUELEN(buffer, kLineLength + 1);
+        } else {
+            buffer = buffer2;
+            blen = l2;
+        }
+        have_answer = true;
+        break;
+    }
+
+    for (;;) {
+        if (!have_answer) {
+            if (CHOOSEMODE == 4) {
+                const std::string first = ff("Input variables by name; separate with blanks; ");
+                const std::string second = ff("ignore end of line (don't press <CR> until done).");
+                io.window(first);
+                io.window(second);
+                io.log(first);
+                io.log(second);
+            } else if (dividers.size() == 1) {
+                io.log_window(" (Be sure to separate values with '" + std::string(dividers) + "')");
+            }
+            if (DONE) io.log_window(ff("If you want to get out of here, type EXIT"));
+            io.prompt(" > ");
+            buffer = read_typed_line(io, kLineLength);
+            blen = trimmed_length(buffer, kLineLength);
+        }
+        have_answer = false;
+
+        std::string inbuffer = buffer;
+        int n = blen;
+        bool continued = false;
+        for (;;) {
+            if (n <= 0) {
+                NPICK = count_marks(NAMEPICK, nv);
+                return;
+            }
+            if (char_at(inbuffer, n) == '\\') {
+                continued = true;
+                --n;
+            }
+            const std::int32_t istat = match(NAMEPICK, NPICK, inbuffer, n);
+            NPICK = count_marks(NAMEPICK, nv);
+            if (istat != 0) {
+                forget_answer();
+                break;  // the question again, without the offer
+            }
+            if (!continued) {
+                REUSE = true;
+                memory.list(WHICH) = buffer.substr(0, static_cast<std::size_t>(blen));
+                return;
+            }
+            io.prompt(" > ");
+            inbuffer = read_typed_line(io, kLineLength);
+            n = trimmed_length(inbuffer, kLineLength);
+            continued = false;
+            // The continuation joins the list after a blank (in place of the backslash).
+            if (char_at(buffer, blen) == '\\')
+                buffer[static_cast<std::size_t>(blen - 1)] = ' ';
+            else if (blen < kLineLength)
+                buffer[static_cast<std::size_t>(blen++)] = ' ';
+            JOINSTRING(buffer, inbuffer, buffer, blen, std::min(n, kLineLength - blen), blen);
+        }
+    }
+}
+
+void CHOOSE1V(Io& io, ChooserMemory& memory, VecRef<std::string> NAMES, int& INDEX, std::int32_t& ISTAT, int NV,
+              std::string_view KIND, int /*NLINES*/, bool& LOGGED, bool WHICH) {
+    ISTAT = 0;
+    const std::string kind = fixed_text(KIND, 12);
+    const std::string bigstring =
+        fixed_text("Select a " + kind.substr(0, static_cast<std::size_t>(TRUELEN(kind, 12))) + " variable to use.", 42);
+    for (;;) {
+        LOGGED = false;
+        io.both(ff(bigstring));
+        std::string thisname = fixed_text(memory.name(WHICH), kNameLength);
+        FIXSTRING(thisname, kKeyLength);
+        if (TRUELEN(thisname, kKeyLength) > 0 && !text_begins_with(thisname, "EXIT")) {
+            io.both(ff(kReuseOffer));
+            io.both(ff(thisname));
+            if (memory.logged(WHICH)) io.both(ff("(logged form)"));
+        }
+        io.window(ff(" "));
+        io.prompt(" > ");
+        std::string namein = read_typed_line(io, kAnswerLength);
+        io.log(ff(" > ", namein));
+        if (text_begins_with(namein, "$LN(")) {
+            LOGGED = true;
+            for (int i = 0; i < 12; ++i) namein[static_cast<std::size_t>(i)] = namein[static_cast<std::size_t>(i + 4)];
+            // "$LN(AGE)": the closing parenthesis is no part of the name.
+            const int last = trimmed_length(namein, 12);
+            if (last > 0 && namein[static_cast<std::size_t>(last - 1)] == ')') namein[static_cast<std::size_t>(last - 1)] = ' ';
+        }
+        FIXSTRING(namein, kKeyLength);
+        if (trimmed_length(namein, kAnswerLength) > 0)
+            thisname = fixed_text(namein, kNameLength);
+        else if (!LOGGED)
+            LOGGED = memory.logged(WHICH);
+
+        std::int32_t status = 0;  // not silent
+        int found = INDEX;
+        bool listed = true;
+        GETNAME(io, thisname, NAMES, status, found, NV, false, 5, kKeyLength, false, listed);
+        if (status == 0) {
+            memory.logged(WHICH) = LOGGED;
+            memory.name(WHICH) = thisname;
+            INDEX = found;
+            return;
+        }
+        if (!listed) {
+            ISTAT = -1;
+            return;
+        }
+    }
+}
+
+void CHOOSE1V(Io& io, ChooserMemory& memory, VecRef<std::string> NAMES, int& INDEX, bool& ISTAT, int NV,
+              std::string_view KIND, int NLINES, bool& LOGGED, bool WHICH) {
+    std::int32_t status = 0;
+    CHOOSE1V(io, memory, NAMES, INDEX, status, NV, KIND, NLINES, LOGGED, WHICH);
+    ISTAT = status != 0;
+}
+
+void CHOOSE1VO(Io& io, ChooserMemory& memory, VecRef<const std::string> NAMES, int& INDEX, std::int32_t& ISTAT, int NV,
+               std::string_view KIND, int NLINES, bool& LOGGED, bool WHICH) {
+    const int nv = std::clamp(NV, 0, NAMES.size());
+    std::vector<std::string> big_names(static_cast<std::size_t>(nv));
+    for (int i = 1; i <= nv; ++i) {
+        const std::string key = fixed_text(NAMES(i), kKeyLength);
+        big_names[static_cast<std::size_t>(i - 1)] =
+            fixed_text(std::string_view(key).substr(0, static_cast<std::size_t>(TRUELEN(key, kKeyLength))), kNameLength);
+    }
+    CHOOSE1V(io, memory, vec_ref(big_names), INDEX, ISTAT, nv, KIND, NLINES, LOGGED, WHICH);
+}
+
+void CHOOSE1VO(Io& io, ChooserMemory& memory, VecRef<const std::string> NAMES, int& INDEX, bool& ISTAT, int NV,
+               std::string_view KIND, int NLINES, bool& LOGGED, bool WHICH) {
+    std::int32_t status = 0;
+    CHOOSE1VO(io, memory, NAMES, INDEX, status, NV, KIND, NLINES, LOGGED, WHICH);
+    ISTAT = status != 0;
+}
+
+}  // namespace quor

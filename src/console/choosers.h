@@ -1,0 +1,94 @@
+// The dialogues by which the user chooses variables by name: a list of
+// names on one line (CHOOSEWORDS), or one variable of a stated kind
+// (CHOOSE1V, CHOOSE1VO). Both remember the last answer and offer it again.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/mat.h"
+#include "platform/io.h"
+
+namespace quor {
+
+// What the variable dialogues remember for the whole run, in two slots each,
+// chosen by the dialogue's WHICH (false: the first, true: the second). Held by
+// the session and passed to every dialogue; never cleared.
+class ChooserMemory {
+public:
+    // The text of the last completed CHOOSEWORDS answer, as typed (its case
+    // kept, continuation lines joined by a blank). Empty reads as blanks.
+    std::string& list(bool which) { return lists_[which ? 1 : 0]; }
+    // The last name CHOOSE1V found, its first 8 characters in upper case.
+    std::string& name(bool which) { return names_[which ? 1 : 0]; }
+    // Whether that name was last chosen in logged form ("$LN(").
+    bool& logged(bool which) { return logged_[which ? 1 : 0]; }
+
+private:
+    std::string lists_[2];
+    std::string names_[2];
+    bool logged_[2] = {false, false};
+};
+
+// CHOOSEWORDS: reads a list of names typed after " > " (a line ending in "\"
+// continues on the next), marks the entries of CAPSNAME they name, and
+// remembers the answer. With REUSE the remembered list is offered first: an
+// empty answer takes it, "+names" adds to it, "-names" removes those names
+// (whole names, every occurrence) and takes the rest, anything else replaces it.
+// A line that names something unknown is refused as a whole: its marks are
+// cleared and the question comes again. A name typed twice counts once.
+//   NAMEPICK  out     entry k true when chosen; 1..NV cleared on entry
+//   NV        in      entries in use
+//   HASNAMES  in      not used
+//   CAPSNAME  in      the upper-case keys (60 characters, 8 significant)
+//   DONE      in/out  in: true shows "If you want to get out of here, type
+//                     EXIT" with the question; out: true after EXIT (or an
+//                     empty "-" answer), as the matcher last left it
+//   IDV       in      the dependent variable, which may not be chosen; 0: none
+//   REUSE     in/out  in: offer the remembered list; out: true once a list
+//                     has been completed and remembered
+//   REVERSE   out     per chosen entry, false (true for "*" in mode 4)
+//   MAXV      in      declared size of NAMEPICK and REVERSE
+//   CHOOSEMODE in     the matcher's mode: 6 plain; 4 reversal marks and its
+//                     own instructions; 5 "EVERY" and leading parts
+//   EVERY     out     false on entry; true when "EVERY" chose all (mode 5)
+//   NLINES    in      lines per page of the "$LIST" display
+//   NPICK     out     the number of entries chosen
+//   DIVCHAR, NDIV in  word dividers (the callers: blank and comma, 2)
+//   MAXLEN    in      longest name accepted (8)
+//   OKEMPTY   in      an empty line is accepted by the matcher
+//   WHICH     in      which remembered list to use
+void CHOOSEWORDS(Io& io, ChooserMemory& memory, VecRef<bool> NAMEPICK, int NV, bool HASNAMES,
+                 VecRef<const std::string> CAPSNAME, bool& DONE, int IDV, bool& REUSE, VecRef<bool> REVERSE, int MAXV,
+                 int CHOOSEMODE, bool& EVERY, int NLINES, int& NPICK, std::string_view DIVCHAR, int NDIV, int MAXLEN,
+                 bool OKEMPTY, bool WHICH);
+
+// CHOOSE1V: asks "Select a <KIND> variable to use.", offers the name
+// remembered in slot WHICH, and looks the answer up in NAMES on its first 8
+// characters (exactly). "$LN(name" (a closing parenthesis may follow) asks for
+// the logged form; an empty answer takes the remembered name. Asks again after
+// a name not found, a name too long or "$LIST"; "EXIT" leaves.
+//   NAMES   in/out  the names (60 characters); the look-up upper-cases in
+//                   place the first 8 characters of the entries it passes
+//   INDEX   out     position of the chosen name; unchanged when none is chosen
+//   ISTAT   out     0 chosen, -1 the user left with EXIT
+//   NV      in      names in use
+//   KIND    in      the word in the prompt (12 characters)
+//   NLINES  in      not used (the look-up pages its own list)
+//   LOGGED  out     the name was chosen in logged form
+//   WHICH   in      which remembered name to use
+void CHOOSE1V(Io& io, ChooserMemory& memory, VecRef<std::string> NAMES, int& INDEX, std::int32_t& ISTAT, int NV,
+              std::string_view KIND, int NLINES, bool& LOGGED, bool WHICH);
+// The same with a logical error flag (true: the user left with EXIT).
+void CHOOSE1V(Io& io, ChooserMemory& memory, VecRef<std::string> NAMES, int& INDEX, bool& ISTAT, int NV,
+              std::string_view KIND, int NLINES, bool& LOGGED, bool WHICH);
+
+// CHOOSE1VO: CHOOSE1V on a table whose names are taken at their first 8
+// characters (entries of any length; the table itself is not changed).
+void CHOOSE1VO(Io& io, ChooserMemory& memory, VecRef<const std::string> NAMES, int& INDEX, std::int32_t& ISTAT, int NV,
+               std::string_view KIND, int NLINES, bool& LOGGED, bool WHICH);
+void CHOOSE1VO(Io& io, ChooserMemory& memory, VecRef<const std::string> NAMES, int& INDEX, bool& ISTAT, int NV,
+               std::string_view KIND, int NLINES, bool& LOGGED, bool WHICH);
+
+}  // namespace quor

@@ -1,0 +1,63 @@
+// The reader of data files: case data, relation records and restored data.
+//
+// A data file holds, in this order: an optional count line ("$NVAR:" in
+// columns 1 to 6, the number of values per case in columns 7 to 9); an
+// optional header line of names (recognised because the first case cannot be
+// read from it as numbers); then the cases in free format (files/free_format.h):
+// layout 6, a group id and NVARS values; layout 7, two unit numbers and NVARS
+// values (a relation record). Lines end with LF or CR LF.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/mat.h"
+#include "platform/io.h"
+
+namespace quor {
+
+// READSTATUS values; a read that takes every requested case leaves it as it was.
+constexpr int READ_NO_VARIABLE_COUNT = 1;
+constexpr int READ_END_OF_FILE = 2;
+constexpr int READ_ERROR = 3;
+constexpr int READ_BAD_FIRST_ID = 9;
+
+// GETDATA(io, MAXCASES, MAXVARS, MAXGROUPS, NCASES, DATANAME, NVARS, LAYOUT,
+// GPID, EGO, ALTER, VARS, HASNAMES, NNAMES, VARNAME, IERR, CAPSNAME, NGROUPS,
+// DIAGFLAG, DIAGS, READSTATUS, IDPROB, SKIPCASES) reads the file DATANAME.
+//   MAXCASES   rows the case arrays hold (VARS has MAXVARS x MAXCASES).
+//   MAXVARS    slots per case; layout 6 leaves 3 to the caller, so at most
+//              MAXVARS - 3 values are read (layout 7: MAXVARS).
+//   MAXGROUPS  layout 6: the group capacity (2400); more groups counted when
+//              every requested case was read give message 138. Layout 7: the
+//              number of units (NGROUPS): a record naming a unit outside
+//              1..MAXGROUPS is refused (message 40 or 41, IERR set unless
+//              IDPROB came in true) and never stored.
+//   NCASES     out: the rows stored. Unless SKIPCASES, the user is asked for
+//              the number of cases first.
+//   NVARS      in/out: values per case (from the count line or asked for).
+//   GPID       layout 6: the group id of each row (ids 1..9999; a row with an
+//              id of 0 or less is dropped with message 198, a file with an id
+//              above 9999 is refused).
+//   EGO, ALTER layout 7: the two unit numbers of each row.
+//   VARS       the values, VARS(k, row).
+//   HASNAMES   out: the file had a header line.
+//   NNAMES     out: the number of names set (NVARS).
+//   VARNAME    out: the names (60 characters each); CAPSNAME out: their keys
+//              (characters 1 to 8 of the name in upper case; 9 to 60 untouched).
+//   IERR       out: set on failure (cleared before the cases are read).
+//   NGROUPS    out: runs of equal ids counted (layout 6).
+//   DIAGFLAG   out: set when a record pairs a unit with itself (layout 7);
+//              DIAGS(unit, k) receives its values.
+//   READSTATUS out: see the constants above.
+//   IDPROB     in: let out-of-range unit numbers pass without message (they
+//              are still not stored); out: such a number was seen.
+// Lines go to the window and the log as the questions and notes require;
+// the file is closed on every return.
+void GETDATA(Io& io, int MAXCASES, int MAXVARS, int MAXGROUPS, int& NCASES, const std::string& DATANAME, int& NVARS,
+             int LAYOUT, VecRef<std::int32_t> GPID, VecRef<std::int32_t> EGO, VecRef<std::int32_t> ALTER,
+             MatRef<double> VARS, bool& HASNAMES, int& NNAMES, VecRef<std::string> VARNAME, bool& IERR,
+             VecRef<std::string> CAPSNAME, int& NGROUPS, bool& DIAGFLAG, MatRef<double> DIAGS, int& READSTATUS,
+             bool& IDPROB, bool SKIPCASES);
+
+}  // namespace quor

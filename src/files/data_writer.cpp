@@ -1,0 +1,115 @@
+#include "files/data_writer.h"
+
+#include <vector>
+
+#include "console/messages.h"
+#include "files/file_copy.h"
+#include "files/file_names.h"
+#include "files/text_file.h"
+#include "platform/files.h"
+#include "platform/number_text.h"
+
+namespace quor {
+
+namespace {
+
+// A value in a field of w columns with d decimals. `separated`: a blank stands
+// between this field and the one before it, so the value may fill the field.
+// A value too wide (or, without the blank, filling the field) takes the width
+// it needs behind a blank of its own.
+std::string field(double v, int w, int d, bool separated) {
+    std::string exact = fmt_fixed(v, w, d);
+    bool fits = exact.find('*') == std::string::npos;
+    if (fits && (separated || exact.front() == ' ')) return exact;
+    std::string wide = fmt_fixed(v, 0, d);
+    return separated ? wide : " " + wide;
+}
+
+}  // namespace
+
+std::string written_count_line(int count) { return "$NVAR:" + fmt_int(count, 3); }
+
+std::string written_header_line(VecRef<const std::string> VARNAME, int V, bool WITHSIZE) {
+    std::string line = pad_right("Group ", 9);
+    if (WITHSIZE) line += pad_right("Size", 9);
+    for (int k = 1; k <= V; ++k) line += pad_right(VARNAME(k), 8) + " ";
+    line += " ";
+    return line;
+}
+
+std::string written_row(double id, double second, VecRef<const double> further) {
+    std::string line = field(id, 5, 0, true);
+    line += " " + field(second, 9, 3, true);
+    if (further.size() > 0) line += "  ";
+    for (int k = 1; k <= further.size(); ++k) line += field(further(k), 15, 7, k == 1);
+    return line;
+}
+
+void WHOM_TO_SAVE(MatRef<const double> VARS, double MISS, int /*LD*/, int N, int JLAST, int JFIRST,
+                  VecRef<bool> SAVEME) {
+    for (int g = 1; g <= N; ++g) {
+        SAVEME(g) = false;
+        for (int j = JFIRST; j <= JLAST; ++j)
+            if (!(VARS(j, g) == MISS)) SAVEME(g) = true;
+    }
+}
+
+void SAVEFILE(Io& io, bool& IERR, bool HASNAMES, const std::string& FILENAME, VecRef<const std::string> VARNAME,
+              MatRef<const double> VARS, VecRef<const std::int32_t> GPID, VecRef<const double> GPSIZE, int NG, int V,
+              bool WITHSIZE, VecRef<const bool> SAVEME) {
+    // Every slot of the header and every value of a row must have its place.
+    if (V < 0 || V + (WITHSIZE ? 2 : 1) > SAVE_SLOT_CAPACITY) {
+        ERRMESS(io, 137, IERR);
+        return;
+    }
+    std::string name = trim_name(FILENAME);
+    if (name.empty()) {
+        ERRMESS(io, 181, IERR);
+        return;
+    }
+
+    // The backup name: the name up to its last "." and ".BAK".
+    std::string backup = name, shortname;
+    bool append = false, none = false;
+    EXTEND(io, "BAK", backup, shortname, IERR, append, 0, true, false, none, true, true, true);
+    // A file that is itself named ".BAK" keeps its old contents beside it.
+    if (backup == name) backup += ".BAK";
+    // Only a file that exists is copied, so an older backup is never replaced
+    // by an empty one; and a file whose backup cannot be made is not touched.
+    if (file_exists(name) && !COPYFILE(io, name, backup)) {
+        set_error(IERR);
+        return;
+    }
+
+    ReplacementFile out(name);
+    if (!out.ok()) {
+        ERRMESS(io, 181, IERR);
+        return;
+    }
+    out.write_line(written_count_line(WITHSIZE ? V + 1 : V));
+    if (HASNAMES) out.write_line(written_header_line(VARNAME, V, WITHSIZE));
+    std::vector<double> further(static_cast<std::size_t>(V));
+    for (int g = 1; g <= NG; ++g) {
+        if (!SAVEME(g)) continue;
+        double second;
+        further.clear();
+        if (WITHSIZE) {
+            second = GPSIZE(g);
+            for (int k = 1; k <= V; ++k) further.push_back(VARS(k, g));
+        } else {
+            second = V >= 1 ? VARS(1, g) : 0.0;
+            for (int k = 2; k <= V; ++k) further.push_back(VARS(k, g));
+        }
+        if (!WITHSIZE && V == 0)
+            out.write_line(field(GPID(g), 5, 0, true));  // nothing after the id
+        else
+            out.write_line(written_row(GPID(g), second, vec_ref(further)));
+    }
+    if (!out.commit()) {
+        ERRMESS(io, 181, IERR);
+        return;
+    }
+    io.log(" Changed file saved; old given .bak extension.");
+}
+
+}  // namespace quor

@@ -1,0 +1,51 @@
+// Saving case or group data in the written layout of a data file.
+//
+// The layout, lines ended by CR LF:
+//   "$NVAR:" and the number of values after the id, in columns 7 to 9;
+//   with names, a header line of 9-column slots ("Group", "Size" with the size
+//   column, then each name cut to 8 characters and a blank) and one more blank;
+//   one line per row: the id in 5 columns with a point and no decimals, a
+//   blank, the second value in 9 columns with 3 decimals, two blanks, and every
+//   further value in 15 columns with 7 decimals.
+// A value that does not fit its field, or that would fill a 15-column field and
+// so touch the value before it, is written in a wider field after a blank: the
+// reader is free-format, so every line reads back as written (no asterisks).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/mat.h"
+#include "platform/io.h"
+
+namespace quor {
+
+// The most slots of a header line (and values of a row, the id included).
+constexpr int SAVE_SLOT_CAPACITY = 28;
+
+std::string written_count_line(int count);
+std::string written_header_line(VecRef<const std::string> VARNAME, int V, bool WITHSIZE);
+// One row: the id, the second value, then the further values.
+std::string written_row(double id, double second, VecRef<const double> further);
+
+// SAVEME(g) true when row g holds a value other than MISS in a column
+// JFIRST..JLAST of VARS (an exact comparison; NaN counts as present), for
+// g = 1..N. LD is the leading dimension of VARS (its view carries it too).
+void WHOM_TO_SAVE(MatRef<const double> VARS, double MISS, int LD, int N, int JLAST, int JFIRST, VecRef<bool> SAVEME);
+
+// Writes rows 1..NG of VARS (V variables, variable index first) whose SAVEME
+// entry is true to FILENAME in the written layout, with the size column
+// GPSIZE when WITHSIZE and the header line when HASNAMES. An existing file is
+// first copied to its ".BAK" name (the name up to its last "." and ".BAK");
+// the file itself is replaced only by complete new contents. Failures set
+// IERR: more slots than 28 (message 137, nothing written), the backup copy
+// cannot be made (its message 181; the file is not touched), the file cannot
+// be written (message 181; the file stays as it was). On success the log
+// notes "Changed file saved; old given .bak extension." and IERR is cleared
+// (by the file-name routine that forms the backup name).
+void SAVEFILE(Io& io, bool& IERR, bool HASNAMES, const std::string& FILENAME, VecRef<const std::string> VARNAME,
+              MatRef<const double> VARS, VecRef<const std::int32_t> GPID, VecRef<const double> GPSIZE, int NG, int V,
+              bool WITHSIZE, VecRef<const bool> SAVEME);
+
+}  // namespace quor

@@ -1,0 +1,38 @@
+#include "files/file_copy.h"
+
+#include "console/messages.h"
+#include "files/text_file.h"
+
+namespace quor {
+
+bool COPYFILE(Io& io, const std::string& FROM, const std::string& TO) {
+    TextFileReader in;
+    if (!in.open(FROM)) {
+        ERRMESS(io, 181);
+        return false;
+    }
+    ReplacementFile out(TO);
+    if (!out.ok()) {
+        ERRMESS(io, 181);
+        return false;
+    }
+    std::string line;
+    for (;;) {
+        TextFileReader::Line got = in.next(line);
+        if (got == TextFileReader::Line::end) break;
+        if (got == TextFileReader::Line::error) {
+            ERRMESS(io, 181);
+            return false;
+        }
+        std::size_t n = line.find_last_not_of(' ');
+        line.resize(n == std::string::npos ? 0 : n + 1);
+        out.write_line(line);
+    }
+    if (!out.commit()) {
+        ERRMESS(io, 181);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace quor

@@ -1,0 +1,118 @@
+#include "files/file_names.h"
+
+#include "console/text.h"
+#include "files/file_copy.h"
+#include "files/text_file.h"
+#include "platform/files.h"
+#include "platform/number_text.h"
+
+namespace quor {
+
+namespace {
+
+// The default names of a log asked for with an empty answer, by LOGKIND.
+std::string default_log_name(int LOGKIND) {
+    if (LOGKIND == 1) return "QUOR1.LOG";
+    if (LOGKIND == 2) return "QUOR2.LOG";
+    return "QUOR.LOG";
+}
+
+bool begins_with(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
+
+}  // namespace
+
+void EXTEND(Io& io, std::string_view EXT, std::string& FILENAME, std::string& SHORTNAME, bool& IERR, bool& APPEND,
+            int LOGKIND, bool BLANKOK, bool MUSTEXIST, bool& NONE, bool GIVEN, bool OVERWRITE, bool FORCEEXT) {
+    NONE = false;
+    std::string ext = fixed_text(EXT, 3);
+    std::string caps = ext;
+    UPCASE(ext, caps, 3);
+    if (caps == "LOG") APPEND = false;
+
+    bool ask = !GIVEN;
+    std::string name, shortname;
+    for (;;) {
+        std::string answer;
+        if (ask) {
+            io.prompt(" > ");
+            std::string typed = io.read_line();
+            answer = trim_name(typed);
+            io.log(" > " + answer);
+            if (begins_with(typed, "EXIT")) {
+                IERR = true;
+                return;
+            }
+            if (begins_with(typed, "$NONE")) {
+                NONE = true;
+                return;
+            }
+            if (answer.empty()) {
+                if (caps == "LOG") {
+                    FILENAME = default_log_name(LOGKIND);
+                    return;
+                }
+                if (BLANKOK) {
+                    answer = trim_name(FILENAME);
+                } else {
+                    io.both(" You must enter something.");
+                    io.window(" Re-enter.");
+                    continue;
+                }
+            }
+        } else {
+            answer = trim_name(FILENAME);
+        }
+        ask = true;
+
+        // Only the last "." counts, also when it stands in a directory part.
+        std::size_t dot = answer.rfind('.');
+        if (FORCEEXT) {
+            shortname = dot == std::string::npos ? answer : answer.substr(0, dot);
+            name = shortname + "." + ext;
+        } else if (dot != std::string::npos) {
+            shortname = answer.substr(0, dot);
+            name = answer;
+        } else {
+            shortname = answer;
+            name = answer + "." + ext;
+        }
+        // A name is never cut (that would name another file): one the system
+        // cannot hold is refused.
+        if (static_cast<int>(name.size()) > MAX_FILE_NAME) {
+            io.both(" File name too long; at most " + std::to_string(MAX_FILE_NAME) + " characters.");
+            io.window(" Re-enter.");
+            continue;
+        }
+
+        bool exists = file_exists(name);
+        if (MUSTEXIST) {
+            if (exists) break;
+            io.window(" Cannot find data file--re-enter using complete path.");
+            io.window(" (To return to menu, enter 'EXIT' for filename.)");
+            continue;
+        }
+        if (caps == "LOG" && exists) {
+            io.window(" File already exists....Append current to old?");
+            io.prompt(" ? ");
+            std::string reply = trim_name(io.read_line());
+            if (reply == "Y" || reply == "y") APPEND = true;
+            break;
+        }
+        if (!exists) break;
+        if ((APPEND || OVERWRITE) && caps != "BAK") {
+            io.log(" Writing over existing file by that name.");
+            io.log(" Original changed to .bak extension.");
+            (void)COPYFILE(io, name, shortname + ".BAK");
+            break;
+        }
+        if (OVERWRITE) break;
+        io.window(" ");
+        io.window(" " + name + " ALREADY EXISTS");
+        io.window(" PLEASE CHOOSE ANOTHER NAME");
+    }
+    FILENAME = name;
+    SHORTNAME = shortname;
+    IERR = false;
+}
+
+}  // namespace quor

@@ -1,0 +1,22 @@
+// What every graph works with: the lines to the user and the run log, the
+// window's graphics state, and the clock that stamps the names of captured
+// bitmap files.
+#pragma once
+
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "platform/io.h"
+
+namespace quor {
+
+struct GraphContext {
+    Io& io;
+    Graphics& g;
+    Clock& clock;
+};
+
+// The graph is ready to be looked at: it is shown and one typed line (Enter)
+// is read; what was typed is ignored and not logged.
+void wait_for_enter(GraphContext& gc);
+
+}  // namespace quor

@@ -1,0 +1,23 @@
+// The trend plot: each summary measure of the time slices as a row of dots
+// over time, every measure stretched to the plot's full height, with its own
+// labels and a legend.
+#pragma once
+
+#include <string>
+
+#include "core/mat.h"
+#include "graphics/graph_context.h"
+#include "platform/window_config.h"
+
+namespace quor {
+
+// Rows 1..NVAR (at most 10) of LISTS (LDL x NT) are the series; they are
+// rescaled in place to 0..100. Time point j stands at x = 100 j / NT. STATUS
+// is 0, or -1 (after message 250) when the graph could not be started.
+// DOTSIZE <= 0 becomes 0.1. The window title becomes "QUOR" and VERSION, the
+// program version.
+void DRAWTRENDS(GraphContext& gc, MatRef<double> LISTS, int LDL, int NVAR, int NT, double XMIN, double XMAX,
+                int& STATUS, VecRef<const std::string> VNAME, bool CONFIGOK, WindowConfig& WC, double& DOTSIZE,
+                double VERSION);
+
+}  // namespace quor

@@ -1,0 +1,36 @@
+// The command loop: one typed line, matched against the keyword table and
+// carried out in the fixed order of the keyword pass and the steps.
+#include "console/prompts.h"
+#include "console/text.h"
+#include "console/word_matching.h"
+#include "platform/number_text.h"
+#include "session/session.h"
+
+namespace quor {
+
+Flow Session::command_line() {
+    Run& r = run;
+    LINES(io, 1);
+    io.prompt(">");
+    std::string typed = io.read_line();
+    r.BIGBUFFER = fixed_text(typed, BIGBUFFER_LEN);
+    const int len = trimmed_length(r.BIGBUFFER, BIGBUFFER_LEN);
+    io.log(ff(">", r.BIGBUFFER.substr(0, static_cast<std::size_t>(len))));
+    UPCASE(r.BIGBUFFER, r.BIGBUFFER, len);
+
+    r.per_line_reset();
+    int npick = 0;
+    bool every = false;
+    std::int32_t status = 0;
+    std::string savebuf;
+    Vec<bool> reverse(MAXKEYS, false);
+    INNERCHOOSE(io, r.COMPICK, r.NKEYS, vec_ref(r.KEYTABLE), r.IERR, 0, reverse, MAXKEYS, r.LAYOUT, every, 21, npick,
+                r.CMDMAXLEN, false, savebuf, status, r.BIGBUFFER, len, r.ABBREV, r.NABBR, r.DIVCHAR, r.NDIV);
+    if (npick == 0 || status != 0 || r.IERR) return Flow::next;
+
+    Flow f = keyword_pass();
+    if (f != Flow::next) return f;
+    return run_steps();
+}
+
+}  // namespace quor

@@ -1,0 +1,120 @@
+#include "session/session.h"
+
+#include "graphics/graph_frame.h"
+#include "matrix/allerr.h"
+#include "platform/number_text.h"
+
+namespace quor {
+
+namespace {
+
+// A seed for the permutation generator from the date and the time of day.
+std::uint64_t seed_from(const ClockReading& t) {
+    std::uint64_t s = static_cast<std::uint64_t>(t.year);
+    s = s * 13 + static_cast<std::uint64_t>(t.month);
+    s = s * 32 + static_cast<std::uint64_t>(t.day);
+    s = s * 24 + static_cast<std::uint64_t>(t.hour);
+    s = s * 60 + static_cast<std::uint64_t>(t.minute);
+    s = s * 60 + static_cast<std::uint64_t>(t.second);
+    s = s * 1000 + static_cast<std::uint64_t>(t.millisecond);
+    return s;
+}
+
+}  // namespace
+
+Session::Session(Platform& p, Graphics& g)
+    : platform(p), graphics(g), io(p.io), release_storage([](Mat<double>& m) { return m.release(); }) {}
+
+void Session::startup() {
+    run.STEPNAME = "Main";
+    run.startup();
+    platform.permutation_rng.seed(seed_from(platform.clock.now()));
+    // The window's size; a failed query leaves the four values 0, unreported.
+    int rows = 0, cols = 0, maxx = 0, maxy = 0, status = 0;
+    SCREENINFO(graphics, rows, cols, maxx, maxy, status);
+    if (status == 0) {
+        run.TEXTROWS = static_cast<std::int16_t>(rows);
+        run.TEXTCOLS = static_cast<std::int16_t>(cols);
+        run.MAXX = static_cast<std::int16_t>(maxx);
+        run.MAXY = static_cast<std::int16_t>(maxy);
+    }
+    // The window configuration, kept for restoring the text window after a graph.
+    run.WINCONFIGOK = platform.window.GETWINDOWCONFIG(run.WINCONFIG);
+    // The fitters' start values: the millisecond part of the time, modulo 999.
+    platform.start_rng.seed(static_cast<std::uint64_t>(platform.clock.now().millisecond % 999));
+}
+
+void Session::banner() {
+    static constexpr const char* lines[] = {
+        "^^^^^^^^^^^^^^^^^^^^^^", "^^                  ^^", "^^       QUOR       ^^",
+        "^^                  ^^", "^^^^^^^^^^^^^^^^^^^^^^",
+    };
+    for (const char* line : lines) io.window(ff(line));
+    for (const char* line : lines) io.log(ff(line));
+    const std::string blank = ff(" ");
+    const std::string version = " Version " + fmt_fixed(run.VERSION, 5, 2);
+    io.window(blank);
+    io.log(blank);
+    io.window(version);
+    io.log(version);
+    io.window(blank);
+    io.log(blank);
+}
+
+Flow Session::run_steps() {
+    Run& r = run;
+    // Each step records its own success: the error flag is cleared before it,
+    // so a flag an earlier handler left set cannot make it count as failed.
+    auto take = [&](const std::function<StepResult(Session&)>& step, bool& done) -> Flow {
+        r.IERR = false;
+        StepResult result = step(*this);
+        done = result == StepResult::ok && !r.IERR;
+        if (result == StepResult::end_now) return Flow::end_now;
+        if (result == StepResult::abandon) return Flow::abandon;
+        return Flow::next;
+    };
+    bool done = false;
+    if (r.DISTREQ && steps.distance) {
+        Flow f = take(steps.distance, done);
+        r.DISTREQ = false;
+        if (done) r.HAVEDIST = true;
+        if (f != Flow::next) return f;
+    }
+    if (r.CORRREQ && steps.correlation) {
+        r.HAVECORR = false;
+        Flow f = take(steps.correlation, done);
+        r.CORRREQ = false;
+        if (done) r.HAVECORR = true;
+        if (f != Flow::next) return f;
+    }
+    if (r.WEIGHT && steps.weighting) {
+        Flow f = take(steps.weighting, done);
+        if (f != Flow::next) return f;
+    }
+    if (r.REGRESSREQ || r.PERMUTEREQ || r.NOWREQ) {
+        if (steps.model) {
+            Flow f = take(steps.model, done);
+            if (f != Flow::next) return f;
+        }
+    } else if (r.DOREQ && steps.field_effect) {
+        Flow f = take(steps.field_effect, done);
+        if (f != Flow::next) return f;
+    }
+    return Flow::next;
+}
+
+void Session::exit_end() {
+    io.log(ff("Program ended relatively normally."));
+    io.window(ff("Bye!"));
+    // The structures are released while the log is still open, so that a
+    // failed release is reported there too.
+    for (Mat<double>* m : {&run.VRNC_PERM, &run.WGHT}) {
+        if (!m->allocated()) continue;
+        int status = release_storage(*m);
+        bool ignored = false;
+        if (status != ALLOC_OK) ALLERR(io, status, ignored, run.STEPNAME);
+    }
+    io.close_log();
+}
+
+}  // namespace quor

@@ -1,0 +1,47 @@
+// One command line: the echo to the log, the matching, and what runs.
+#include <gtest/gtest.h>
+
+#include "session_fixture.h"
+
+namespace quor {
+namespace {
+
+using testing::StringSession;
+
+TEST(CommandLine, EchoesTwiceAndRunsInPassOrder) {
+    StringSession t("dist geo\n");
+    EXPECT_EQ(t.session.command_line(), Flow::next);
+    EXPECT_EQ(t.console.text(), "  \n>dist geo\n");
+    EXPECT_EQ(t.log, "  \n >dist geo\n  > DIST GEO\n");
+    EXPECT_EQ(t.run().DISTTYPE, DIST_GEO);
+    EXPECT_TRUE(t.run().DISTREQ);
+}
+
+TEST(CommandLine, RefusedLinesRunNothing) {
+    struct Case {
+        const char* typed;
+        Flow flow;
+        bool doreq;
+    };
+    const Case cases[] = {
+        {"DO FOO", Flow::next, false},       // FOO names no keyword
+        {"CORRELATE DO", Flow::next, false}, // CORRE is not CORR
+        {"PERMUTATION DO", Flow::next, false},
+        {"DO PERMUTATION", Flow::next, true},  // too long after a match: DO stands
+        {"EXIT FOO", Flow::next, false},       // refused silently
+        {"", Flow::next, false},
+        {"EXIT DO", Flow::exit_run, true},
+        {"permuted", Flow::next, false},
+    };
+    for (const Case& c : cases) {
+        StringSession t(std::string(c.typed) + "\n");
+        EXPECT_EQ(t.session.command_line(), c.flow) << c.typed;
+        EXPECT_EQ(t.run().DOREQ, c.doreq) << c.typed;
+    }
+    StringSession p("permuted\n");
+    p.session.command_line();
+    EXPECT_TRUE(p.run().PERMUTEREQ);
+}
+
+}  // namespace
+}  // namespace quor

@@ -1,0 +1,113 @@
+// DEFAULTS: six questions, each keeping its value on an empty answer, with the
+// bounds of the permutations, the radius and the kernel.
+#include <gtest/gtest.h>
+
+#include "session_fixture.h"
+
+namespace quor {
+namespace {
+
+using testing::StringSession;
+
+std::string answer_copy(const std::string& typed) {
+    std::string a = typed;
+    a.resize(80, ' ');
+    return "  ? " + a;
+}
+
+TEST(Defaults, EmptyAnswersKeepEveryValue) {
+    StringSession t("\n\n\n\n\n\n");
+    t.pass({kw::DEFAULTS});
+    const quor::Run& r = t.run();
+    EXPECT_EQ(r.NPERM, 1000);
+    EXPECT_EQ(r.RADIUS, 5.0);
+    EXPECT_EQ(r.NCOLLAPSE, 5);
+    EXPECT_EQ(r.TWINDOW, 0.0);
+    EXPECT_EQ(r.NOWHORIZON, 0.0);
+    EXPECT_EQ(r.KERNEL, 20);
+    EXPECT_EQ(t.console.text(),
+              "Number of permutations?\n"
+              "Press <CR> to keep current value of 1000...\n"
+              " ? \n"
+              " Radius is now set as percentage of maximum distance.\n"
+              "Radius for permutation / aggregation?\n"
+              "Press <CR> to keep current value of 5....\n"
+              " ? \n"
+              "Number of pairs to collapse in any pass?\n"
+              "Press <CR> to keep current value of 5...\n"
+              " ? \n"
+              "Value of time window?\n"
+              "Press <CR> to keep current value of 0....\n"
+              " ? \n"
+              "And the horizon considered by COLLAPSE as 'Now'?\n"
+              "Press <CR> to keep current value of 0....\n"
+              " ? \n"
+              "Size of kernel (bigger number is smaller window)?\n"
+              "Press <CR> to keep current value of 20...\n"
+              " ? \n");
+    const std::string blank = answer_copy("");
+    EXPECT_EQ(t.log,
+              "Number of permutations?\n"
+              "Press <CR> to keep current value of 1000...\n" + blank + "\n"
+              " Radius is now set as percentage of maximum distance.\n"
+              "Radius for permutation / aggregation?\n"
+              "Press <CR> to keep current value of 5....\n" + blank + "\n"
+              "Number of pairs to collapse in any pass?\n"
+              "Press <CR> to keep current value of 5...\n" + blank + "\n"
+              "Value of time window?\n"
+              "Press <CR> to keep current value of 0....\n" + blank + "\n"
+              "And the horizon considered by COLLAPSE as 'Now'?\n"
+              "Press <CR> to keep current value of 0....\n" + blank + "\n"
+              "Size of kernel (bigger number is smaller window)?\n"
+              "Press <CR> to keep current value of 20...\n" + blank + "\n");
+}
+
+// A radius above 100 as a percentage and a radius not above 0 are asked again;
+// NOPERCENTAGE on the same line acts only after DEFAULTS.
+TEST(Defaults, BoundsOfPermutationsRadiusAndKernel) {
+    StringSession t("1500\n150\n-1\n12.5\n7\n\n\n2\n");
+    t.pass({kw::DEFAULTS, kw::NOPERCENTAGE});
+    const quor::Run& r = t.run();
+    EXPECT_EQ(r.NPERM, 1000);
+    EXPECT_EQ(r.RADIUS, 12.5);
+    EXPECT_EQ(r.NCOLLAPSE, 7);
+    EXPECT_EQ(r.KERNEL, 20);
+    EXPECT_FALSE(r.PCTRADIUS);
+    EXPECT_EQ(t.log,
+              "Number of permutations?\n"
+              "Press <CR> to keep current value of 1000...\n" + answer_copy("1500") + "\n"
+              " Radius is now set as percentage of maximum distance.\n"
+              "Radius for permutation / aggregation?\n"
+              "Press <CR> to keep current value of 5....\n" + answer_copy("150") + "\n"
+              " Please express as percentage of maximum distance.\n"
+              " Radius is now set as percentage of maximum distance.\n"
+              "Radius for permutation / aggregation?\n"
+              "Press <CR> to keep current value of 150....\n" + answer_copy("-1") + "\n"
+              " Your radius must be positive.\n"
+              " Radius is now set as percentage of maximum distance.\n"
+              "Radius for permutation / aggregation?\n"
+              "Press <CR> to keep current value of -1....\n" + answer_copy("12.5") + "\n"
+              "Number of pairs to collapse in any pass?\n"
+              "Press <CR> to keep current value of 5...\n" + answer_copy("7") + "\n"
+              "Value of time window?\n"
+              "Press <CR> to keep current value of 0....\n" + answer_copy("") + "\n"
+              "And the horizon considered by COLLAPSE as 'Now'?\n"
+              "Press <CR> to keep current value of 0....\n" + answer_copy("") + "\n"
+              "Size of kernel (bigger number is smaller window)?\n"
+              "Press <CR> to keep current value of 20...\n" + answer_copy("2") + "\n"
+              " That is a silly value.  QUOR is setting it to 20.\n");
+}
+
+TEST(Defaults, RadiusInMilesIsAnnouncedLogFirst) {
+    StringSession t("\n250\n\n\n\n\n");
+    t.run().PCTRADIUS = false;
+    t.pass({kw::DEFAULTS});
+    EXPECT_EQ(t.run().RADIUS, 250.0);  // no upper bound in miles
+    const std::string& w = t.console.text();
+    const std::string miles = " Radius is now set as given in statute miles.\n";
+    EXPECT_NE(w.find(" ? \n" + miles + "Radius for permutation"), std::string::npos);
+    EXPECT_NE(t.log.find(answer_copy("") + "\n" + miles + "Radius for permutation"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quor

@@ -1,0 +1,164 @@
+// The load after the reader: group numbering, the group-level location and
+// time variables of nested cases, units and pair matrices.
+#include <gtest/gtest.h>
+
+#include "session_fixture.h"
+
+namespace quor {
+namespace {
+
+using testing::StringSession;
+
+// Puts cases into the run as the reader would: ids, and per case its values.
+void put_cases(quor::Run& r, std::vector<std::string> names, std::vector<int> ids,
+               std::vector<std::vector<double>> values) {
+    r.NCASES = static_cast<int>(ids.size());
+    r.NVARS = static_cast<int>(names.size());
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        r.VARNAME[k] = fixed_text(names[k], 60);
+        r.CAPSNAME[k] = fixed_text(names[k], 60);
+        UPCASE(r.CAPSNAME[k], r.CAPSNAME[k], 8);
+    }
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        r.GPID(static_cast<int>(i) + 1) = ids[i];
+        for (std::size_t k = 0; k < names.size(); ++k)
+            r.VARS(static_cast<int>(k) + 1, static_cast<int>(i) + 1) = values[i][k];
+    }
+}
+
+std::string name60(const char* s) { return fixed_text(s, 60); }
+
+TEST(Load, NestedCasesGetLocationsOfEachGroupsFirstCase) {
+    StringSession t;
+    quor::Run& r = t.run();
+    r.per_file_reset();
+    put_cases(r, {"Inc", "lat", "Lon"}, {5, 5, 7, 7, 7},
+              {{1, 40.5, -80}, {2, 41, -81}, {3, 30, -90}, {4, 31, -91}, {5, 32, -92}});
+    ASSERT_TRUE(t.session.finish_load());
+    EXPECT_TRUE(r.NESTED);
+    EXPECT_FALSE(r.SOCIALDATA);
+    EXPECT_EQ(r.NGROUPS, 2);
+    EXPECT_EQ(r.NUNITS, 2);
+    EXPECT_EQ(r.NCUR, 5);
+    EXPECT_EQ(r.NVAR2, 2);
+    EXPECT_EQ(r.NVAR2BASE, 2);
+    EXPECT_EQ(r.NSIZENAMES, 2);
+    EXPECT_EQ(r.DISTTYPE, DIST_GEO);
+    EXPECT_EQ(r.VAR2NAME[0], name60("LAT"));
+    EXPECT_EQ(r.VAR2NAME[1], name60("LON"));
+    EXPECT_EQ(r.CAPSNAME2[1].substr(0, 4), "LON ");
+    EXPECT_EQ(r.VARS2(1, 1), 40.5);
+    EXPECT_EQ(r.VARS2(2, 1), -80.0);
+    EXPECT_EQ(r.VARS2(1, 2), 30.0);
+    EXPECT_EQ(r.VARS2(2, 2), -90.0);
+    EXPECT_EQ(r.GPID2(1), 5);
+    EXPECT_EQ(r.GPID2(2), 7);
+    EXPECT_EQ(r.GPSIZE(1), 2.0);
+    EXPECT_EQ(r.GPSIZE(2), 3.0);
+    EXPECT_EQ(r.FIXGPID(3), 2);
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(r.EGO(i), i);
+    EXPECT_EQ(r.DIST.ld(), 2);
+    EXPECT_EQ(r.DIST_DONE.ncd(), 2);
+    // The look-ups leave the names they compared in capitals.
+    EXPECT_EQ(r.VARNAME[1], name60("LAT"));
+    EXPECT_EQ(t.log, " Found latitude variable....\n Found longitude variable....\n");
+    EXPECT_EQ(t.console.text(), t.log);
+}
+
+TEST(Load, AllFourCoordinatesEndFlatInTheirTableOrder) {
+    StringSession t;
+    quor::Run& r = t.run();
+    r.per_file_reset();
+    put_cases(r, {"Y", "Lon", "X", "Lat", "Time"}, {1, 1, 2}, {{1, 2, 3, 4, 5}, {0, 0, 0, 0, 0}, {6, 7, 8, 9, 10}});
+    ASSERT_TRUE(t.session.finish_load());
+    EXPECT_EQ(r.DISTTYPE, DIST_FLAT);
+    ASSERT_EQ(r.NVAR2, 5);
+    const char* order[] = {"LAT", "X", "LON", "Y", "Time"};
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(r.VAR2NAME[static_cast<std::size_t>(k)], name60(order[k]));
+    EXPECT_EQ(r.VARS2(1, 2), 9.0);  // LAT of group 2
+    EXPECT_EQ(r.VARS2(5, 1), 5.0);  // Time of group 1
+    EXPECT_EQ(r.CAPSNAME2[4].substr(0, 5), "TIME ");
+    EXPECT_EQ(t.log,
+              " Found latitude variable....\n Found X variable....\n Found longitude variable....\n"
+              " Found Y variable....\n Found time variable....\n");
+}
+
+TEST(Load, LeadingPartsFindLatitudeAndLongitude) {
+    StringSession t;
+    quor::Run& r = t.run();
+    r.per_file_reset();
+    put_cases(r, {"LATITUDE", "LONGITUDE", "Income"}, {3, 3, 4, 4}, {{1, 2, 3}, {1, 2, 3}, {4, 5, 6}, {4, 5, 6}});
+    ASSERT_TRUE(t.session.finish_load());
+    EXPECT_EQ(r.DISTTYPE, DIST_GEO);
+    EXPECT_EQ(r.NVAR2, 2);
+    EXPECT_EQ(r.VARS2(2, 2), 5.0);
+}
+
+TEST(Load, NestedWithoutLocationsIsSilent) {
+    StringSession t;
+    quor::Run& r = t.run();
+    r.per_file_reset();
+    put_cases(r, {"Age", "Income"}, {1, 1, 2}, {{1, 2}, {3, 4}, {5, 6}});
+    ASSERT_TRUE(t.session.finish_load());
+    EXPECT_TRUE(r.NESTED);
+    EXPECT_EQ(r.NVAR2, 0);
+    EXPECT_EQ(r.DISTTYPE, DIST_NONE);
+    EXPECT_EQ(t.log, "");
+}
+
+// Cases with ids of their own are units of their own, with their ids and size 1.
+TEST(Load, NotNestedCasesAreTheirOwnUnits) {
+    StringSession t;
+    quor::Run& r = t.run();
+    r.GPID2(2) = 77;     // left from an earlier file
+    r.GPSIZE(2) = 40.0;
+    r.EGO(3) = 0;
+    r.per_file_reset();
+    put_cases(r, {"Lat", "Lon"}, {11, 12, 13}, {{1, 2}, {3, 4}, {5, 6}});
+    ASSERT_TRUE(t.session.finish_load());
+    EXPECT_FALSE(r.NESTED);
+    EXPECT_FALSE(r.SOCIALDATA);
+    EXPECT_EQ(r.NVAR2, 0);
+    EXPECT_EQ(r.DISTTYPE, DIST_NONE);  // no look-up on case-level data
+    EXPECT_EQ(r.CAPSNAME2, r.CAPSNAME);
+    EXPECT_EQ(r.NSIZENAMES, 2);
+    EXPECT_EQ(r.NUNITS, 3);
+    EXPECT_EQ(r.GPID2(2), 12);
+    EXPECT_EQ(r.GPSIZE(2), 1.0);
+    EXPECT_EQ(r.EGO(3), 3);
+    EXPECT_EQ(r.VARNAME[0], name60("Lat"));  // not looked up, so not upper-cased
+    EXPECT_EQ(t.log, "");
+}
+
+TEST(Load, SingleGroupIdIsSocialDataAndNested) {
+    StringSession t;
+    quor::Run& r = t.run();
+    r.per_file_reset();
+    r.GROUPSMADE = true;
+    put_cases(r, {"Lat", "Lon"}, {4, 4, 4}, {{1, 2}, {3, 4}, {5, 6}});
+    ASSERT_TRUE(t.session.finish_load());
+    EXPECT_TRUE(r.SOCIALDATA);
+    EXPECT_TRUE(r.NESTED);
+    EXPECT_FALSE(r.GROUPSMADE);
+    EXPECT_EQ(r.NGROUPS, 1);
+    EXPECT_EQ(r.NVAR2, 2);
+    EXPECT_EQ(r.VARS2(1, 1), 1.0);
+    EXPECT_EQ(r.DIST.ld(), 3);  // room for the groups the social grouping may build
+}
+
+TEST(Load, MoreThan2400GroupsAreRefused) {
+    StringSession t;
+    quor::Run& r = t.run();
+    r.per_file_reset();
+    r.NCASES = 2401;
+    r.NVARS = 1;
+    for (int i = 1; i <= 2401; ++i) r.GPID(i) = i;
+    EXPECT_FALSE(t.session.finish_load());
+    EXPECT_TRUE(r.IERR);
+    const std::string e188 = " ERROR #188: This file has too many groups for this program version.";
+    const std::string e138 = " ERROR #138: Too many groups for this version of the program to analyze.";
+    EXPECT_EQ(t.log, fixed_text(e188, 13 + 80) + "\n" + fixed_text(e138, 13 + 80) + "\n");
+}
+
+}  // namespace
+}  // namespace quor
