@@ -84,6 +84,7 @@ TEST_P(SocialMetrics, DistancesOfTheGroupsLaidOverTheCases) {
     r.CARTSEL = !c.hamming;
     r.DISTTYPE = c.hamming ? DIST_HAMMING : DIST_CARTESIAN;
     r.REPLOTOK = true;
+    r.MAXDIST = 500.0;  // of an earlier kind: not kept
     EXPECT_EQ(distance_step(t.session), StepResult::ok);
     EXPECT_FALSE(r.IERR);
     EXPECT_EQ(r.NGROUPS, 3);
