@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,20 @@ void load_towns(StringSession& t) {
     load_cases(t, {"Lat", "Lon", "X", "Y", "Pos", "Income"}, {1, 1, 2, 2, 3},
                {{0, 0, 0, 0, 1, 10}, {0, 0, 0, 0, 1, 12}, {0, 90, 3, 4, 2, 20}, {0, 90, 3, 4, 2, 22},
                 {-99, 45, 6, 8, 4, 30}});
+}
+
+// n cases under one group id, one variable "Age", case i holding value(i).
+void load_one_club(StringSession& t, int n, const std::function<double(int)>& value) {
+    std::vector<int> ids(static_cast<std::size_t>(n), 5);
+    std::vector<std::vector<double>> values;
+    for (int i = 1; i <= n; ++i) values.push_back({value(i)});
+    load_cases(t, {"Age"}, ids, values);
+}
+
+// The towns, with the steps in the command loop's table.
+void load_towns_with_steps(StringSession& t) {
+    load_towns(t);
+    install_analysis_steps(t.session.steps);
 }
 
 // The lines of the log that follow the first line equal to `from`.
@@ -175,10 +190,7 @@ TEST(SocialDistance, NestedCasesGrowThePairMatrices) {
 // 2401 combinations: message 136, no groups, nothing of the grouping kept.
 TEST(SocialDistance, TooManyCombinationsAreRefused) {
     StringSession t("AGE\n");
-    std::vector<int> ids(2401, 5);
-    std::vector<std::vector<double>> values;
-    for (int i = 1; i <= 2401; ++i) values.push_back({static_cast<double>(i)});
-    load_cases(t, {"Age"}, ids, values);
+    load_one_club(t, 2401, [](int i) { return static_cast<double>(i); });
     quor::Run& r = t.run();
     r.SOCIALSEL = true;
     r.DISTTYPE = DIST_CARTESIAN;
@@ -194,10 +206,7 @@ TEST(SocialDistance, TooManyCombinationsAreRefused) {
 // model step fits them), the distances are refused with message 138.
 TEST(SocialDistance, MoreCasesThanPairsHoldAreGroupedButNotPaired) {
     StringSession t("AGE\n");
-    std::vector<int> ids(2500, 5);
-    std::vector<std::vector<double>> values;
-    for (int i = 1; i <= 2500; ++i) values.push_back({static_cast<double>(i % 7)});
-    load_cases(t, {"Age"}, ids, values);
+    load_one_club(t, 2500, [](int i) { return static_cast<double>(i % 7); });
     quor::Run& r = t.run();
     r.SOCIALSEL = true;
     r.DISTTYPE = DIST_CARTESIAN;
@@ -253,8 +262,7 @@ TEST(DistanceStep, FailuresLeaveNoDistances) {
 
 TEST(DistanceStep, GeographicAndFlatOnTheUnits) {
     StringSession t;
-    load_towns(t);
-    install_analysis_steps(t.session.steps);
+    load_towns_with_steps(t);
     quor::Run& r = t.run();
     r.DISTTYPE = DIST_GEO;
     r.DISTREQ = true;
@@ -275,8 +283,7 @@ TEST(DistanceStep, GeographicAndFlatOnTheUnits) {
 // With no kind chosen nothing is computed, and DIST is not declared filled.
 TEST(DistanceStep, NoKindNoDistances) {
     StringSession t;
-    load_towns(t);
-    install_analysis_steps(t.session.steps);
+    load_towns_with_steps(t);
     quor::Run& r = t.run();
     r.DISTTYPE = DIST_NONE;
     r.DISTREQ = true;
@@ -290,8 +297,7 @@ TEST(DistanceStep, NoKindNoDistances) {
 // The percentile form of the worked example: values 1, 2 and 4.
 TEST(CorrelationStep, PercentileFormOnTheUnits) {
     StringSession t("POS\n");
-    load_towns(t);
-    install_analysis_steps(t.session.steps);
+    load_towns_with_steps(t);
     quor::Run& r = t.run();
     r.CORRMODE = CORR_MULTIPLE;
     r.CORRREQ = true;
@@ -308,8 +314,7 @@ TEST(CorrelationStep, PercentileFormOnTheUnits) {
 // the step reports the count after the routine's own line.
 TEST(CorrelationStep, SingleVariableReportsMissingPairs) {
     StringSession t("POS\nLAT\n");
-    load_towns(t);
-    install_analysis_steps(t.session.steps);
+    load_towns_with_steps(t);
     quor::Run& r = t.run();
     r.CORRMODE = CORR_SINGLE;
     r.VECMODE = 1;
@@ -354,8 +359,7 @@ TEST(CorrelationStep, FailuresLeaveNoFunctionAndDropTheLine) {
 // which grow for nested cases.
 TEST(CorrelationStep, CaseLevelAfterSocial) {
     StringSession t("INCOME\n");
-    load_towns(t);
-    install_analysis_steps(t.session.steps);
+    load_towns_with_steps(t);
     quor::Run& r = t.run();
     r.SOCIALSEL = true;
     r.CORRMODE = CORR_SINGLE;
@@ -370,10 +374,7 @@ TEST(CorrelationStep, CaseLevelAfterSocial) {
 
 TEST(CorrelationStep, MoreCasesThanPairsHoldAreRefused) {
     StringSession t("AGE\n");
-    std::vector<int> ids(2401, 5);
-    std::vector<std::vector<double>> values;
-    for (int i = 1; i <= 2401; ++i) values.push_back({static_cast<double>(i)});
-    load_cases(t, {"Age"}, ids, values);
+    load_one_club(t, 2401, [](int i) { return static_cast<double>(i); });
     install_analysis_steps(t.session.steps);
     quor::Run& r = t.run();
     r.SOCIALSEL = true;
@@ -387,8 +388,7 @@ TEST(CorrelationStep, MoreCasesThanPairsHoldAreRefused) {
 // No mode chosen: nothing computed, nothing declared available.
 TEST(CorrelationStep, NoModeNoFunction) {
     StringSession t;
-    load_towns(t);
-    install_analysis_steps(t.session.steps);
+    load_towns_with_steps(t);
     quor::Run& r = t.run();
     r.CORRMODE = CORR_NONE;
     r.CORRREQ = r.HAVECORR = true;
