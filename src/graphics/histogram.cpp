@@ -15,7 +15,8 @@ void HISTOGRAM(GraphContext& gc, VecRef<const double> X, int N, double W, bool O
                double& XMAX, double& YMAX, bool TRIM) {
     Graphics& g = gc.g;
     N = std::clamp(N, 0, X.size());
-    if (W > 1 || W <= static_cast<double>(0.0005f)) {
+    // A fraction that is not a number lies in no range and gives no bins either.
+    if (!(W <= 1 && W > static_cast<double>(0.0005f))) {
         XMIN = XMAX = YMAX = 0;
         return;
     }

@@ -125,7 +125,7 @@ TEST(Histogram, EqualValuesNotNumbersAndBadFractions) {
         EXPECT_EQ(xmin, 1);
         EXPECT_EQ(ymax, 2);
     }
-    for (double w : {0.0, static_cast<double>(0.0005f), 1.5}) {
+    for (double w : {0.0, static_cast<double>(0.0005f), 1.5, std::numeric_limits<double>::quiet_NaN()}) {
         Page p;
         std::vector<double> v = one_to(20);
         double xmin = 9, xmax = 9, ymax = 9;
