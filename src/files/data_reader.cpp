@@ -41,7 +41,7 @@ bool more_data(TextFileReader& file) {
     return false;
 }
 
-// Everything GETDATA works with, so that its steps can be told one by one.
+// Everything GETDATA works with, so that its stages can be told one by one.
 struct Reader {
     Io& io;
     int MAXCASES, MAXVARS, MAXGROUPS;
@@ -123,7 +123,7 @@ struct Reader {
 
 void Reader::run() {
     ids = rel ? 2 : 1;
-    // Step 1: layout 6 keeps three slots for the caller.
+    // Layout 6 keeps three slots for the caller.
     int slots = rel ? MAXVARS : MAXVARS - 3;
     slots = std::max(0, std::min({slots, VARS.ld(), VARNAME.size(), CAPSNAME.size()}));
 
@@ -147,7 +147,7 @@ void Reader::run() {
     }
     if (NVARS < 0) NVARS = 0;
 
-    // Step 6: more variables than slots.
+    // More variables than slots: the first ones are read.
     if (NVARS > slots) {
         io.both(" Request exceeds maximum possible for this version of " + fmt_int(slots, 3) + " IVs");
         io.both(" The first " + fmt_int(slots, 3) + " will be read in and others ignored");
@@ -155,7 +155,7 @@ void Reader::run() {
     }
     io.log(" Reading " + fmt_int(NVARS, 2) + " variables.");
 
-    // Step 8: the trial read tells a header line from a first case.
+    // A trial read of the first case tells a line of names from a case.
     std::vector<double> rec;
     FreeRecord trial = read_free_record(file, ids + NVARS, rec);
     if (trial == FreeRecord::end) return end_of_file(0);
@@ -185,12 +185,12 @@ void Reader::run() {
         }
         NGROUPS = 1;
         HASNAMES = false;
-        // Step 10: generated names.
+        // No names in the file: Var001, Var002, ...
         for (int k = 1; k <= NVARS; ++k) set_name(k, generated_name(k));
         NNAMES = NVARS;
         set_keys();
     } else {
-        // Step 9: a header line.
+        // A line of names.
         HASNAMES = true;
         std::string header;
         if (file.next(header) != TextFileReader::Line::ok) return read_error(0);
@@ -204,7 +204,7 @@ void Reader::run() {
 }
 
 void Reader::ask_number_of_cases() {
-    // Step 2.
+    // The number of cases to read at most.
     if (SKIPCASES) {
         NCASES = MAXCASES;
         return;
@@ -230,7 +230,7 @@ void Reader::ask_number_of_cases() {
 }
 
 bool Reader::count_line(const std::string& first) {
-    // Step 4.
+    // A count line: "$NVAR:" and the count in columns 7 to 9.
     if (first.substr(0, 6) != "$NVAR:") return false;
     std::string field = first.size() > 6 ? first.substr(6, 3) : std::string();
     std::int32_t count = 0;
@@ -245,7 +245,7 @@ bool Reader::count_line(const std::string& first) {
 }
 
 bool Reader::ask_number_of_variables() {
-    // Step 5.
+    // No count line: the user gives the number of variables.
     if (SKIPCASES) io.log_window(" Note that number of variables was not written to file.");
     io.window(" Number of variables to read in?");
     io.prompt(" ? ");
@@ -301,7 +301,7 @@ void Reader::names_from_header(const std::string& h) {
 }
 
 void Reader::read_cases(std::int32_t last_id) {
-    // Step 11.
+    // The cases, one row each.
     IERR = false;
     const bool idprob_in = IDPROB;
     int capacity = std::min(MAXCASES, VARS.ncd());
@@ -369,7 +369,7 @@ void Reader::read_cases(std::int32_t last_id) {
             last_id = GPID(K);
         }
     }
-    // Step 12, every requested case read. When the cases stopped at the
+    // Every requested case read. When the cases stopped at the
     // capacity, a file holding more is said so.
     if (capacity_limited && attempts == MAXCASES && more_data(file))
         io.log_window(" Too many for this version, which can only read " + fmt_int(MAXCASES, 5) + " cases.");

@@ -71,7 +71,13 @@ void DRAW_AXES(GraphContext& gc, std::string_view XNAME, VecRef<const std::strin
 void ENDPROGRAM(GraphContext& gc, bool WAIT, std::string_view TAG, double VALUE, bool CONFIGOK, WindowConfig& WC);
 
 // Saves the pixel rectangle (X1, Y1)-(X2, Y2) as a new bitmap file named from
-// the 8-character root; failures are reported and the caller goes on.
+// the 8-character root (stamped like the run log, extension "bmp"), and leaves
+// the viewport on that rectangle. No file is ever written over: without a free
+// name the capture is skipped with message 240. A failed save gives the
+// message of its status (241 to 248, else 240); the caller goes on.
 void DO_CAPTURE(GraphContext& gc, std::string_view FIGNAME, int X1, int Y1, int X2, int Y2);
+
+// The message number for a failed save's graphics status.
+int capture_message(int status);
 
 }  // namespace quor

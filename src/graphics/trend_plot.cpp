@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "console/messages.h"
-#include "graphics/busy_cells.h"
+#include "graphics/dot_plot.h"
 #include "graphics/graph_frame.h"
 #include "platform/number_text.h"
 
@@ -20,7 +20,7 @@ void DRAWTRENDS(GraphContext& gc, MatRef<double> LISTS, int LDL, int NVAR, int N
 
     if (DOTSIZE <= 0) DOTSIZE = static_cast<double>(0.1f);
     STATUS = 0;
-    BusyCells busy;
+    DotPlot plot(g);
     std::vector<int> colours(10);
     LOADCOLORS(vec_ref(colours), 10);
 
@@ -43,20 +43,10 @@ void DRAWTRENDS(GraphContext& gc, MatRef<double> LISTS, int LDL, int NVAR, int N
 
     for (int k = 1; k <= NVAR; ++k) {
         g.SETCOLOR(colours[static_cast<std::size_t>(k - 1)]);
-        for (int j = 1; j <= NT; ++j) {
-            const double x = 100.0 * j / NT, y = LISTS(k, j);
-            g.ELLIPSE_W(GFILLINTERIOR, x, y, x + DOTSIZE, y + DOTSIZE);
-            busy.add(x, y, 1);
-        }
+        for (int j = 1; j <= NT; ++j) plot.dot(100.0 * j / NT, LISTS(k, j), DOTSIZE);
     }
 
-    int bx, by;
-    busy.emptiest(bx, by);
-    for (int k = 1; k <= NVAR; ++k) {
-        g.SETCOLOR(colours[static_cast<std::size_t>(k - 1)]);
-        g.MOVETO_W(10.0 * bx, 10.0 * (by + 1) - 2.0 * k);
-        g.OUTGTEXT(pad_right(VNAME(k), 12));
-    }
+    plot.legend(vec_ref(colours), VNAME, NVAR, 12);
 
     ENDPROGRAM(gc, true, "QUOR", VERSION, CONFIGOK, WC);
     g.CLEARSCREEN(GVIEWPORT);

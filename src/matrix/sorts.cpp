@@ -25,6 +25,7 @@ public:
         base_ = list_.data();
     }
     T& at(int k, int e) const { return base_[static_cast<std::ptrdiff_t>(k - 1) * R + (e - 1)]; }
+    void prefetch(int k) const { __builtin_prefetch(&at(k, 1), 1, 0); }
     void exchange(int i, int m) const {
         if (i == m) return;
         for (int e = 1; e <= R; ++e) std::swap(at(i, e), at(m, e));
@@ -41,7 +42,8 @@ void sort_records(MatRef<T> LIST, int N) {
     if (N <= 0) return;
     Records<T, R> rec(LIST, N);
     selection_order(
-        N, [&](int p) { return order_key(rec.at(p, KEY)); }, [&](int i, int m) { rec.exchange(i, m); });
+        N, [&](int p) { return order_key(rec.at(p, KEY)); }, [&](int i, int m) { rec.exchange(i, m); },
+        [&](int p) { rec.prefetch(p); });
 }
 
 // Copies N records of R elements from IN to OUT, record 1 first.

@@ -6,8 +6,8 @@
 // the candidate only when it is strictly smaller). The order of equal keys is
 // therefore not stable. For 64-bit float keys the comparison is the ordered
 // one: -0.0 and +0.0 are equal, and a record whose key is not a number is
-// never taken and never moves. They run in O(N log N) time (a tournament tree
-// over the positions finds the first smallest key from i on).
+// never taken and never moves. They take O(N log N) time: the steps are found
+// class of equal keys by class (see matrix/selection_order.h).
 //
 // A list of pairs is a 2 x N matrix and a list of triples a 3 x N matrix
 // (leading dimension 2 or 3): column k is record k. N of 0 or less does

@@ -168,12 +168,17 @@ void Graphics::LINETO_W(double x, double y) {
     cy_ = y;
 }
 
+bool Graphics::pixel_box(double x1, double y1, double x2, double y2, int& ax, int& ay, int& bx, int& by) const {
+    if (!to_pixel(x1, y1, ax, ay) || !to_pixel(x2, y2, bx, by)) return false;
+    if (ax > bx) std::swap(ax, bx);
+    if (ay > by) std::swap(ay, by);
+    return true;
+}
+
 void Graphics::RECTANGLE_W(int control, double x1, double y1, double x2, double y2) {
     status_ = GR_OK;
     int ax, ay, bx, by;
-    if (!to_pixel(x1, y1, ax, ay) || !to_pixel(x2, y2, bx, by)) return;
-    if (ax > bx) std::swap(ax, bx);
-    if (ay > by) std::swap(ay, by);
+    if (!pixel_box(x1, y1, x2, y2, ax, ay, bx, by)) return;
     if (control == GFILLINTERIOR) {
         int cx1 = std::max(ax, vx1_), cx2 = std::min(bx, vx2_);
         int cy1 = std::max(ay, vy1_), cy2 = std::min(by, vy2_);
@@ -194,9 +199,7 @@ void Graphics::RECTANGLE_W(int control, double x1, double y1, double x2, double 
 void Graphics::ELLIPSE_W(int control, double x1, double y1, double x2, double y2) {
     status_ = GR_OK;
     int ax, ay, bx, by;
-    if (!to_pixel(x1, y1, ax, ay) || !to_pixel(x2, y2, bx, by)) return;
-    if (ax > bx) std::swap(ax, bx);
-    if (ay > by) std::swap(ay, by);
+    if (!pixel_box(x1, y1, x2, y2, ax, ay, bx, by)) return;
     // The common case of the correlation graph: a dot within one pixel.
     if (ax == bx && ay == by) {
         set_pixel(ax, ay);

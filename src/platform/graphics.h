@@ -127,6 +127,8 @@ private:
         if (x >= vx1_ && x <= vx2_ && y >= vy1_ && y <= vy2_) surface_.row(y)[x] = colour_;
     }
     void draw_line(int x0, int y0, int x1, int y1);
+    // The pixel corners of a box of window coordinates, upper-left first.
+    bool pixel_box(double x1, double y1, double x2, double y2, int& ax, int& ay, int& bx, int& by) const;
     void update_mapping();
 
     WindowConfigStore& window_;

@@ -4,7 +4,21 @@
 #include <cassert>
 #include <cstdint>
 
+#include "matrix/sorts.h"
+
 namespace quor {
+
+void REALSORT4(VecRef<const double> LIST, int N, VecRef<double> NEW_LIST, int& NNEW) {
+    NNEW = 0;
+    if (N < 1) return;
+    Vec<double> work;
+    if (work.allocate(N) != ALLOC_OK) return;
+    REALSORT(LIST, work, N);
+    NEW_LIST(1) = work(1);
+    NNEW = 1;
+    for (int p = 2; p <= N; ++p)
+        if (work(p) != work(p - 1)) NEW_LIST(++NNEW) = work(p);
+}
 
 void INTERPOLATE(MatRef<const double> TRENDS, int LDT1, int NSER, int LDT2, int NSLICES, int NSTEPS,
                  MatRef<double> STRETCHED) {

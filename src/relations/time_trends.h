@@ -5,6 +5,14 @@
 
 namespace quor {
 
+// NEW_LIST(1..NNEW) = the distinct values of LIST(1..N), ascending. The list
+// is copied and sorted by the toolkit's selection sort; a value is kept when
+// it differs from the one before it (exactly: a value that is not a number is
+// always kept, and stays where the sort leaves it). LIST is not changed; the
+// caller leaves out the values that are not times. NEW_LIST needs room for N
+// values. Nothing is written when the work copy cannot be had (NNEW = 0).
+void REALSORT4(VecRef<const double> LIST, int N, VecRef<double> NEW_LIST, int& NNEW);
+
 // Stretches each series i = 1..NSER of TRENDS (row i, control values in
 // columns 1..NSLICES; LDT1 x LDT2 declared) over NSTEPS evenly spaced
 // positions, written to columns 1..NSTEPS of STRETCHED, a buffer of its own.

@@ -10,9 +10,7 @@
 namespace quor {
 namespace {
 
-using testing_files::Session;
-using testing_files::TempDir;
-using testing_files::write_file;
+using namespace testing_files;
 using Lines = std::vector<std::string>;
 
 const std::string DATA = std::string(QUOR_TEST_DATA) + "/files/data/";

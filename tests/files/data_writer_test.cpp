@@ -16,7 +16,7 @@ std::string row(double id, double second, std::vector<double> further) {
     return written_row(id, second, vec_ref(further));
 }
 
-TEST(WrittenLayout, TheWorkedExampleColumnByColumn) {
+TEST(WrittenLayout, AGroupLevelRowColumnByColumn) {
     EXPECT_EQ(written_count_line(3), "$NVAR:  3");
     std::vector<std::string> names = {pad_right("Latitude", 60), pad_right("B", 60)};
     std::string header = written_header_line(vec_ref(names), 2, true);

@@ -8,10 +8,7 @@
 namespace quor {
 namespace {
 
-using testing_files::read_file;
-using testing_files::Session;
-using testing_files::TempDir;
-using testing_files::write_file;
+using namespace testing_files;
 
 TEST(CopyFile, LinesWithoutTrailingBlanksAndCrLfEnds) {
     TempDir dir;

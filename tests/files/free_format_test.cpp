@@ -9,8 +9,7 @@
 namespace quor {
 namespace {
 
-using testing_files::TempDir;
-using testing_files::write_file;
+using namespace testing_files;
 
 TEST(FreeNumber, TokensThatAreNumbersAndTokensThatAreNot) {
     struct Case {

@@ -8,7 +8,7 @@
 namespace quor {
 namespace {
 
-using testing_files::Session;
+using namespace testing_files;
 
 struct Numbering {
     explicit Numbering(std::vector<std::int32_t> ids)

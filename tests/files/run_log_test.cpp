@@ -8,10 +8,7 @@
 namespace quor {
 namespace {
 
-using testing_files::InDirectory;
-using testing_files::read_file;
-using testing_files::Session;
-using testing_files::TempDir;
+using namespace testing_files;
 
 ClockReading at(int day, int month, int year, int hour, int minute) {
     ClockReading r;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "console/messages.h"
+#include "files/data_reader.h"
 #include "files/data_writer.h"
 #include "files_test_support.h"
 #include "platform/number_text.h"
@@ -8,13 +12,9 @@
 namespace quor {
 namespace {
 
-using testing_files::InDirectory;
-using testing_files::read_file;
-using testing_files::Session;
-using testing_files::TempDir;
-using testing_files::write_file;
+using namespace testing_files;
 
-// Group-level data of the worked example: ids 12 and 15, sizes 3.5 and 2,
+// Group-level data: ids 12 and 15, sizes 3.5 and 2,
 // two variables.
 struct GroupData {
     GroupData() : vars(28, 2400), gpid(2400, 0), gpsize(2400, 0.0), saveme(6000, true) {
@@ -40,7 +40,7 @@ protected:
     GroupData data;
 };
 
-TEST_F(SaveFileTest, TheWorkedExampleByteForByte) {
+TEST_F(SaveFileTest, AGroupLevelSaveByteForByte) {
     Session s;
     bool ierr = true;
     data.save(s.io, ierr, "Adata.DAT");
@@ -112,6 +112,38 @@ TEST_F(SaveFileTest, FailuresLeaveTheOldFileAsItWas) {
     EXPECT_TRUE(ierr);
     EXPECT_EQ(s.window_lines().back(), errmess_line(181));
     EXPECT_NE(s.log_lines().back(), " Changed file saved; old given .bak extension.");
+}
+
+TEST_F(SaveFileTest, ASavedFileReadsBackAsWritten) {
+    data.names[0] = pad_right("LatitudeOfGroup", 60);
+    data.vars(1, 2) = -123456.25;  // fills its field: written after a blank
+    data.vars(2, 1) = std::numeric_limits<double>::quiet_NaN();
+    Session s;
+    bool ierr = false;
+    data.save(s.io, ierr, "Adata.DAT");
+    ASSERT_FALSE(ierr);
+
+    Mat<double> vars(28, 2400);
+    Vec<std::int32_t> gpid(2400), ego(2400), alter(2400);
+    Mat<double> diags(2400, 10);
+    std::vector<std::string> names(28), keys(28);
+    int ncases = 0, nvars = 0, nnames = 0, ngroups = 0, status = 0;
+    bool hasnames = false, diagflag = false, idprob = false;
+    GETDATA(s.io, 2400, 28, 2400, ncases, "Adata.DAT", nvars, 6, gpid, ego, alter, vars, hasnames, nnames,
+            vec_ref(names), ierr, vec_ref(keys), ngroups, diagflag, diags, status, idprob, true);
+    EXPECT_FALSE(ierr);
+    EXPECT_EQ(ncases, 2);
+    EXPECT_EQ(nvars, 3);  // the size is variable 1
+    EXPECT_TRUE(hasnames);
+    EXPECT_EQ(names[0], pad_right("Size", 60));
+    EXPECT_EQ(names[1], pad_right("Latitude", 60));
+    EXPECT_EQ(gpid(1), 12);
+    EXPECT_EQ(gpid(2), 15);
+    EXPECT_EQ(vars(1, 1), 3.5);
+    EXPECT_EQ(vars(2, 1), 1.25);
+    EXPECT_TRUE(std::isnan(vars(3, 1)));
+    EXPECT_EQ(vars(2, 2), -123456.25);
+    EXPECT_EQ(vars(3, 2), 1000000);
 }
 
 }  // namespace

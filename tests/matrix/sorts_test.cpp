@@ -40,22 +40,23 @@ bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
     return true;
 }
 
-// Keys drawn from a few values, so that ties are the rule, with NaNs,
-// both zeros and infinities among them.
-double tie_key(std::mt19937_64& g) {
+// Keys full of ties, with NaNs, both zeros and infinities among them: drawn
+// from a few special values and from `spread` whole numbers.
+double tie_key(std::mt19937_64& g, int spread) {
     static const double pool[] = {NaN, -0.0, 0.0, 1.5, -2.0, 3.0, 3.0, 7.25, -std::numeric_limits<double>::infinity(),
                                   std::numeric_limits<double>::infinity()};
-    std::uniform_int_distribution<int> d(0, 9 + 4);
+    std::uniform_int_distribution<int> d(0, 13);
     int k = d(g);
     if (k < 10) return pool[k];
-    return static_cast<double>(d(g) % 5);  // more ties among small whole numbers
+    return static_cast<double>(std::uniform_int_distribution<int>(0, spread - 1)(g));
 }
 
 // Record elements that are not keys tell the records apart.
-std::vector<double> random_records(std::mt19937_64& g, int R, int key, int N) {
+std::vector<double> random_records(std::mt19937_64& g, int R, int key, int N, int spread = 5) {
     std::vector<double> v(static_cast<std::size_t>(R * N));
     for (int k = 1; k <= N; ++k)
-        for (int e = 1; e <= R; ++e) v[static_cast<std::size_t>((k - 1) * R + e - 1)] = e == key ? tie_key(g) : k + 0.5 * e;
+        for (int e = 1; e <= R; ++e)
+            v[static_cast<std::size_t>((k - 1) * R + e - 1)] = e == key ? tie_key(g, spread) : k + 0.5 * e;
     return v;
 }
 
@@ -64,19 +65,19 @@ const int kSizes[] = {0, 1, 2, 3, 5, 17, 32, 33, 64, 200, 1000, 4097};
 TEST(Sorts, FloatSortsGiveTheSelectionOrderWithTiesNansAndZeros) {
     std::mt19937_64 g(12345);
     for (int N : kSizes) {
-        for (int round = 0; round < 3; ++round) {
+        for (int spread : {1, 5, 300}) {
             struct Form {
                 int R, key;
                 void (*sort)(MatRef<double>, int);
             } forms[] = {{2, 2, REALSORT2}, {2, 1, REALSORT2A}, {3, 3, THREESORT}};
             for (const Form& form : forms) {
-                std::vector<double> list = random_records(g, form.R, form.key, N), expect = list;
+                std::vector<double> list = random_records(g, form.R, form.key, N, spread), expect = list;
                 reference_sort(expect, form.R, form.key, N, [](int, int, auto&) {});
                 form.sort(MatRef<double>(list.data(), form.R, N), N);
                 EXPECT_TRUE(same_bits(list, expect)) << "N=" << N << " R=" << form.R << " key=" << form.key;
             }
             // The copying sort, into another array and onto itself.
-            std::vector<double> in = random_records(g, 1, 1, N), expect = in, out(in.size(), -1.0);
+            std::vector<double> in = random_records(g, 1, 1, N, spread), expect = in, out(in.size(), -1.0);
             reference_sort(expect, 1, 1, N, [](int, int, auto&) {});
             REALSORT(vec_ref(in), vec_ref(out), N);
             EXPECT_TRUE(same_bits(out, expect)) << "N=" << N;
@@ -85,6 +86,15 @@ TEST(Sorts, FloatSortsGiveTheSelectionOrderWithTiesNansAndZeros) {
             EXPECT_TRUE(same_bits(self, expect)) << "N=" << N;
         }
     }
+}
+
+TEST(Sorts, LongListWithManyClasses) {
+    std::mt19937_64 g(4242);
+    const int N = 20000;
+    std::vector<double> list = random_records(g, 2, 2, N, 2000), expect = list;
+    reference_sort(expect, 2, 2, N, [](int, int, auto&) {});
+    REALSORT2(MatRef<double>(list.data(), 2, N), N);
+    EXPECT_TRUE(same_bits(list, expect));
 }
 
 TEST(Sorts, IntegerSortsGiveTheSelectionOrder) {

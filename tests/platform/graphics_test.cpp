@@ -33,6 +33,25 @@ int count_colour(const Surface& s, int colour) {
     return n;
 }
 
+// How many pixels of a colour there are, and the box around them.
+struct Ink {
+    int n = 0, minx = 9999, maxx = -1, miny = 9999, maxy = -1;
+};
+
+Ink ink(const Surface& s, int colour) {
+    Ink k;
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x)
+            if (s.at(x, y) == colour) {
+                ++k.n;
+                k.minx = std::min(k.minx, x);
+                k.maxx = std::max(k.maxx, x);
+                k.miny = std::min(k.miny, y);
+                k.maxy = std::max(k.maxy, y);
+            }
+    return k;
+}
+
 // The graph frame: viewport (20, 20, 639, 479), window 0..100 with y upwards.
 void frame(Graphics& g) {
     g.SETVIEWPORT(20, 20, 639, 479);
@@ -174,42 +193,24 @@ TEST(Fonts, ArialMatchesAnInstalledFaceAndTextDrawsFromTheCurrentPosition) {
     f.g.MOVETO_W(100, 200);
     f.g.OUTGTEXT("observed");
     const Surface& s = f.g.surface();
-    int n = 0, minx = 9999, maxx = -1, miny = 9999, maxy = -1;
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x)
-            if (s.at(x, y) == 7) {
-                ++n;
-                minx = std::min(minx, x);
-                maxx = std::max(maxx, x);
-                miny = std::min(miny, y);
-                maxy = std::max(maxy, y);
-            }
-    EXPECT_GT(n, 40);
-    EXPECT_GE(minx, 99);
-    EXPECT_LT(maxx, 100 + 8 * 14);
-    EXPECT_GE(miny, 200);  // the text hangs below its position, within the 14-pixel cell
-    EXPECT_LT(maxy, 214);
+    Ink a = ink(s, 7);
+    EXPECT_GT(a.n, 40);
+    EXPECT_GE(a.minx, 99);
+    EXPECT_LT(a.maxx, 100 + 8 * 14);
+    EXPECT_GE(a.miny, 200);  // the text hangs below its position, within the 14-pixel cell
+    EXPECT_LT(a.maxy, 214);
 
     // Upwards: the text stands right of its position and rises from it.
     f.g.CLEARSCREEN(GCLEARSCREEN);
     f.g.SETGTEXTROTATION(900);
     f.g.MOVETO_W(300, 300);
     f.g.OUTGTEXT("corr-func");
-    n = 0, minx = 9999, maxx = -1, miny = 9999, maxy = -1;
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x)
-            if (s.at(x, y) == 7) {
-                ++n;
-                minx = std::min(minx, x);
-                maxx = std::max(maxx, x);
-                miny = std::min(miny, y);
-                maxy = std::max(maxy, y);
-            }
-    EXPECT_GT(n, 40);
-    EXPECT_GE(minx, 300);
-    EXPECT_LT(maxx, 314);
-    EXPECT_LE(maxy, 301);
-    EXPECT_GT(miny, 300 - 9 * 14);
+    Ink b = ink(s, 7);
+    EXPECT_GT(b.n, 40);
+    EXPECT_GE(b.minx, 300);
+    EXPECT_LT(b.maxx, 314);
+    EXPECT_LE(b.maxy, 301);
+    EXPECT_GT(b.miny, 300 - 9 * 14);
 }
 
 TEST(Fonts, TrailingBlanksAdvanceWithoutPainting) {
@@ -258,7 +259,8 @@ TEST(Fonts, NoFaceToLoadMakesTheSelectionFail) {
 struct Bmp {
     std::vector<std::uint8_t> bytes;
     std::uint32_t u32(std::size_t at) const {
-        return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
+        return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
+               (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
     }
     std::uint16_t u16(std::size_t at) const { return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8)); }
     // The colour of pixel (x, y), y counted from the top, by the file's palette.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace quor {
 namespace {
@@ -61,6 +62,44 @@ TEST_F(InterpolateTest, OneSliceLeavesTheBufferAndMissingIsAnOrdinaryValue) {
     trends(1, 1) = -99.0;
     INTERPOLATE(trends, 5, 1, 2, 2, 500, out);
     EXPECT_EQ(out(1, 251), -99.0 + 250 * (20.0 + 99.0) / 500.0);
+}
+
+}  // namespace
+}  // namespace quor
+
+namespace quor {
+namespace {
+
+std::vector<double> distinct(std::vector<double> times) {
+    const std::vector<double> before = times;
+    std::vector<double> out(times.size() + 1, 0.0);
+    int n = -1;
+    REALSORT4(vec_ref(times), static_cast<int>(times.size()), vec_ref(out), n);
+    EXPECT_EQ(times.size(), before.size());
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        if (!std::isnan(before[i])) {
+            EXPECT_EQ(times[i], before[i]);  // the list handed in is unchanged
+        }
+    }
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+
+TEST(RealSort4, DistinctTimesAscending) {
+    EXPECT_EQ(distinct({1, 2, 3}), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(distinct({1, 1, 2, 3}), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(distinct({3, 1, 3, 2, 1}), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(distinct({4}), (std::vector<double>{4}));
+    EXPECT_EQ(distinct({5, -99, 5}), (std::vector<double>{-99, 5}));  // an ordinary value here
+}
+
+TEST(RealSort4, NotANumberIsEqualToNothing) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> out = distinct({2, nan, 1, nan});
+    ASSERT_EQ(out.size(), 4u);
+    int nans = 0;
+    for (double v : out) nans += std::isnan(v);
+    EXPECT_EQ(nans, 2);
 }
 
 }  // namespace

@@ -1,0 +1,312 @@
+#include "relations/correlation_function.h"
+
+#include <cmath>
+#include <vector>
+
+#include "console/messages.h"
+#include "matrix/allerr.h"
+#include "matrix/copies.h"
+#include "matrix/sorts.h"
+#include "platform/number_text.h"
+#include "relations/distances.h"
+#include "relations/pair_steps.h"
+#include "stats/descriptive_stats.h"
+
+namespace quor {
+
+namespace {
+
+constexpr int LIST_LINES = 21;
+constexpr int MAX_VARIABLES = 28;
+constexpr const char* CORR_STEP = "Correlation function";
+
+// The leading run of printable characters of a name.
+std::string trimmed(const std::string& name) {
+    std::size_t n = 0;
+    while (n < name.size() && name[n] > ' ' && name[n] <= '~') ++n;
+    return name.substr(0, n);
+}
+
+void no_valid_observations(Io& io, bool& done, bool& IERR) {
+    io.log_window(" No valid correlation function observations.");
+    done = false;
+    IERR = true;
+}
+
+}  // namespace
+
+void DO_SINGLE_CORR(Io& io, ChooserMemory& choosers, bool& HAVESINGLE, int NPAIRED, MatRef<double> GAM,
+                    MatRef<double> SAVEGAM, double XMISS, int NV, int FTYPE, VecRef<std::string> VARNAME,
+                    VecRef<std::string> SAVE_NAME, MatRef<const double> VARS, bool SHOWPAIRS, bool USEMASK,
+                    VecRef<const bool> DOGROUP, int& NMISSPAIR, VecRef<const std::int32_t> GPID, bool TIMEMODE,
+                    VecRef<const double> TIME, VecRef<double> VEC_NOW, bool& IERR) {
+    if (!pairs_fit(io, NPAIRED, {room_of(GAM), room_of(SAVEGAM), VEC_NOW.size()}, IERR)) {
+        HAVESINGLE = false;
+        return;
+    }
+    if (HAVESINGLE) {
+        restore_both_triangles(GAM, SAVEGAM, NPAIRED, false);
+        return;
+    }
+    int k = 0;
+    if (!choose_variable(io, choosers, VARNAME, NV, "slope", false, k, IERR)) return;
+    HAVESINGLE = true;
+    SAVE_NAME(6) = pad_right(VARNAME(k), 8);
+    if (SHOWPAIRS) {
+        io.log(ff(" Computations for single correlation function"));
+        io.log(ff(TIMEMODE ? "   Gp1   Time 1  Gp2   Time 2  V1         V2       Corr"
+                           : "   Gp1   Gp2     V1         V2       Corr"));
+    }
+    const bool all_units = !USEMASK;
+    int pairs = 0, missing = 0;
+    for (int i = 1; i <= NPAIRED; ++i) {
+        if (!all_units && !DOGROUP(i)) continue;
+        const double a = VARS(k, i);
+        VEC_NOW(i) = a;
+        for (int j = i + 1; j <= NPAIRED; ++j) {
+            if (!all_units && !DOGROUP(j)) continue;
+            ++pairs;
+            const double b = VARS(k, j);
+            double c;
+            if (a == XMISS || b == XMISS) {
+                c = XMISS;
+                ++NMISSPAIR;
+                ++missing;
+            } else if (FTYPE == 1) {
+                c = (1.0 + a * b) / (std::sqrt(a * a + 1.0) * std::sqrt(b * b + 1.0));
+            } else if (FTYPE == 2) {
+                c = 1.0 - std::fabs(a - b) * 0.5;
+            } else {
+                io.log_window(" Specify function for single vector");
+                c = XMISS;
+                ++NMISSPAIR;
+                ++missing;
+            }
+            if (std::isnan(c)) {
+                report_nan_pair(io, GPID, i, j, IERR);
+                HAVESINGLE = false;
+                return;
+            }
+            GAM(i, j) = c;
+            GAM(j, i) = c;
+            SAVEGAM(i, j) = c;
+            if (SHOWPAIRS) {
+                std::string line = " " + fmt_int(GPID(i), 4) + " ";
+                if (TIMEMODE)
+                    line += fmt_fixed(TIME(i), 8, 2) + " " + fmt_int(GPID(j), 4) + fmt_fixed(TIME(j), 8, 2) + " ";
+                else
+                    line += fmt_int(GPID(j), 4);
+                io.log(line + fmt_fixed(a, 10, 2) + " " + fmt_fixed(b, 10, 2) + " " + "    " + fmt_fixed(c, 6, 4));
+            }
+        }
+    }
+    if (missing == pairs) {
+        no_valid_observations(io, HAVESINGLE, IERR);
+        return;
+    }
+    io.log_window(" " + fmt_int(NMISSPAIR, 5) + " out of " + fmt_int(pairs, 8) + " possible pairs had missing values.");
+}
+
+void DO_MULT_CORR(Io& io, ChooserMemory& choosers, bool& HAVEMULT, int NPAIRED, MatRef<double> GAM, MatRef<double> SAVEGAM,
+                  double XMISS, bool& CLEARED, bool BYWORDS, bool CHOOSEFLAG, bool HASNAMES,
+                  VecRef<const std::string> CAPSNAME, int NV, VecRef<std::string> VARNAME, MatRef<const double> VARS,
+                  bool SHOWPAIRS, int& NMISSPAIR, VecRef<const std::int32_t> GPID, bool PRODUCT,
+                  VecRef<double> VEC_NOW, bool STANDARD, bool RESCALE, bool RANKS, bool& IERR) {
+    CLEARED = false;
+    if (!pairs_fit(io, NPAIRED, {room_of(GAM), room_of(SAVEGAM), VEC_NOW.size()}, IERR)) {
+        HAVEMULT = false;
+        return;
+    }
+    if (HAVEMULT) {
+        restore_both_triangles(GAM, SAVEGAM, NPAIRED, true);
+        return;
+    }
+
+    // The variables, typed by name (the one-by-one variant is not offered: the
+    // word dialogue serves both).
+    (void)BYWORDS;
+    (void)VARNAME;
+    io.both(ff("Choose slopes to use for correlation function"));
+    Vec<bool> ivdo(MAX_VARIABLES, false), reverse(MAX_VARIABLES, false);
+    bool exit_flag = CHOOSEFLAG, reuse = false, every = false;
+    int npick = 0;
+    CHOOSEWORDS(io, choosers, ivdo, NV, HASNAMES, CAPSNAME, exit_flag, 0, reuse, reverse, MAX_VARIABLES, 6, every,
+                LIST_LINES, npick, " ,", 2, 8, false, false);
+    if (exit_flag) {
+        IERR = true;
+        return;
+    }
+    std::vector<int> chosen;
+    for (int k = 1; k <= NV && k <= MAX_VARIABLES; ++k)
+        if (ivdo(k)) chosen.push_back(k);
+    const int nk = static_cast<int>(chosen.size());
+
+    // Standardised values of the chosen variables, and where they are present.
+    Mat<double> z;
+    Mat<bool> present;
+    Vec<double> work, norm;
+    for (int st : {z.allocate(nk > 0 ? nk : 1, NPAIRED), present.allocate(nk > 0 ? nk : 1, NPAIRED),
+                   work.allocate(NPAIRED), norm.allocate(NPAIRED)}) {
+        if (st != ALLOC_OK) {
+            ALLERR(io, st, IERR, CORR_STEP);
+            return;
+        }
+    }
+    for (int c = 1; c <= nk; ++c) {
+        const int k = chosen[c - 1];
+        double mean = 0.0, sd = 1.0;
+        if (STANDARD) {
+            EXTRACT(work, VARS, VARS.ld(), NPAIRED, VARS.ld(), NPAIRED, k, true);
+            double var = NAN;
+            mean = NAN;
+            sd = NAN;
+            MEANSD(io, work, NPAIRED, mean, sd, var, XMISS, true);
+            if (!(sd > 0.0)) {
+                io.both(ff("Too few values or no spread in ", trimmed(VARNAME(k)),
+                           "; correlation function not computed."));
+                IERR = true;
+                return;
+            }
+        }
+        for (int i = 1; i <= NPAIRED; ++i) {
+            const double v = VARS(k, i);
+            present(c, i) = v != XMISS;
+            z(c, i) = (v - mean) / sd;
+        }
+    }
+    HAVEMULT = true;
+    if (SHOWPAIRS) io.log(ff(" Gp1   Gp2   sum of squared dist"));
+
+    // Profile norms.
+    for (int i = 1; i <= NPAIRED; ++i) {
+        double s = 0.0;
+        int n = 0;
+        for (int c = 1; c <= nk; ++c) {
+            if (!present(c, i)) continue;
+            s += z(c, i) * z(c, i);
+            ++n;
+        }
+        norm(i) = std::sqrt(s);
+        VEC_NOW(i) = n == 0 ? XMISS : norm(i) / n;
+    }
+
+    int valued = 0;
+    if (RANKS) {
+        // The percentile form: per variable, every pair with both values scored
+        // by the rank of its absolute difference among all such pairs; the
+        // lower triangle of GAM counts the variables a pair shares.
+        const long long most = static_cast<long long>(NPAIRED) * (NPAIRED - 1) / 2;
+        Mat<double> records;
+        int st = records.allocate(3, static_cast<int>(most > 0 ? most : 1));
+        if (st != ALLOC_OK) {
+            HAVEMULT = false;
+            ALLERR(io, st, IERR, CORR_STEP);
+            return;
+        }
+        for (double* p = GAM.data(), *end = p + static_cast<std::ptrdiff_t>(GAM.ld()) * GAM.ncd(); p != end; ++p)
+            *p = 0.0;
+        for (int c = 1; c <= nk; ++c) {
+            const int k = chosen[c - 1];
+            int np = 0;
+            for (int i = 1; i < NPAIRED; ++i) {
+                if (!present(c, i)) continue;
+                const double a = VARS(k, i);
+                for (int j = i + 1; j <= NPAIRED; ++j) {
+                    if (!present(c, j)) continue;
+                    ++np;
+                    records(1, np) = i;
+                    records(2, np) = j;
+                    records(3, np) = std::fabs(a - VARS(k, j));
+                    GAM(j, i) += 1.0;
+                }
+            }
+            THREESORT(records, np);
+            for (int m = 1; m <= np; ++m) {
+                const int i = static_cast<int>(records(1, m)), j = static_cast<int>(records(2, m));
+                GAM(i, j) += static_cast<double>(np - m) / static_cast<double>(np);
+            }
+        }
+        for (int i = 1; i < NPAIRED; ++i)
+            for (int j = i + 1; j <= NPAIRED; ++j) {
+                double g = XMISS;
+                if (GAM(j, i) > 0.0) {
+                    g = GAM(i, j) / GAM(j, i);
+                    ++valued;
+                }
+                GAM(i, j) = g;
+                GAM(j, i) = g;
+                SAVEGAM(j, i) = g;
+            }
+        if (valued == 0) {
+            no_valid_observations(io, HAVEMULT, IERR);
+        }
+        return;
+    }
+
+    // The pair form (root-mean-square difference) or the profile cosine.
+    double largest = 0.0, smallest = 9999999999999.0;
+    for (int i = 1; i < NPAIRED; ++i) {
+        for (int j = i + 1; j <= NPAIRED; ++j) {
+            double s = 0.0;
+            int n = 0;
+            for (int c = 1; c <= nk; ++c) {
+                if (!present(c, i) || !present(c, j)) continue;
+                if (PRODUCT) {
+                    s += z(c, i) * z(c, j);
+                } else {
+                    const double d = z(c, i) - z(c, j);
+                    s += d * d;
+                }
+                ++n;
+            }
+            if (SHOWPAIRS) io.log(" " + fmt_int(GPID(i), 4) + "    " + fmt_int(GPID(j), 4) + "    " + fmt_fixed(s, 10, 3));
+            double r;
+            if (n == 0) {
+                r = XMISS;
+                ++NMISSPAIR;
+            } else {
+                r = PRODUCT ? s / (norm(i) * norm(j)) : std::sqrt(s / n);
+                if (std::isnan(r)) {
+                    report_nan_pair(io, GPID, i, j, IERR);
+                    HAVEMULT = false;
+                    return;
+                }
+                ++valued;
+            }
+            GAM(i, j) = r;
+            GAM(j, i) = r;
+            if (r > largest) largest = r;
+            if (r != XMISS && r < smallest) smallest = r;
+        }
+    }
+    if (SHOWPAIRS) io.log(ff(" Gp1   Gp2   corr_f  max  corr_func"));
+    // The min-max transform: with RESCALE the smallest difference maps to 1 and
+    // the largest to -1, without it a difference of 0 maps to 1. A zero span
+    // means every pair with a value is alike: 1.
+    const double span = RESCALE ? largest - smallest : largest;
+    for (int i = 1; i < NPAIRED; ++i) {
+        for (int j = i + 1; j <= NPAIRED; ++j) {
+            if (!PRODUCT) {
+                const double d = GAM(j, i);
+                double v;
+                if (d == XMISS)
+                    v = XMISS;
+                else if (span == 0.0)
+                    v = 1.0;
+                else if (RESCALE)
+                    v = ((largest - smallest) - 2.0 * (d - smallest)) / (largest - smallest);
+                else
+                    v = (largest - 2.0 * d) / largest;
+                if (SHOWPAIRS)
+                    io.log(" " + fmt_int(GPID(i), 4) + "    " + fmt_int(GPID(j), 4) + "    " + fmt_fixed(d, 10, 3) +
+                           "  " + fmt_fixed(largest, 10, 3) + "  " + fmt_fixed(v, 10, 3) + "  ");
+                GAM(i, j) = v;
+                GAM(j, i) = v;
+            }
+            SAVEGAM(j, i) = GAM(i, j);
+        }
+    }
+    if (valued == 0) no_valid_observations(io, HAVEMULT, IERR);
+}
+
+}  // namespace quor

@@ -1,0 +1,244 @@
+#include "relations/distances.h"
+
+#include <cmath>
+
+#include "console/messages.h"
+#include "console/word_matching.h"
+#include "matrix/allerr.h"
+#include "platform/number_text.h"
+#include "relations/pair_steps.h"
+
+namespace quor {
+
+namespace {
+
+// The earth's radius in statute miles: 3959.873 as a 32-bit float.
+constexpr double EARTH_RADIUS = static_cast<double>(3959.873f);
+
+void report_missing_pairs(Io& io, int missing) {
+    if (missing > 0) io.both(" Number of pairs with missing distance: " + fmt_int(missing, 5));
+}
+
+void mark(MatRef<bool> DIST_DONE, int i, int j) {
+    DIST_DONE(i, j) = true;
+    DIST_DONE(j, i) = true;
+}
+
+void store(MatRef<double> DIST, int i, int j, double d) {
+    DIST(i, j) = d;
+    DIST(j, i) = d;
+}
+
+// Finds a coordinate column by name (silently), else asks for it. Announces a
+// name found. False when the user gave up; IERR then stays set.
+bool find_coordinate(Io& io, ChooserMemory& choosers, const char* name, const char* found_line, const char* kind,
+                     bool which, VecRef<std::string> NAMES, int NV, bool ABBREVOK, int NABBR, int MAXLEN,
+                     bool OKEMPTY, bool& LISTED, int& column, bool& IERR) {
+    std::string wanted = name;
+    std::int32_t status = -1;  // silent when nothing matches
+    GETNAME(io, wanted, NAMES, status, column, NV, ABBREVOK, NABBR, MAXLEN, OKEMPTY, LISTED);
+    if (status == 0) {
+        IERR = false;
+        io.log_window(found_line);
+        return true;
+    }
+    if (!choose_variable(io, choosers, NAMES, NV, kind, which, column, IERR)) return false;
+    IERR = false;
+    return true;
+}
+
+}  // namespace
+
+void DO_GEO_DIST(Io& io, ChooserMemory& choosers, bool& HAVEGEO, MatRef<double> DIST, MatRef<double> SAVEDIST, int NUNITS,
+                 bool SOCIALDATA, int DISTTYPE, VecRef<std::string> NAMES, bool& IERR, int& LATVAR, int& LONVAR,
+                 int NPAIRED, VecRef<const std::int32_t> GPID, MatRef<const double> VARS, int NV, bool ABBREVOK,
+                 int NABBR, int MAXLEN, bool OKEMPTY, bool& LISTED, MatRef<bool> DIST_DONE, double XMISS,
+                 bool SHOWPAIRS, VecRef<const bool> DOGROUP, double& MAXDIST) {
+    MAXDIST = 0.0;
+    const int rows = HAVEGEO ? NUNITS : NPAIRED;
+    if (!pairs_fit(io, rows, {room_of(DIST), room_of(SAVEDIST), room_of(DIST_DONE), DOGROUP.size()}, IERR)) {
+        HAVEGEO = false;
+        return;
+    }
+    if (HAVEGEO) {
+        restore_both_triangles(DIST, SAVEDIST, NUNITS, false, MAXDIST);
+        return;
+    }
+    if (SOCIALDATA) {
+        io.both(" You can't use geographic for social distance data!");
+        IERR = true;
+        return;
+    }
+    const bool geographic = DISTTYPE == 2;
+    if (!find_coordinate(io, choosers, geographic ? "Lat" : "X",
+                         geographic ? " LAT variable found..." : " X variable found...",
+                         geographic ? "latitude" : "horizontal", false, NAMES, NV, ABBREVOK, NABBR, MAXLEN, OKEMPTY,
+                         LISTED, LATVAR, IERR))
+        return;
+    if (!find_coordinate(io, choosers, geographic ? "Lon" : "Y",
+                         geographic ? " LON variable found..." : " Y variable found...",
+                         geographic ? "longitude" : "vertical", true, NAMES, NV, ABBREVOK, NABBR, MAXLEN, OKEMPTY,
+                         LISTED, LONVAR, IERR))
+        return;
+
+    // Per unit: whether both coordinates are present, and the values the pair
+    // formula needs (for geographic distances the radians and the cosine and
+    // sine of the latitude, which are the same numbers a per-pair evaluation
+    // gives).
+    Vec<double> first, second, cos_first, sin_first;
+    Vec<bool> valid;
+    for (int st : {first.allocate(NPAIRED), second.allocate(NPAIRED), cos_first.allocate(NPAIRED),
+                   sin_first.allocate(NPAIRED), valid.allocate(NPAIRED)}) {
+        if (st != ALLOC_OK) {
+            ALLERR(io, st, IERR, "Distances           ");
+            return;
+        }
+    }
+    const double to_radians = geographic ? std::acos(-1.0) / 180.0 : 1.0;
+    for (int i = 1; i <= NPAIRED; ++i) {
+        const double a = VARS(LATVAR, i), b = VARS(LONVAR, i);
+        valid(i) = a != XMISS && b != XMISS;
+        first(i) = geographic ? a * to_radians : a;
+        second(i) = geographic ? b * to_radians : b;
+        cos_first(i) = std::cos(first(i));
+        sin_first(i) = std::sin(first(i));
+    }
+
+    if (SHOWPAIRS) io.log(ff("  Gp1   Gp2   Lat1   Lon1   Lat2   Lon2  Distance"));
+    int missing = 0;
+    for (int i = 1; i < NPAIRED; ++i) {
+        if (!DOGROUP(i)) continue;
+        for (int j = i + 1; j <= NPAIRED; ++j) {
+            if (!DOGROUP(j)) continue;
+            if (!valid(i) || !valid(j)) {
+                store(DIST, i, j, XMISS);
+                SAVEDIST(i, j) = XMISS;
+                mark(DIST_DONE, i, j);
+                ++missing;
+                continue;
+            }
+            double d;
+            if (geographic) {
+                double a = std::acos(cos_first(i) * cos_first(j) * std::cos(second(j) - second(i)) +
+                                     sin_first(i) * sin_first(j));
+                if (std::isnan(a)) a = 0.0;
+                d = EARTH_RADIUS * a;
+            } else {
+                const double dx = first(i) - first(j), dy = second(i) - second(j);
+                d = std::sqrt(dx * dx + dy * dy);
+            }
+            if (std::isnan(d)) {
+                report_nan_pair(io, GPID, i, j, IERR);
+                return;
+            }
+            store(DIST, i, j, d);
+            if (d > MAXDIST) MAXDIST = d;
+            SAVEDIST(i, j) = d;
+            if (SHOWPAIRS)
+                io.log(" " + fmt_int(GPID(i), 4) + " " + fmt_int(GPID(j), 4) + fmt_fixed(first(i), 6, 2) + " " +
+                       fmt_fixed(second(i), 6, 2) + " " + fmt_fixed(first(j), 6, 2) + " " +
+                       fmt_fixed(second(j), 6, 2) + " " + fmt_fixed(d, 9, 2));
+            mark(DIST_DONE, i, j);
+        }
+    }
+    HAVEGEO = true;
+    report_missing_pairs(io, missing);
+}
+
+void DO_DIFF_DIST(Io& io, ChooserMemory& choosers, bool& HAVEDIFF, MatRef<double> DIST, MatRef<double> SAVEDIST,
+                  int NUNITS, bool SOCIALDATA, VecRef<std::string> NAMES, bool& IERR, int NPAIRED,
+                  VecRef<const std::int32_t> GPID, MatRef<const double> VARS, int NV, MatRef<bool> DIST_DONE,
+                  double XMISS, bool SOCIALBUILT, bool SHOWPAIRS, double& MAXDIST) {
+    const int rows = HAVEDIFF ? NUNITS : NPAIRED;
+    if (!pairs_fit(io, rows, {room_of(DIST), room_of(SAVEDIST), room_of(DIST_DONE)}, IERR)) {
+        HAVEDIFF = false;
+        return;
+    }
+    if (HAVEDIFF) {
+        restore_both_triangles(DIST, SAVEDIST, NUNITS, true, MAXDIST);
+        return;
+    }
+    if (SOCIALDATA && !SOCIALBUILT) {
+        io.both(" You must first create groups.");
+        IERR = true;
+        return;
+    }
+    int k = 0;
+    if (!choose_variable(io, choosers, NAMES, NV, "position", false, k, IERR)) return;
+    IERR = false;
+
+    MAXDIST = 0.0;
+    if (SHOWPAIRS) io.log(ff(" Gp1  Gp2  pos1  pos2  distance"));
+    int missing = 0;
+    for (int i = 1; i < NPAIRED; ++i) {
+        const double a = VARS(k, i);
+        for (int j = i + 1; j <= NPAIRED; ++j) {
+            const double b = VARS(k, j);
+            if (a == XMISS || b == XMISS) {
+                store(DIST, i, j, XMISS);
+                SAVEDIST(j, i) = XMISS;
+                mark(DIST_DONE, i, j);
+                ++missing;
+                continue;
+            }
+            const double d = std::fabs(a - b);
+            if (std::isnan(d)) {
+                report_nan_pair(io, GPID, i, j, IERR);
+                return;
+            }
+            store(DIST, i, j, d);
+            if (d > MAXDIST) MAXDIST = d;
+            SAVEDIST(j, i) = d;
+            if (SHOWPAIRS) io.log(ff(GPID(i), GPID(j), a, b, d));
+            mark(DIST_DONE, i, j);
+        }
+    }
+    HAVEDIFF = true;
+    report_missing_pairs(io, missing);
+}
+
+void DO_OUT_DIST(Io& io, ChooserMemory& choosers, int NUNITS, bool& HAVEOUT, MatRef<double> DIST,
+                 MatRef<double> SAVEDIST3, bool SOCIALDATA, int NREL, VecRef<std::string> RELVARNAME, int NRELVARS,
+                 MatRef<const double> RELAT_VARS, MatRef<bool> DIST_DONE, bool& IERR,
+                 VecRef<const std::int32_t> RELEGO, VecRef<const std::int32_t> RELALTER, double& MAXDIST,
+                 double XMISS) {
+    IERR = false;
+    if (!pairs_fit(io, NUNITS, {room_of(DIST), room_of(SAVEDIST3), room_of(DIST_DONE)}, IERR)) {
+        HAVEOUT = false;
+        return;
+    }
+    if (HAVEOUT) {
+        restore_both_triangles(DIST, SAVEDIST3, NUNITS, false, MAXDIST);
+        return;
+    }
+    // Every record must name two units of the pair matrices.
+    for (int r = 1; r <= NREL; ++r) {
+        const int e = RELEGO(r), a = RELALTER(r);
+        if (e < 1 || e > NUNITS || a < 1 || a > NUNITS) {
+            ERRMESS(io, 173, IERR);
+            return;
+        }
+    }
+    if (SOCIALDATA)
+        io.log_window(" What are the chances that you have external data for these recently constructed groups???");
+    int k = 0;
+    if (!choose_variable(io, choosers, RELVARNAME, NRELVARS, "distance", false, k, IERR)) return;
+
+    // Pairs without a record have no distance.
+    MAXDIST = 0.0;
+    for (int j = 1; j <= NUNITS; ++j) {
+        for (int i = 1; i <= NUNITS; ++i) DIST(i, j) = XMISS;
+        for (int i = 1; i <= j; ++i) SAVEDIST3(i, j) = XMISS;
+    }
+    for (int r = 1; r <= NREL; ++r) {
+        const int e = RELEGO(r), a = RELALTER(r);
+        const double v = RELAT_VARS(k, r);
+        store(DIST, e, a, v);
+        SAVEDIST3(e < a ? e : a, e < a ? a : e) = v;
+        mark(DIST_DONE, e, a);
+        if (v > MAXDIST) MAXDIST = v;
+    }
+    HAVEOUT = true;
+}
+
+}  // namespace quor

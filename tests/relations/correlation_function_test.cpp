@@ -1,0 +1,309 @@
+#include "relations/correlation_function.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/number_text.h"
+#include "stats/io_fixture.h"
+
+namespace quor {
+namespace {
+
+constexpr double MISS = -99.0;
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// n units with the variables `names`; the values of unit i are rows[i - 1].
+struct Corr {
+    Corr(std::vector<std::string> names, std::vector<std::vector<double>> rows)
+        : n(static_cast<int>(rows.size())), nv(static_cast<int>(names.size())), varname(nv), capsname(nv),
+          vars(28, n), gpid(n), gam(n, n), savegam(n, n), dogroup(n, true), time(n), vec_now(n), save_name(6) {
+        for (int k = 1; k <= nv; ++k) {
+            varname(k) = names[static_cast<std::size_t>(k - 1)];
+            capsname(k) = varname(k);
+            for (char& ch : capsname(k)) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        }
+        for (int i = 1; i <= n; ++i) {
+            gpid(i) = 10 * i;
+            vec_now(i) = 555.0;
+            for (int k = 1; k <= nv; ++k)
+                vars(k, i) = rows[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(k - 1)];
+        }
+        gam.fill(-1.0);
+        savegam.fill(-2.0);
+    }
+    void single(TestIo& t, int ftype, bool showpairs = false, bool usemask = false) {
+        DO_SINGLE_CORR(t.io, memory, have, n, gam, savegam, MISS, nv, ftype, varname, save_name, vars, showpairs,
+                       usemask, dogroup, nmiss, gpid, false, time, vec_now, ierr);
+    }
+    void mult(TestIo& t, bool standard, bool rescale, bool ranks, bool product = false, bool showpairs = false) {
+        bool cleared = true;
+        DO_MULT_CORR(t.io, memory, have, n, gam, savegam, MISS, cleared, true, false, true, capsname, nv, varname, vars,
+                     showpairs, nmiss, gpid, product, vec_now, standard, rescale, ranks, ierr);
+        EXPECT_FALSE(cleared);
+    }
+    int n, nv;
+    Vec<std::string> varname, capsname;
+    Mat<double> vars;
+    Vec<std::int32_t> gpid;
+    Mat<double> gam, savegam;
+    Vec<bool> dogroup;
+    Vec<double> time, vec_now;
+    Vec<std::string> save_name;
+    ChooserMemory memory;
+    bool have = false, ierr = false;
+    int nmiss = 0;
+};
+
+TEST(SingleCorr, BothFormulasOnWorkedSlopes) {
+    struct Case {
+        int ftype;
+        double a, b, c;
+    } cases[] = {
+        {1, 2, 2, 1.0}, {1, 1, -1, 0.0}, {1, 0, 1, 1.0 / std::sqrt(2.0)}, {2, 0, 4, -1.0}, {2, 3, 2, 0.5},
+    };
+    for (const auto& c : cases) {
+        TestIo t("slope\n");
+        Corr s({"SLOPE"}, {{c.a}, {c.b}});
+        s.single(t, c.ftype);
+        EXPECT_FALSE(s.ierr);
+        EXPECT_TRUE(s.have);
+        EXPECT_DOUBLE_EQ(s.gam(1, 2), c.c) << c.ftype << " " << c.a << " " << c.b;
+        EXPECT_EQ(s.gam(2, 1), s.gam(1, 2));
+        EXPECT_EQ(s.savegam(1, 2), s.gam(1, 2));
+        EXPECT_EQ(s.savegam(2, 1), -2.0);
+        EXPECT_EQ(s.vec_now(1), c.a);
+        EXPECT_EQ(s.vec_now(2), c.b);
+        EXPECT_EQ(s.save_name(6), "SLOPE   ");
+        const std::string end = "     0 out of        1 possible pairs had missing values.\n";
+        EXPECT_EQ(t.log.substr(t.log.size() - end.size()), end);
+        EXPECT_EQ(t.con.text().substr(t.con.text().size() - end.size()), end);
+    }
+}
+
+TEST(SingleCorr, MissingPairsListedAndCounted) {
+    TestIo t("b\n");
+    Corr s({"A", "B"}, {{0, 1}, {0, MISS}, {0, 1}});
+    s.single(t, 1, true);
+    EXPECT_EQ(s.gam(1, 2), MISS);
+    EXPECT_EQ(s.gam(2, 1), MISS);
+    EXPECT_EQ(s.savegam(1, 2), MISS);
+    EXPECT_DOUBLE_EQ(s.gam(1, 3), 1.0);
+    EXPECT_EQ(s.nmiss, 2);
+    const std::string tail = "  Computations for single correlation function\n"
+                             "    Gp1   Gp2     V1         V2       Corr\n"
+                             "   10   20      1.00     -99.00     ******\n"
+                             "   10   30      1.00       1.00     1.0000\n"
+                             "   20   30    -99.00       1.00     ******\n"
+                             "     2 out of        3 possible pairs had missing values.\n";
+    EXPECT_EQ(t.log.substr(t.log.size() - tail.size()), tail);
+}
+
+TEST(SingleCorr, NoValidPairFailsAndRestoreUsesTheUpperTriangle) {
+    {
+        TestIo t("a\n");
+        Corr s({"A"}, {{3}});
+        s.single(t, 1);
+        EXPECT_FALSE(s.have);
+        EXPECT_TRUE(s.ierr);
+        const std::string line = " No valid correlation function observations.\n";
+        EXPECT_EQ(t.log.substr(t.log.size() - line.size()), line);
+    }
+    TestIo t("a\n");
+    Corr s({"A"}, {{1}, {2}, {3}});
+    s.single(t, 2);
+    s.gam.fill(0.0);
+    s.savegam(2, 1) = 77.0;  // the other function's copy is not read
+    s.single(t, 2);
+    EXPECT_EQ(s.gam(1, 3), 0.0 + 1.0 - 2.0 * 0.5);
+    EXPECT_EQ(s.gam(2, 1), 0.5);
+    EXPECT_EQ(s.gam(1, 1), 0.0);
+}
+
+TEST(SingleCorr, GivingUpChangesNothing) {
+    TestIo t("EXIT\n");
+    Corr s({"A"}, {{1}, {2}});
+    s.single(t, 1);
+    EXPECT_TRUE(s.ierr);
+    EXPECT_FALSE(s.have);
+    EXPECT_EQ(s.gam(1, 2), -1.0);
+    EXPECT_EQ(s.vec_now(1), 555.0);
+}
+
+TEST(SingleCorr, UnitsOutsideTheMaskKeepTheirValues) {
+    TestIo t("a\n");
+    Corr s({"A"}, {{1}, {2}, {3}});
+    s.dogroup(2) = false;
+    s.single(t, 2, false, true);
+    EXPECT_EQ(s.gam(1, 2), -1.0);
+    EXPECT_EQ(s.vec_now(2), 555.0);
+    EXPECT_EQ(s.gam(1, 3), 0.0);
+}
+
+TEST(SingleCorr, NotANumberReportsFailure) {
+    TestIo t("a\n");
+    Corr s({"A"}, {{1}, {NaN}});
+    s.single(t, 1);
+    EXPECT_TRUE(s.ierr);
+    EXPECT_FALSE(s.have);
+    EXPECT_NE(t.log.find(message_line(226) + " Groups   10 and   20 at data lines    1 and    2\n"), std::string::npos);
+}
+
+TEST(MultCorr, PercentileExample) {
+    TestIo t("v1 v2\n");
+    Corr m({"V1", "V2"}, {{1, 5}, {2, 9}, {4, MISS}});
+    m.mult(t, false, true, true);
+    EXPECT_FALSE(m.ierr);
+    EXPECT_TRUE(m.have);
+    // One pair of V2, scoring 0: (2/3 + 0) / 2 for (1, 2); the others keep their score of V1.
+    EXPECT_DOUBLE_EQ(m.gam(1, 2), (2.0 / 3.0 + 0.0) / 2.0);
+    EXPECT_DOUBLE_EQ(m.gam(2, 3), 1.0 / 3.0);
+    EXPECT_EQ(m.gam(1, 3), 0.0);
+    EXPECT_EQ(m.gam(3, 2), m.gam(2, 3));
+    EXPECT_EQ(m.gam(2, 2), 0.0);
+    EXPECT_EQ(m.nmiss, 0);
+    // The restore copy in the lower triangle puts the same values back.
+    EXPECT_EQ(m.savegam(2, 1), m.gam(1, 2));
+    EXPECT_EQ(m.savegam(1, 2), -2.0);
+    m.gam.fill(0.0);
+    m.mult(t, false, true, true);
+    EXPECT_DOUBLE_EQ(m.gam(1, 2), 1.0 / 3.0);
+    EXPECT_DOUBLE_EQ(m.gam(3, 2), 1.0 / 3.0);
+}
+
+TEST(MultCorr, PercentileOneVariableAndPairsSharingNone) {
+    TestIo t("v1\n");
+    Corr m({"V1"}, {{1}, {2}, {4}, {MISS}});
+    m.mult(t, false, true, true);
+    EXPECT_DOUBLE_EQ(m.gam(1, 2), 2.0 / 3.0);
+    EXPECT_DOUBLE_EQ(m.gam(2, 3), 1.0 / 3.0);
+    EXPECT_EQ(m.gam(1, 3), 0.0);
+    EXPECT_EQ(m.gam(1, 4), MISS);
+    EXPECT_EQ(m.gam(4, 3), MISS);
+}
+
+TEST(MultCorr, PairFormWithAndWithoutRescale) {
+    struct Case {
+        bool rescale;
+        double g12, g13, g23;
+    } cases[] = {{true, 1.0, -1.0, 0.0}, {false, 1.0 / 3.0, -1.0, -1.0 / 3.0}};
+    for (const auto& c : cases) {
+        TestIo t("v\n");
+        Corr m({"V"}, {{0}, {1}, {3}});
+        m.mult(t, false, c.rescale, false);
+        EXPECT_DOUBLE_EQ(m.gam(1, 2), c.g12);
+        EXPECT_DOUBLE_EQ(m.gam(1, 3), c.g13);
+        EXPECT_DOUBLE_EQ(m.gam(2, 3), c.g23);
+        EXPECT_EQ(m.gam(3, 2), m.gam(2, 3));
+        EXPECT_EQ(m.savegam(3, 2), m.gam(2, 3));
+        EXPECT_EQ(m.savegam(2, 3), -2.0);
+    }
+}
+
+TEST(MultCorr, PairFormListingsAndMissingPairs) {
+    TestIo t("v\n");
+    Corr m({"V"}, {{0}, {1}, {MISS}});
+    m.mult(t, false, false, false, false, true);
+    EXPECT_EQ(m.nmiss, 2);
+    EXPECT_EQ(m.gam(1, 3), MISS);
+    EXPECT_EQ(m.savegam(3, 1), MISS);
+    const std::string tail = "  Gp1   Gp2   sum of squared dist\n"
+                             "   10      20         1.000\n"
+                             "   10      30         0.000\n"
+                             "   20      30         0.000\n"
+                             "  Gp1   Gp2   corr_f  max  corr_func\n"
+                             "   10      20         1.000       1.000      -1.000  \n"
+                             "   10      30       -99.000       1.000     -99.000  \n"
+                             "   20      30       -99.000       1.000     -99.000  \n";
+    EXPECT_EQ(t.log.substr(t.log.size() - tail.size()), tail);
+}
+
+TEST(MultCorr, ZeroSpanMeansAlike) {
+    for (bool rescale : {true, false}) {
+        TestIo t("v\n");
+        Corr m({"V"}, {{2}, {2}, {2}});
+        m.mult(t, false, rescale, false);
+        EXPECT_FALSE(m.ierr);
+        EXPECT_EQ(m.gam(1, 2), 1.0);
+        EXPECT_EQ(m.gam(2, 3), 1.0);
+    }
+    TestIo t("v\n");
+    Corr m({"V"}, {{2}, {5}, {8}});  // equal differences of 3 ... and one of 6
+    m.mult(t, false, true, false);
+    EXPECT_DOUBLE_EQ(m.gam(1, 2), 1.0);
+    EXPECT_DOUBLE_EQ(m.gam(1, 3), -1.0);
+}
+
+TEST(MultCorr, ProfileNormsAndCosine) {
+    TestIo t("a b\n");
+    Corr m({"A", "B"}, {{3, 4}, {MISS, 4}, {MISS, MISS}, {6, 8}});
+    m.mult(t, false, true, false, true);
+    EXPECT_EQ(m.vec_now(1), 2.5);
+    EXPECT_EQ(m.vec_now(2), 4.0);
+    EXPECT_EQ(m.vec_now(3), MISS);
+    // The numerator over the shared variables, the norms over each unit's own.
+    EXPECT_DOUBLE_EQ(m.gam(1, 2), 16.0 / (5.0 * 4.0));
+    EXPECT_DOUBLE_EQ(m.gam(1, 4), 1.0);
+    EXPECT_EQ(m.gam(1, 3), MISS);
+    EXPECT_EQ(m.nmiss, 3);
+    EXPECT_EQ(m.savegam(4, 1), m.gam(1, 4));
+}
+
+TEST(MultCorr, ChosenInColumnOrderAndStandardised) {
+    TestIo t("b a\n");
+    Corr m({"A", "B"}, {{1, 10}, {2, 20}, {3, 30}});
+    m.mult(t, true, true, false);
+    EXPECT_FALSE(m.ierr);
+    // Standardised, both variables are (-1, 0, 1): norms sqrt(2), 0, sqrt(2), per variable / 2.
+    EXPECT_DOUBLE_EQ(m.vec_now(1), std::sqrt(2.0) / 2);
+    EXPECT_EQ(m.vec_now(2), 0.0);
+    EXPECT_DOUBLE_EQ(m.gam(1, 2), 1.0);
+    EXPECT_DOUBLE_EQ(m.gam(1, 3), -1.0);
+}
+
+TEST(MultCorr, VariableThatCannotBeStandardisedIsRefusedFirst) {
+    struct Case {
+        std::vector<std::vector<double>> rows;
+        bool divide_message;
+    } cases[] = {{{{1, 4}, {2, 4}, {3, 4}}, false}, {{{1, MISS}, {2, 5}, {3, MISS}}, true}};
+    for (const auto& c : cases) {
+        TestIo t("a b\n");
+        Corr m({"A", "B"}, c.rows);
+        m.mult(t, true, true, true);
+        EXPECT_TRUE(m.ierr);
+        EXPECT_FALSE(m.have);
+        EXPECT_EQ(m.gam(1, 2), -1.0);
+        EXPECT_EQ(m.vec_now(1), 555.0);
+        const std::string line = " Too few values or no spread in B; correlation function not computed.\n";
+        const std::string expected = (c.divide_message ? message_line(224) : "") + line;
+        EXPECT_EQ(t.log.substr(t.log.size() - expected.size()), expected);
+    }
+    // A variable that is not chosen is not standardised.
+    TestIo t("a\n");
+    Corr m({"A", "B"}, {{1, 4}, {2, 4}, {3, 4}});
+    m.mult(t, true, true, true);
+    EXPECT_FALSE(m.ierr);
+    EXPECT_EQ(t.log.find("224"), std::string::npos);
+}
+
+TEST(MultCorr, GivingUpAndNoValidPair) {
+    {
+        TestIo t("EXIT\n");
+        Corr m({"A"}, {{1}, {2}});
+        m.mult(t, false, true, true);
+        EXPECT_TRUE(m.ierr);
+        EXPECT_FALSE(m.have);
+        EXPECT_EQ(m.gam(1, 2), -1.0);
+    }
+    TestIo t("a\n");
+    Corr m({"A"}, {{1}, {MISS}});
+    m.mult(t, false, true, false);
+    EXPECT_TRUE(m.ierr);
+    EXPECT_FALSE(m.have);
+    const std::string line = " No valid correlation function observations.\n";
+    EXPECT_EQ(t.log.substr(t.log.size() - line.size()), line);
+}
+
+}  // namespace
+}  // namespace quor
