@@ -1,13 +1,18 @@
-// QUOR in a terminal: the real console, clock and generators, wired to a run.
+// QUOR in a terminal: the real console, clock, generators and window state,
+// wired to one run.
 #include <iostream>
 
 #include "platform/clock.h"
 #include "platform/console_window.h"
+#include "platform/display.h"
+#include "platform/fonts.h"
+#include "platform/graphics.h"
 #include "platform/io.h"
 #include "platform/platform.h"
 #include "platform/random.h"
 #include "platform/tone.h"
 #include "platform/window_config.h"
+#include "session/session.h"
 
 int main() {
     quor::StreamConsole console(std::cin, std::cout);
@@ -18,6 +23,11 @@ int main() {
     quor::StartValueGenerator start_rng;
     quor::WindowConfigStore window;
     quor::Platform platform{io, clock, permutation_rng, start_rng, window};
-    (void)platform;
-    return 0;
+    // Without a desktop the graphs are kept in memory; the waits for Enter
+    // read typed lines as usual.
+    quor::Fonts fonts;
+    quor::MemoryDisplay display(1);
+    quor::Graphics graphics(window, fonts, display);
+    quor::Session session(platform, graphics);
+    return session.run_program();
 }

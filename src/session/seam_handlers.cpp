@@ -8,7 +8,6 @@ namespace {
 Flow nothing_yet(Session&) { return Flow::next; }
 }  // namespace
 
-Flow handle_relate(Session& s) { return nothing_yet(s); }
 Flow handle_replot(Session& s) { return nothing_yet(s); }
 
 Flow handle_results(Session& s) { return nothing_yet(s); }

@@ -1,0 +1,78 @@
+// RELATE: reads a file of relations between pairs of units.
+#include "console/messages.h"
+#include "files/data_reader.h"
+#include "files/file_names.h"
+#include "matrix/allerr.h"
+#include "platform/number_text.h"
+#include "session/handlers.h"
+
+namespace quor {
+
+namespace {
+constexpr int kRelationVariables = 10;
+}  // namespace
+
+Flow handle_relate(Session& s) {
+    Run& r = s.run;
+    Io& io = s.io;
+    // The structures of an earlier RELATE go first; once any is gone the old
+    // relations are no longer there to be used.
+    int status = ALLOC_OK;
+    bool released = false;
+    auto release = [&](auto& structure) {
+        if (status != ALLOC_OK || !structure.allocated()) return;
+        status = structure.release();
+        if (status == ALLOC_OK) released = true;
+    };
+    release(r.RELAT_VARS);
+    release(r.RELEGO);
+    release(r.RELALTER);
+    release(r.DIAGS);
+    if (released) r.RELLOADED = false;
+    if (status != ALLOC_OK) {
+        ALLERR(io, status, r.IERR, r.STEPNAME);
+        return Flow::abandon;
+    }
+
+    const long long pairs = static_cast<long long>(r.NGROUPS) * r.NGROUPS;
+    const int n = pairs < 1 ? 0 : static_cast<int>(pairs);
+    status = r.RELAT_VARS.allocate(kRelationVariables, n);
+    if (status == ALLOC_OK) status = r.RELEGO.allocate(n);
+    if (status == ALLOC_OK) status = r.RELALTER.allocate(n);
+    if (status == ALLOC_OK) status = r.DIAGS.allocate(n, kRelationVariables);
+    if (status != ALLOC_OK) {
+        ALLERR(io, status, r.IERR, r.STEPNAME);
+        return Flow::abandon;
+    }
+
+    r.RELFILENAME.clear();
+    bool append = false;
+    bool none = false;
+    EXTEND(io, "DAT", r.RELFILENAME, r.ROOTNAME, r.IERR, append, 0, false, true, none, false, false, false);
+    if (r.IERR || none) {
+        io.log_window(ff("Relational Data Not Found."));
+        return Flow::abandon;
+    }
+
+    r.LAYOUT = 7;
+    Vec<std::int32_t> unused_ids(MAXCASES_RUN, 0);
+    bool hasnames = false;
+    bool diagflag = false;
+    bool idprob = false;
+    int nnames = 0;
+    int groups = 0;
+    int readstatus = 0;
+    // Unit numbers are bounded by the units of the loaded file.
+    GETDATA(io, n, kRelationVariables, r.NGROUPS, r.NREL, r.RELFILENAME, r.NRELVARS, r.LAYOUT, unused_ids, r.RELEGO,
+            r.RELALTER, r.RELAT_VARS, hasnames, nnames, vec_ref(r.RELVARNAME), r.IERR, vec_ref(r.RELCAPSNAME), groups,
+            diagflag, r.DIAGS, readstatus, idprob, false);
+    r.LAYOUT = 6;
+    if (r.IERR) {
+        ERRMESS(io, readstatus == READ_ERROR ? 183 : 179, r.IERR);
+        return Flow::abandon;
+    }
+    r.RELLOADED = true;
+    return Flow::next;
+}
+
+}  // namespace quor
