@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "console/choosers.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "session/run.h"
@@ -77,6 +78,8 @@ public:
     Graphics& graphics;
     Io& io;
     Run run;
+    // The variable dialogues' remembered answers.
+    ChooserMemory choosers;
     Steps steps;
     // Releases one structure and returns its status; tests can make it fail.
     std::function<int(Mat<double>&)> release_storage;

@@ -1,0 +1,45 @@
+// The field-effect step: how the correlation function between units goes
+// with the distance between them.
+//
+// For every time slice (one without MOVE, one per distinct time with it) the
+// step selects the pairs of units that count into MASK, sums over them
+//   NUM  = sum of GAM d w,   LDEN = sum of GAM w,   FDEN = sum of d w
+// (d the distance, or ln(distance + 1) with LOG; w the pair weight with
+// WEIGHT, else 1), and prints the unstandardized field effect NUM, its range
+// NUM / LDEN, the standardized field effect NUM / FDEN, the field strength
+// NUM / FDEN times the mean absolute per-unit value, and the number of pairs.
+// A zero sum gives quotients that are not numbers, printed as such. Each
+// slice that reaches its figures adds a record to the results file (with
+// RESULTS on) and hands its pairs to the smoothed curve and its graph; after
+// the last slice of a MOVE line the trend summary follows.
+#pragma once
+
+#include "session/session.h"
+
+namespace quor {
+
+// The units of the pair matrices are groups of cases (their ids in GPID2),
+// not single cases (ids in GPID): the cases are nested in groups and the
+// correlation function was built on the group-level data.
+bool units_are_groups(const Run& r);
+
+// The sums of one slice.
+struct SliceSums {
+    double NUM = 0.0;
+    double LDEN = 0.0;
+    double FDEN = 0.0;
+    int NPAIRS = 0;
+    double value_sum = 0.0;  // sum of the absolute per-unit values
+    int value_count = 0;     // and their number
+};
+
+// The pair selection and the sums of slice t (SLICE_TIME its time with MOVE)
+// over units 1..NUNITS: writes MASK(i, j), i < j, and with DEBUGDO the pair
+// listing to the log. UNIT_TIME holds each unit's time (read with MOVE or
+// TIMEON).
+SliceSums slice_sums(Io& io, Run& r, double SLICE_TIME, VecRef<const double> UNIT_TIME);
+
+// The step, for the Steps of the session.
+StepResult field_effect_step(Session& s);
+
+}  // namespace quor
