@@ -114,7 +114,11 @@ struct Fonts::Impl {
         f->file = file;
         f->family = face->family_name ? face->family_name : "";
         f->height = height;
-        f->ascender = static_cast<double>(face->size->metrics.ascender) / 64.0;
+        // The unrounded ascender of a scalable face, so that ascender and
+        // descender together fill the cell rather than one pixel more.
+        f->ascender = FT_IS_SCALABLE(face)
+                          ? std::round(static_cast<double>(FT_MulFix(face->ascender, face->size->metrics.y_scale)) / 64.0)
+                          : static_cast<double>(face->size->metrics.ascender) / 64.0;
         const FontFace* p = f.get();
         faces.emplace(key, std::move(f));
         return p;

@@ -25,18 +25,17 @@ bool Session::data_file_dialogue() {
         }
         if (r.IERR) continue;
 
-        // The reader's relation outputs go to scratch arrays a data file leaves alone.
-        Vec<std::int32_t> scratch_ego(MAXCASES_RUN, 0);
-        Vec<std::int32_t> scratch_alter(MAXCASES_RUN, 0);
-        Mat<double> scratch_diags(MAXCASES_RUN, MAXVARS_RUN);
+        // A data file fills none of the reader's relation outputs.
+        VecRef<std::int32_t> no_ego, no_alter;
+        MatRef<double> no_diags;
         int nnames = 0;
         int groups = 0;
         int readstatus = 0;
         bool diagflag = false;
         bool idprob = false;
-        GETDATA(io, MAXCASES_RUN, MAXVARS_RUN, MAXUNITS, r.NCASES, r.FILENAME, r.NVARS, r.LAYOUT, r.GPID, scratch_ego,
-                scratch_alter, r.VARS, r.HASNAMES, nnames, vec_ref(r.VARNAME), r.IERR, vec_ref(r.CAPSNAME), groups,
-                diagflag, scratch_diags, readstatus, idprob, false);
+        GETDATA(io, MAXCASES_RUN, MAXVARS_RUN, MAXUNITS, r.NCASES, r.FILENAME, r.NVARS, r.LAYOUT, r.GPID, no_ego,
+                no_alter, r.VARS, r.HASNAMES, nnames, vec_ref(r.VARNAME), r.IERR, vec_ref(r.CAPSNAME), groups,
+                diagflag, no_diags, readstatus, idprob, false);
         io.log(blank);
         io.window(blank);
         if (r.NCASES == 0 || r.IERR) {

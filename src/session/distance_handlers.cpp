@@ -54,13 +54,20 @@ Flow handle_defaults(Session& s) {
     return Flow::next;
 }
 
-Flow handle_flat_or_geo(Session& s) {
-    Run& r = s.run;
-    r.DISTTYPE = r.on(kw::GEO) ? DIST_GEO : DIST_FLAT;
-    r.GEOSEL = true;
-    r.DIFFSEL = false;
-    r.SOCIALSEL = false;
+namespace {
+// Records which of the geographic (or flat), difference and social kinds of
+// distance was chosen last, and the distance type.
+Flow select_distance_kind(Run& r, int disttype, bool geo, bool diff, bool social) {
+    r.DISTTYPE = disttype;
+    r.GEOSEL = geo;
+    r.DIFFSEL = diff;
+    r.SOCIALSEL = social;
     return Flow::next;
+}
+}  // namespace
+
+Flow handle_flat_or_geo(Session& s) {
+    return select_distance_kind(s.run, s.run.on(kw::GEO) ? DIST_GEO : DIST_FLAT, true, false, false);
 }
 
 Flow handle_exit(Session&) { return Flow::exit_run; }
@@ -68,21 +75,14 @@ Flow handle_exit(Session&) { return Flow::exit_run; }
 Flow handle_file(Session& s) {
     Run& r = s.run;
     if (r.WGHT.allocated()) {
-        int status = r.WGHT.release();
+        int status = s.release_storage(r.WGHT);
         bool ignored = false;
         if (status != ALLOC_OK) ALLERR(s.io, status, ignored, r.STEPNAME);
     }
     return Flow::new_file;
 }
 
-Flow handle_differ(Session& s) {
-    Run& r = s.run;
-    r.DISTTYPE = DIST_DIFF;
-    r.DIFFSEL = true;
-    r.GEOSEL = false;
-    r.SOCIALSEL = false;
-    return Flow::next;
-}
+Flow handle_differ(Session& s) { return select_distance_kind(s.run, DIST_DIFF, false, true, false); }
 
 Flow handle_corr(Session& s) {
     Run& r = s.run;
@@ -97,31 +97,25 @@ Flow handle_corr(Session& s) {
 
 Flow handle_social(Session& s) {
     Run& r = s.run;
-    r.SOCIALSEL = true;
-    r.GEOSEL = false;
-    r.DIFFSEL = false;
     r.GROUPSMADE = false;
-    r.DISTTYPE = r.HAMMINGSEL ? DIST_HAMMING : DIST_CARTESIAN;
-    return Flow::next;
+    return select_distance_kind(r, r.HAMMINGSEL ? DIST_HAMMING : DIST_CARTESIAN, false, false, true);
 }
 
-Flow handle_cartesian(Session& s) {
-    Run& r = s.run;
-    if (r.HAMMINGSEL) r.HAVESOCIAL = false;
-    r.CARTSEL = true;
-    r.HAMMINGSEL = false;
-    r.DISTTYPE = DIST_CARTESIAN;
+namespace {
+// The metric of the social distances: switching it forgets the social
+// distances of the other metric.
+Flow choose_social_metric(Run& r, bool cartesian) {
+    bool& other = cartesian ? r.HAMMINGSEL : r.CARTSEL;
+    if (other) r.HAVESOCIAL = false;
+    r.CARTSEL = cartesian;
+    r.HAMMINGSEL = !cartesian;
+    r.DISTTYPE = cartesian ? DIST_CARTESIAN : DIST_HAMMING;
     return Flow::next;
 }
+}  // namespace
 
-Flow handle_hamming(Session& s) {
-    Run& r = s.run;
-    if (r.CARTSEL) r.HAVESOCIAL = false;
-    r.CARTSEL = false;
-    r.HAMMINGSEL = true;
-    r.DISTTYPE = DIST_HAMMING;
-    return Flow::next;
-}
+Flow handle_cartesian(Session& s) { return choose_social_metric(s.run, true); }
+Flow handle_hamming(Session& s) { return choose_social_metric(s.run, false); }
 
 Flow handle_permute(Session& s) {
     Run& r = s.run;

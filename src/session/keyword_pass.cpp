@@ -24,6 +24,10 @@ constexpr PassEntry set(int order, int key, bool Run::*flag, bool value, int unl
 constexpr PassEntry put(int order, int key, int Run::*number, int value) {
     return PassEntry{order, When::on, key, 0, nullptr, nullptr, false, number, value};
 }
+// A handler entry that runs only while a flag of the run is on.
+constexpr PassEntry act_while(int order, int key, bool Run::*flag, Flow (*handler)(Session&)) {
+    return PassEntry{order, When::on, key, 0, handler, nullptr, false, nullptr, 0, flag};
+}
 constexpr PassEntry clear_error() { return PassEntry{0, When::always, 0, 0, clear_error_flag}; }
 
 using namespace kw;
@@ -77,7 +81,7 @@ constexpr std::array PASS = {
     set(45, NOOUTLIE, &Run::OUTLIER, false),
     set(46, BOX, &Run::BOX, true),
     set(47, VARIANCE, &Run::BOX, false),
-    act(48, REPLOT, handle_replot),
+    act_while(48, REPLOT, &Run::REPLOTOK, handle_replot),
     set(49, UNID, &Run::UNIDPLOT, true),
     set(50, STAYERS, &Run::STAYPLOT, true),
     act(51, BARE, handle_bare),
@@ -154,6 +158,7 @@ constexpr std::array PASS = {
 std::span<const PassEntry> keyword_pass_table() { return PASS; }
 
 bool pass_entry_runs(const PassEntry& e, const Run& run) {
+    if (e.only_while && !(run.*e.only_while)) return false;
     switch (e.when) {
         case When::on: return run.on(e.key);
         case When::on_unless: return run.on(e.key) && !run.on(e.other);

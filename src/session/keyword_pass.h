@@ -8,6 +8,7 @@
 //   either K or U   one of the two stands on the line
 //   K or error      K stands on the line, or the error flag is set here
 //   always          every line
+// An entry may further run only while a flag of the run is on.
 // A plain switch entry sets one setting of the run; every other entry calls
 // its handler, whose Flow decides whether the pass goes on.
 #pragma once
@@ -31,6 +32,7 @@ struct PassEntry {
     bool flag_value = false;
     int Run::*number = nullptr;      // or a numeric setting and its value
     int number_value = 0;
+    bool Run::*only_while = nullptr;  // a flag that must also be on
 };
 
 // The entries in pass order.

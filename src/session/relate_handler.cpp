@@ -1,4 +1,6 @@
 // RELATE: reads a file of relations between pairs of units.
+#include <algorithm>
+
 #include "console/messages.h"
 #include "files/data_reader.h"
 #include "files/file_names.h"
@@ -39,7 +41,9 @@ Flow handle_relate(Session& s) {
     status = r.RELAT_VARS.allocate(kRelationVariables, n);
     if (status == ALLOC_OK) status = r.RELEGO.allocate(n);
     if (status == ALLOC_OK) status = r.RELALTER.allocate(n);
-    if (status == ALLOC_OK) status = r.DIAGS.allocate(n, kRelationVariables);
+    // Self-pairs are kept by unit, and the reader takes no unit beyond the
+    // units of the loaded file: one row per unit holds them all.
+    if (status == ALLOC_OK) status = r.DIAGS.allocate(std::max(r.NGROUPS, 1), kRelationVariables);
     if (status != ALLOC_OK) {
         ALLERR(io, status, r.IERR, r.STEPNAME);
         return Flow::abandon;
@@ -55,7 +59,7 @@ Flow handle_relate(Session& s) {
     }
 
     r.LAYOUT = 7;
-    Vec<std::int32_t> unused_ids(MAXCASES_RUN, 0);
+    VecRef<std::int32_t> unused_ids;  // relation records carry no group ids
     bool hasnames = false;
     bool diagflag = false;
     bool idprob = false;

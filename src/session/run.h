@@ -250,7 +250,7 @@ struct Run {
     Mat<double> RELAT_VARS;      // 10 x NGROUPS^2
     Vec<std::int32_t> RELEGO;    // NGROUPS^2
     Vec<std::int32_t> RELALTER;  // NGROUPS^2
-    Mat<double> DIAGS;           // NGROUPS^2 x 10
+    Mat<double> DIAGS;           // NGROUPS x 10: the self-pair of each unit
     std::vector<std::string> RELVARNAME;   // 10 names
     std::vector<std::string> RELCAPSNAME;  // 10 keys
     int NREL = 0;

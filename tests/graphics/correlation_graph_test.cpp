@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "console/messages.h"
 #include "graph_fixture.h"
@@ -333,6 +335,10 @@ TEST(Capture, SavesThePlotAreaOnceUnderAFreshStampedName) {
     ASSERT_TRUE(fs::exists(file));
     const std::uintmax_t size = 118 + 312 * 460;  // 620 x 460 pixels, 4 bits each
     EXPECT_EQ(fs::file_size(file), size);
+    // The file's bottom row starts at the frame's lower-left corner: grid colour 2.
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ((static_cast<unsigned char>(bytes.at(118)) >> 4), 2);
     EXPECT_EQ(s.log, "");
     // The next graph has no request left: nothing more is written.
     gr.draw(s);

@@ -213,6 +213,27 @@ TEST(Fonts, ArialMatchesAnInstalledFaceAndTextDrawsFromTheCurrentPosition) {
     EXPECT_GT(b.miny, 300 - 9 * 14);
 }
 
+TEST(Fonts, ArialIsAFaceOfTheSameMetricsAndHeightsAreCellHeights) {
+    Fonts fonts;
+    FontRequest r;
+    ASSERT_TRUE(parse_font_options("t'Arial'h14pi", r));
+    const FontFace* face = fonts.load(r);
+    ASSERT_NE(face, nullptr);
+    const std::string family = Fonts::family_of(*face);
+    EXPECT_TRUE(family == "Arial" || family == "Liberation Sans") << family;
+    EXPECT_EQ(Fonts::height_of(*face), 14);
+    // A capital and a descender together stay within the 14-pixel cell.
+    TextPixels t = fonts.render(*face, "Hg", 0, 0, 0);
+    int top = 99, bottom = -99;
+    for (const auto& [x, y] : t.pixels) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    EXPECT_GE(top, 0);
+    EXPECT_LE(bottom, 13);
+    EXPECT_GE(bottom - top, 9);
+}
+
 TEST(Fonts, TrailingBlanksAdvanceWithoutPainting) {
     Fixture f;
     ASSERT_EQ(f.g.SETFONT("t'Arial'h12"), 0);

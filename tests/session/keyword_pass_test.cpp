@@ -30,6 +30,18 @@ TEST(KeywordPass, EveryKeywordHasItsPlace) {
     }
 }
 
+TEST(KeywordPass, ReplotRunsOnlyWhileThereIsATestToDraw) {
+    const PassEntry* replot = nullptr;
+    for (const PassEntry& e : keyword_pass_table())
+        if (e.key == kw::REPLOT) replot = &e;
+    ASSERT_NE(replot, nullptr);
+    quor::Run r;
+    r.COMPICK(kw::REPLOT) = true;
+    EXPECT_FALSE(pass_entry_runs(*replot, r));
+    r.REPLOTOK = true;
+    EXPECT_TRUE(pass_entry_runs(*replot, r));
+}
+
 struct SwitchCase {
     const char* name;
     std::vector<int> keys;

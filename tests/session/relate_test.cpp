@@ -1,0 +1,78 @@
+// RELATE: the relation records are stored, a second RELATE replaces the first,
+// and a RELATE that fails leaves no relations to use.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "session_fixture.h"
+
+namespace quor {
+namespace {
+
+using testing::StringSession;
+namespace fs = std::filesystem;
+
+struct TempFile {
+    TempFile(const std::string& tag, const std::string& text)
+        : path(fs::temp_directory_path() / ("quor-relate-" + tag + std::to_string(::getpid()) + ".dat")) {
+        std::ofstream(path) << text;
+    }
+    ~TempFile() { fs::remove(path); }
+    fs::path path;
+};
+
+TEST(Relate, StoresTheRecordsAndReplacesAnEarlierRead) {
+    TempFile first("first", "$NVAR:  2\nA B D1 D2\n1 2 5.0 0.5\n2 3 7.5 0.25\n3 3 1.0 2.0\n");
+    const std::string name = first.path.string();
+    StringSession t(name + "\n\n" + name + "\n2\n");
+    quor::Run& r = t.run();
+    r.NGROUPS = r.NUNITS = 3;
+    EXPECT_EQ(t.pass({kw::RELATE, kw::OUTSIDE}), Flow::next);
+    EXPECT_TRUE(r.RELLOADED);
+    EXPECT_TRUE(r.OUTSEL);
+    EXPECT_EQ(r.LAYOUT, 6);
+    EXPECT_EQ(r.NREL, 3);
+    EXPECT_EQ(r.NRELVARS, 2);
+    EXPECT_EQ(r.RELEGO(2), 2);
+    EXPECT_EQ(r.RELALTER(2), 3);
+    EXPECT_EQ(r.RELAT_VARS(1, 2), 7.5);
+    EXPECT_EQ(r.RELAT_VARS(2, 1), 0.5);
+    EXPECT_EQ(r.DIAGS(3, 2), 2.0);
+    EXPECT_EQ(r.RELVARNAME[1].substr(0, 3), "D2 ");
+    EXPECT_EQ(r.RELAT_VARS.ncd(), 9);
+    EXPECT_EQ(r.DIAGS.ld(), 3);
+    EXPECT_EQ(r.FILENAME, "");  // the data file's name is not touched
+
+    // The second read, of two records only.
+    EXPECT_EQ(t.pass({kw::RELATE}), Flow::next);
+    EXPECT_EQ(r.NREL, 2);
+    EXPECT_TRUE(r.RELLOADED);
+}
+
+TEST(Relate, AFailedReadLeavesNoRelationsBehind) {
+    TempFile good("good", "$NVAR:  1\nA B D\n1 2 5.0\n");
+    TempFile bad("bad", "$NVAR:  1\nA B D\n1 2 x\n");
+    StringSession t(good.path.string() + "\n\n" + bad.path.string() + "\n\n");
+    quor::Run& r = t.run();
+    r.NGROUPS = r.NUNITS = 2;
+    t.pass({kw::RELATE});
+    ASSERT_TRUE(r.RELLOADED);
+    EXPECT_EQ(t.pass({kw::RELATE, kw::CROP}), Flow::abandon);
+    EXPECT_FALSE(r.RELLOADED);
+    EXPECT_FALSE(r.CROP);
+    EXPECT_NE(t.log.find(" ERROR #183"), std::string::npos);
+    EXPECT_EQ(t.pass({kw::OUTSIDE}), Flow::abandon);
+}
+
+TEST(Relate, RelateWithFreeDoesNotRead) {
+    StringSession t;
+    t.run().NGROUPS = 2;
+    EXPECT_EQ(t.pass({kw::RELATE, kw::FREE}), Flow::next);
+    EXPECT_FALSE(t.run().RELAT_VARS.allocated());
+    EXPECT_EQ(t.console.text(), "");
+}
+
+}  // namespace
+}  // namespace quor
