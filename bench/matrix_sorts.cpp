@@ -52,47 +52,31 @@ std::vector<double> triple_list() {
     return v;
 }
 
-void BM_REALSORT2(benchmark::State& state) {
-    const std::vector<double> original = pair_list();
+// Times sort(list, kRecords) on fresh copies of one list of R-element records.
+template <int R>
+void time_sort(benchmark::State& state, const std::vector<double>& original, void (*sort)(quor::MatRef<double>, int)) {
     std::vector<double> list;
     for (auto _ : state) {
         state.PauseTiming();
         list = original;
         state.ResumeTiming();
-        quor::REALSORT2(quor::MatRef<double>(list.data(), 2, kRecords), kRecords);
+        sort(quor::MatRef<double>(list.data(), R, kRecords), kRecords);
         benchmark::DoNotOptimize(list.data());
     }
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
+
+void BM_REALSORT2(benchmark::State& state) { time_sort<2>(state, pair_list(), quor::REALSORT2); }
 
 void BM_REALSORT2_distinct(benchmark::State& state) {
-    std::vector<double> original = pair_list();
+    std::vector<double> list = pair_list();
     std::mt19937_64 g(20240603);
     std::uniform_real_distribution<double> dist(0.0, 1500.0);
-    for (std::size_t k = 0; k < static_cast<std::size_t>(kRecords); ++k) original[2 * k + 1] = dist(g);
-    std::vector<double> list;
-    for (auto _ : state) {
-        state.PauseTiming();
-        list = original;
-        state.ResumeTiming();
-        quor::REALSORT2(quor::MatRef<double>(list.data(), 2, kRecords), kRecords);
-        benchmark::DoNotOptimize(list.data());
-    }
-    state.SetItemsProcessed(state.iterations() * kRecords);
+    for (std::size_t k = 0; k < static_cast<std::size_t>(kRecords); ++k) list[2 * k + 1] = dist(g);
+    time_sort<2>(state, list, quor::REALSORT2);
 }
 
-void BM_THREESORT(benchmark::State& state) {
-    const std::vector<double> original = triple_list();
-    std::vector<double> list;
-    for (auto _ : state) {
-        state.PauseTiming();
-        list = original;
-        state.ResumeTiming();
-        quor::THREESORT(quor::MatRef<double>(list.data(), 3, kRecords), kRecords);
-        benchmark::DoNotOptimize(list.data());
-    }
-    state.SetItemsProcessed(state.iterations() * kRecords);
-}
+void BM_THREESORT(benchmark::State& state) { time_sort<3>(state, triple_list(), quor::THREESORT); }
 
 }  // namespace
 

@@ -5,7 +5,7 @@
 //   bench_session_memory [path/to/quor]
 //
 // Without an argument the quor binary is looked for beside the build's bench
-// folder (../src/quor). Prints one line per scenario and exits with 1 when a
+// folder (../quor). Prints one line per scenario and exits with 1 when a
 // run goes over its limit or fails.
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -78,7 +78,7 @@ Outcome run_quor(const fs::path& quor, const fs::path& dir, const std::string& s
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path quor = argc > 1 ? fs::path(argv[1]) : fs::canonical("/proc/self/exe").parent_path().parent_path() / "src" / "quor";
+    fs::path quor = argc > 1 ? fs::path(argv[1]) : fs::canonical("/proc/self/exe").parent_path().parent_path() / "quor";
     if (!fs::exists(quor)) {
         std::fprintf(stderr, "quor not found at %s\n", quor.c_str());
         return 1;

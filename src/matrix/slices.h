@@ -23,4 +23,28 @@ namespace quor {
 void SLICEMAT(Io& io, MatRef<const double> X, MatRef<double> Y, int LDX, int LDY, int NR, int NC,
               VecRef<const int> LIST, int VAL, int& NOUT, bool& IERR);
 
+// The rows of every unit, found once: for callers that slice the same rows
+// for many units (every unit of a fitting pass, again in every permutation).
+// build() buckets rows 1..NR of a selector list by value, each bucket in row
+// order; slice() then gives exactly what SLICEMAT gives for that list and
+// row count, messages included, reading only the rows of the unit.
+class UnitRows {
+public:
+    // Buckets rows 1..NR of LIST. Returns an allocation status (ALLOC_OK on
+    // success); after a failure no unit has any row.
+    int build(VecRef<const int> LIST, int NR);
+    // As SLICEMAT(io, X, Y, LDX, LDY, NR, NC, LIST, VAL, NOUT, IERR) with the
+    // LIST and NR given to build().
+    void slice(Io& io, MatRef<const double> X, MatRef<double> Y, int LDX, int LDY, int NC, int VAL, int& NOUT,
+               bool& IERR) const;
+    // The rows whose selector is VAL, in order.
+    VecRef<const int> rows(int VAL) const;
+
+private:
+    Vec<int> rows_;    // rows, bucket after bucket
+    Vec<int> values_;  // the selector of each bucket, ascending
+    Vec<int> starts_;  // bucket b is rows_(starts_(b)) .. rows_(starts_(b + 1) - 1)
+    int buckets_ = 0;
+};
+
 }  // namespace quor

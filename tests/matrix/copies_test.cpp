@@ -3,21 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
 
 #include "console/messages.h"
 #include "matrix/io_fixture.h"
+#include "matrix/matrices.h"
 #include "matrix/slices.h"
 
 namespace quor {
 namespace {
-
-// A matrix whose element (i, j) is 10 * i + j.
-Mat<double> numbered(int ld, int ncd) {
-    Mat<double> m(ld, ncd);
-    for (int j = 1; j <= ncd; ++j)
-        for (int i = 1; i <= ld; ++i) m(i, j) = 10 * i + j;
-    return m;
-}
 
 TEST(Copies, SetAndCopyTouchOnlyTheBlockInUse) {
     Mat<double> m = numbered(4, 3);
@@ -189,6 +183,39 @@ TEST_F(SliceTest, OverflowKeepsTheCountWithinTheBlock) {
     EXPECT_EQ(f.window(), " OVERFLOW in SLICEMAT--more valids than expected.\n");
     EXPECT_EQ(f.log, " OVERFLOW in SLICEMAT--more valids than expected.\n");
     EXPECT_TRUE(f.tone.calls.empty());
+}
+
+TEST(UnitRows, SameAsSlicematForEveryUnit) {
+    std::mt19937_64 g(5);
+    const int nr = 500, nc = 3, ldy = 12;
+    Mat<double> x(nr + 5, nc);
+    std::vector<int> list(static_cast<std::size_t>(nr + 5), 0);
+    std::uniform_int_distribution<int> unit(-2, 60);
+    for (int i = 1; i <= nr + 5; ++i) {
+        list[static_cast<std::size_t>(i - 1)] = unit(g);
+        for (int j = 1; j <= nc; ++j) x(i, j) = i + 0.25 * j;
+    }
+    list[7] = 1000;  // one unit of more rows than the block holds
+    for (int i = 20; i < 40; ++i) list[static_cast<std::size_t>(i)] = 1000;
+    for (int i = nr; i < nr + 5; ++i) list[static_cast<std::size_t>(i)] = 1000;  // beyond NR
+    UnitRows buckets;
+    ASSERT_EQ(buckets.build(vec_ref(list), nr), ALLOC_OK);
+    for (int val : {-3, -2, 0, 1, 17, 60, 61, 1000}) {
+        IoFixture a, b;
+        Mat<double> ya(ldy, nc), yb(ldy, nc);
+        int na = -1, nb = -1;
+        bool ea = true, eb = true;
+        SLICEMAT(a.io, x, ya, nr + 5, ldy, nr, nc, vec_ref(list), val, na, ea);
+        buckets.slice(b.io, x, yb, nr + 5, ldy, nc, val, nb, eb);
+        EXPECT_EQ(na, nb) << val;
+        EXPECT_EQ(ea, eb) << val;
+        EXPECT_EQ(a.window(), b.window());
+        EXPECT_EQ(a.log, b.log);
+        for (int i = 1; i <= ldy; ++i)
+            for (int j = 1; j <= nc; ++j) EXPECT_EQ(ya(i, j), yb(i, j));
+    }
+    // Rows past NR belong to no unit.
+    EXPECT_EQ(buckets.rows(1000).size(), 21);
 }
 
 }  // namespace
