@@ -12,6 +12,7 @@
 #include "platform/random.h"
 #include "platform/tone.h"
 #include "platform/window_config.h"
+#include "session/analysis_steps.h"
 #include "session/session.h"
 
 int main() {
@@ -29,5 +30,6 @@ int main() {
     quor::MemoryDisplay display(1);
     quor::Graphics graphics(window, fonts, display);
     quor::Session session(platform, graphics);
+    quor::install_analysis_steps(session.steps);
     return session.run_program();
 }

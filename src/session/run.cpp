@@ -28,6 +28,7 @@ Run::Run()
       GPSIZE(MAXUNITS, 0.0),
       DOGROUP(MAXUNITS, true),
       DOGROUP2(MAXUNITS, false),
+      VEC_NOW(MAXUNITS, 0.0),
       RELVARNAME(blank_names(10, NAME_LEN)),
       RELCAPSNAME(blank_names(10, NAME_LEN)),
       SAVE_LINE(NLINES_KEPT, MAXLINEPTS),
@@ -147,6 +148,7 @@ void Run::per_file_reset() {
         DOGROUP2(g) = false;
     }
     if (DIST_DONE.allocated()) DIST_DONE.fill(false);
+    DISTROWS = GAMROWS = 0;
 }
 
 void Run::per_line_reset() {

@@ -241,6 +241,12 @@ struct Run {
     Mat<double> GAM;
     Mat<double> SAVEGAM;
     Mat<double> MASK;
+    // The rows that DIST and GAM now describe (0: none): units, or cases when
+    // the pairs are taken at case level (social distances, correlations of
+    // the cases). The field effect pairs them only when the two agree.
+    int DISTROWS = 0;
+    int GAMROWS = 0;
+    Vec<double> VEC_NOW;  // 2400, the per-unit values of the correlation function
 
     // ---- structures allocated on demand --------------------------------------
     Mat<double> WGHT;       // pair weights

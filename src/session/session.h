@@ -81,6 +81,8 @@ public:
     // The variable dialogues' remembered answers.
     ChooserMemory choosers;
     Steps steps;
+    // The last answers of the variable dialogues, offered again.
+    ChooserMemory choosers;
     // Releases one structure and returns its status; tests can make it fail.
     std::function<int(Mat<double>&)> release_storage;
 };

@@ -19,6 +19,7 @@
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "platform/tone.h"
+#include "session/analysis_steps.h"
 #include "session/session.h"
 #include "unified_diff.h"
 
@@ -80,6 +81,7 @@ RunResult run_session(const std::string& name) {
         MemoryDisplay display;
         Graphics graphics(window, fonts, display);
         Session session(platform, graphics);
+        install_analysis_steps(session.steps);
         session.run_program();
     }
     RunResult result;

@@ -1,0 +1,161 @@
+// Social distances: the cases are grouped by the combination of values they
+// hold on the variables the user names, and two cases stand at the distance
+// of their groups, a Hamming sum (absolute differences) or a Cartesian one
+// (Euclidean) over the chosen variables present in both.
+//
+// All cases of one group hold the same chosen values, so the distance is
+// worked out once per pair of groups and then laid out over the pairs of
+// cases, in the pair order of the sorted rows.
+#include <cmath>
+
+#include "console/choosers.h"
+#include "console/messages.h"
+#include "matrix/allerr.h"
+#include "matrix/copies.h"
+#include "matrix/dumps.h"
+#include "matrix/sorts.h"
+#include "platform/number_text.h"
+#include "session/analysis_steps.h"
+
+namespace quor {
+
+namespace {
+
+constexpr const char* kStepName = "Data Prep";
+
+// Distance of sorted rows a and b of X over the chosen variables.
+double row_distance(const Run& r, MatRef<const double> X, VecRef<const bool> chosen, int a, int b) {
+    double sum = 0.0;
+    int n = 0;
+    for (int k = 1; k <= r.NVARS; ++k) {
+        if (!chosen(k)) continue;
+        const double xa = X(a, k), xb = X(b, k);
+        if (xa == r.MISSING || xb == r.MISSING) continue;
+        const double d = xa - xb;
+        sum += r.HAMMINGSEL ? std::fabs(d) : d * d;
+        ++n;
+    }
+    if (r.CARTSEL) sum = std::sqrt(sum);
+    if (n < 1) sum = r.MISSING;
+    return sum;
+}
+
+// Position of group pair (g, h), g >= h, in the packed lower triangle.
+std::size_t packed(int g, int h) {
+    return static_cast<std::size_t>(g) * static_cast<std::size_t>(g - 1) / 2 + static_cast<std::size_t>(h);
+}
+
+// Ends the computation after a failure: no social distances are available.
+StepResult fail(Run& r, StepResult how) {
+    r.HAVESOCIAL = false;
+    r.HAVEDIST = false;
+    r.DISTROWS = 0;
+    return how;
+}
+
+}  // namespace
+
+StepResult social_distance(Session& s) {
+    Run& r = s.run;
+    Io& io = s.io;
+    if (r.AGGMODE) io.log_window(ff("Note that individual data are being used, not results of regressions."));
+    r.REPLOTOK = false;
+
+    // The variables that form the groups.
+    r.IERR = false;
+    Vec<bool> IVDO(MAXVARS_RUN, false);
+    Vec<bool> REVERSE(MAXVARS_RUN, false);
+    io.both(ff("Choose variables to use for distance function"));
+    bool reuse = false, every = false;
+    int npick = 0;
+    CHOOSEWORDS(io, s.choosers, IVDO, r.NVARS, r.HASNAMES, vec_ref(r.CAPSNAME), r.IERR, 0, reuse, REVERSE,
+                MAXVARS_RUN, r.LAYOUT, every, 21, npick, r.LISTDIVCHAR, r.NLISTDIV, r.LISTMAXLEN, false, false);
+    if (r.IERR) return fail(r, StepResult::abandon);
+
+    // The work matrix: one row per case, the variables, then the group number.
+    r.STEPNAME = kStepName;
+    const int ncases = r.NCASES;
+    Mat<double> X;
+    int status = X.allocate(ncases, r.NVARS + 1);
+    Vec<int> LOOKUP;
+    if (status == ALLOC_OK) status = LOOKUP.allocate(ncases);
+    if (status != ALLOC_OK) {
+        ALLERR(io, status, r.IERR, r.STEPNAME);
+        return fail(r, StepResult::abandon);
+    }
+    TMATCOPY(r.VARS, X, MAXVARS_RUN, ncases, r.NVARS, ncases);
+    if (r.DEBUGDIST) {
+        io.log(ff("Before sort..."));
+        REALMATDUMP(io, X, ncases, r.NVARS, ncases);
+    }
+    int nc = r.NVARS;
+    REAL_MATSORT(io, X, ncases, ncases, nc, IVDO.ref().sub(1, r.NVARS), true, r.DEBUGDIST, LOOKUP, r.IERR);
+    if (r.IERR) return fail(r, StepResult::abandon);
+    auto group_of = [&](int row) { return static_cast<int>(X(row, nc)); };
+
+    const int ngroups = ncases > 0 ? group_of(ncases) : 0;
+    if (ngroups > MAXUNITS) {
+        ERRMESS(io, 136, r.IERR);
+        r.GROUPSMADE = false;
+        return fail(r, StepResult::abandon);
+    }
+    r.GROUPSMADE = true;
+    r.NGROUPS = ngroups;
+    if (r.DEBUGDIST) io.log(ff("i, lookup(i), fixgpid(lookup(i))"));
+    for (int i = 1; i <= ncases; ++i) {
+        r.FIXGPID(LOOKUP(i)) = group_of(i);
+        if (r.DEBUGDIST) io.log(ff(i, LOOKUP(i), r.FIXGPID(LOOKUP(i))));
+    }
+
+    // Every pair of cases gets a place in the pair matrices.
+    if (!make_room_for_pairs(s, ncases)) return fail(r, StepResult::failed);
+
+    // One distance per pair of groups, from the first sorted row of each.
+    Vec<int> first_row;
+    Vec<double> group_dist;
+    status = first_row.allocate(ngroups);
+    if (status == ALLOC_OK) status = group_dist.allocate(static_cast<int>(packed(ngroups, ngroups)));
+    if (status != ALLOC_OK) {
+        ALLERR(io, status, r.IERR, r.STEPNAME);
+        return fail(r, StepResult::abandon);
+    }
+    for (int i = ncases; i >= 1; --i) first_row(group_of(i)) = i;
+    VecRef<const bool> chosen = IVDO;
+    for (int g = 1; g <= ngroups; ++g)
+        for (int h = 1; h <= g; ++h)
+            group_dist(static_cast<int>(packed(g, h))) = row_distance(r, X, chosen, first_row(g), first_row(h));
+    auto between = [&](int g, int h) { return group_dist(static_cast<int>(g >= h ? packed(g, h) : packed(h, g))); };
+
+    r.MAXDIST = 0.0;
+    MatRef<double> DIST = r.DIST;
+    for (int i = 1; i <= ncases; ++i) {
+        const int gi = group_of(i);
+        const int ci = LOOKUP(i);
+        DIST(ci, ci) = between(gi, gi);
+        for (int j = i + 1; j <= ncases; ++j) {
+            const int gj = group_of(j);
+            const int cj = LOOKUP(j);
+            const double d = between(gi, gj);
+            DIST(ci, cj) = d;
+            DIST(cj, ci) = d;
+            if (d > r.MAXDIST) r.MAXDIST = d;
+            if (r.DEBUGDIST) {
+                io.log(ff("i, j, group(i), group(j), dist"));
+                io.log(ff(ci, cj, gi, gj, d));
+            }
+        }
+    }
+    io.log(ff("remember this is sorted matrix"));
+    r.HAVESOCIAL = true;
+    r.DISTROWS = ncases;
+
+    status = s.release_storage(X);
+    if (status != ALLOC_OK) {
+        ALLERR(io, status, r.IERR, kStepName);
+        r.HAVEDIST = false;
+        return StepResult::failed;
+    }
+    return StepResult::ok;
+}
+
+}  // namespace quor
