@@ -8,13 +8,14 @@
 #include "matrix/copies.h"
 #include "platform/number_text.h"
 #include "relations/line_form.h"
+#include "session/analysis_steps.h"
 #include "session/results_file.h"
 #include "session/smoothing.h"
 #include "session/time_slices.h"
 
 namespace quor {
 
-bool units_are_groups(const Run& r) { return r.NESTED && !r.SOCIALSEL; }
+int paired_rows(const Run& r) { return r.DISTROWS == r.GAMROWS ? r.DISTROWS : 0; }
 
 namespace {
 
@@ -74,7 +75,7 @@ void show_results(Io& io, const Run& r, const SliceSums& s, double mean_now) {
 
 enum class SliceEnd { next, stop, abandon };
 
-SliceEnd run_slice(Session& s, int t, VecRef<const double> UNIT_TIME, VecRef<bool> RECORDED) {
+SliceEnd run_slice(Session& s, int t, int n, VecRef<const double> UNIT_TIME, VecRef<bool> RECORDED) {
     Run& r = s.run;
     Io& io = s.io;
     const double slice_time = r.MOVE ? r.TIMES(t) : 0.0;
@@ -83,7 +84,7 @@ SliceEnd run_slice(Session& s, int t, VecRef<const double> UNIT_TIME, VecRef<boo
     if (r.DEBUGDO)
         io.log(ff(r.TIMEON ? "Gp(i), Time(i), Gp(j), Time(j), Num, L Den, F den" : "Gp(i), Gp(j), Num, L Den, F den"));
 
-    const SliceSums sums = slice_sums(io, r, slice_time, UNIT_TIME);
+    const SliceSums sums = slice_sums(io, r, n, slice_time, UNIT_TIME);
     if (sums.value_count == 0) {
         io.log_window(ff("No valid correlation function observations."));
         return SliceEnd::next;
@@ -105,15 +106,15 @@ SliceEnd run_slice(Session& s, int t, VecRef<const double> UNIT_TIME, VecRef<boo
     write_result_record(r, field_effect_record(r.NRESREC, r.MOVE, slice_time, sums.NUM, sums.NUM / sums.LDEN,
                                                sums.NUM / sums.FDEN, sums.NUM / sums.FDEN * mean_now));
     if (r.NOSHOW) return SliceEnd::stop;
-    return correlation_curve(s, t) == StepResult::abandon ? SliceEnd::abandon : SliceEnd::next;
+    return correlation_curve(s, t, n) == StepResult::abandon ? SliceEnd::abandon : SliceEnd::next;
 }
 
 }  // namespace
 
-SliceSums slice_sums(Io& io, Run& r, double SLICE_TIME, VecRef<const double> UNIT_TIME) {
+SliceSums slice_sums(Io& io, Run& r, int N, double SLICE_TIME, VecRef<const double> UNIT_TIME) {
     SliceSums s;
-    const int n = r.NUNITS;
-    const bool groups = units_are_groups(r);
+    const int n = N;
+    const bool groups = !correlation_at_case_level(r);
     MatRef<double> MASK = r.MASK;
     MatRef<const double> DIST = r.DIST;
     MatRef<const double> GAM = r.GAM;
@@ -167,8 +168,11 @@ SliceSums slice_sums(Io& io, Run& r, double SLICE_TIME, VecRef<const double> UNI
 StepResult field_effect_step(Session& s) {
     Run& r = s.run;
     Io& io = s.io;
-    const int n = r.NUNITS;
-    if (n > r.MASK.ld() || n > r.MASK.ncd() || n > r.DIST.ld() || n > r.GAM.ld() || n > r.VEC_NOW.size()) {
+    // The rows of the pairs: the units, or the cases when both were paired at
+    // case level.
+    const int n = paired_rows(r) > 0 ? paired_rows(r) : r.NUNITS;
+    if (n > r.MASK.ld() || n > r.MASK.ncd() || n > r.DIST.ld() || n > r.GAM.ld() || n > r.VEC_NOW.size() ||
+        n > r.DOGROUP.size()) {
         ERRMESS(io, 138, r.IERR);
         return StepResult::abandon;
     }
@@ -183,6 +187,11 @@ StepResult field_effect_step(Session& s) {
     }
     if (!r.HAVECORR) {
         io.both(ff("No correlation function computed."));
+        return StepResult::abandon;
+    }
+    if (paired_rows(r) == 0) {
+        io.log_window(ff("The distances and the correlation function are not of the same units;"));
+        io.log_window(ff("compute them again."));
         return StepResult::abandon;
     }
     if (r.WEIGHT && !(r.WGHT.allocated() && r.WGHT.ld() >= n && r.WGHT.ncd() >= n)) {
@@ -207,7 +216,7 @@ StepResult field_effect_step(Session& s) {
     if (r.MOVE || r.TIMEON) unit_times(r, unit_time);
 
     for (int t = 1; t <= nslices; ++t) {
-        SliceEnd end = run_slice(s, t, unit_time, recorded);
+        SliceEnd end = run_slice(s, t, n, unit_time, recorded);
         if (end == SliceEnd::abandon) return StepResult::abandon;
         if (end == SliceEnd::stop) return StepResult::ok;
     }

@@ -18,11 +18,6 @@
 
 namespace quor {
 
-// The units of the pair matrices are groups of cases (their ids in GPID2),
-// not single cases (ids in GPID): the cases are nested in groups and the
-// correlation function was built on the group-level data.
-bool units_are_groups(const Run& r);
-
 // The sums of one slice.
 struct SliceSums {
     double NUM = 0.0;
@@ -33,11 +28,15 @@ struct SliceSums {
     int value_count = 0;     // and their number
 };
 
-// The pair selection and the sums of slice t (SLICE_TIME its time with MOVE)
-// over units 1..NUNITS: writes MASK(i, j), i < j, and with DEBUGDO the pair
-// listing to the log. UNIT_TIME holds each unit's time (read with MOVE or
-// TIMEON).
-SliceSums slice_sums(Io& io, Run& r, double SLICE_TIME, VecRef<const double> UNIT_TIME);
+// The rows that DIST and GAM both describe: the units, or the cases when the
+// pairs were taken at case level; 0 when the two describe different rows.
+int paired_rows(const Run& r);
+
+// The pair selection and the sums of one slice (SLICE_TIME its time with
+// MOVE) over the rows 1..N of the pair matrices: writes MASK(i, j), i < j, and
+// with DEBUGDO the pair listing to the log. UNIT_TIME holds each row's time
+// (read with MOVE or TIMEON).
+SliceSums slice_sums(Io& io, Run& r, int N, double SLICE_TIME, VecRef<const double> UNIT_TIME);
 
 // The step, for the Steps of the session.
 StepResult field_effect_step(Session& s);

@@ -3,7 +3,6 @@
 #include "console/messages.h"
 #include "files/run_log.h"
 #include "platform/number_text.h"
-#include "session/field_effect.h"
 #include "session/session.h"
 
 namespace quor {
@@ -15,7 +14,6 @@ bool Session::open_run_log() {
 
 int Session::run_program() {
     int code = 0;
-    if (!steps.field_effect) steps.field_effect = field_effect_step;
     try {
         startup();
         if (!open_run_log()) {

@@ -33,7 +33,6 @@ Run::Run()
       RELCAPSNAME(blank_names(10, NAME_LEN)),
       SAVE_LINE(NLINES_KEPT, MAXLINEPTS),
       SAVE_NAME(blank_names(NLINES_KEPT, 8)),
-      VEC_NOW(MAXUNITS, MISSING_VALUE),
       TIME(MAXCASES_RUN, 0.0),
       KEYTABLE(make_keytable(MAXKEYS)),
       COMPICK(MAXKEYS, false),

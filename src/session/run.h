@@ -267,7 +267,6 @@ struct Run {
     std::vector<std::string> SAVE_NAME;  // 6 names of 8 characters
 
     // ---- the field effect, its curve and the time slices ----------------------
-    Vec<double> VEC_NOW;       // 2400: per-unit value of the last correlation function
     int NPTS = 0;              // distance bins of the smoothed curve, fixed at start-up
     Mat<double> LIST;          // the pair list, 2 x pairs, sized by the pairs listed
     Vec<double> TIME;          // 6000: time of each row of the active data

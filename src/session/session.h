@@ -78,8 +78,6 @@ public:
     Graphics& graphics;
     Io& io;
     Run run;
-    // The variable dialogues' remembered answers.
-    ChooserMemory choosers;
     Steps steps;
     // The last answers of the variable dialogues, offered again.
     ChooserMemory choosers;

@@ -121,10 +121,9 @@ void release_reported(Io& io, Vec<double>& v, Run& r) {
 // The pair list LIST(1..2, 1..NLISTED) of the pairs MASK selects, sorted by
 // distance, with its smallest and largest distance. False after an
 // allocation failure (reported).
-bool build_pair_list(Session& s, int& NLISTED, double& dmin, double& dmax) {
+bool build_pair_list(Session& s, int n, int& NLISTED, double& dmin, double& dmax) {
     Run& r = s.run;
     Io& io = s.io;
-    const int n = r.NUNITS;
     const long long pairs = n >= 2 ? static_cast<long long>(n) * (n - 1) / 2 : 0;
     const int room = static_cast<int>(std::max(1LL, pairs));
     Vec<double> GAMLINE, DISTLINE;
@@ -185,12 +184,12 @@ void keep_slice_curve(Run& r, int t) {
 
 }  // namespace
 
-StepResult correlation_curve(Session& s, int t) {
+StepResult correlation_curve(Session& s, int t, int N) {
     Run& r = s.run;
     Io& io = s.io;
     int NLISTED = 0;
     double dmin = 0.0, dmax = 0.0;
-    if (!build_pair_list(s, NLISTED, dmin, dmax)) return StepResult::abandon;
+    if (!build_pair_list(s, N, NLISTED, dmin, dmax)) return StepResult::abandon;
     if (r.RUSH) return StepResult::ok;
 
     r.STEPNAME = "Smoothing";

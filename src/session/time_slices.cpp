@@ -11,7 +11,7 @@
 #include "matrix/allerr.h"
 #include "platform/number_text.h"
 #include "relations/time_trends.h"
-#include "session/field_effect.h"
+#include "session/analysis_steps.h"
 #include "session/handlers.h"
 
 namespace quor {
@@ -31,7 +31,7 @@ bool inside_pair_window(double ti, double tj, double window, double missing) {
 void unit_times(const Run& r, VecRef<double> UNIT_TIME) {
     const int n = UNIT_TIME.size();
     for (int u = 1; u <= n; ++u) UNIT_TIME(u) = r.MISSING;
-    if (units_are_groups(r)) {
+    if (!correlation_at_case_level(r)) {
         if (r.TIMEBYUNIT) {
             for (int u = 1; u <= n && u <= r.TIME.size(); ++u) UNIT_TIME(u) = r.TIME(u);
             return;

@@ -21,7 +21,7 @@ bool inside_slice(double unit_time, double slice_time, double window, double mis
 // is not greater than the window. A pair with a unit without a time is outside.
 bool inside_pair_window(double ti, double tj, double window, double missing);
 
-// The time of each unit of the pair matrices, UNIT_TIME(1..NUNITS), from TIME:
+// The time of each row of the pair matrices, UNIT_TIME(1..its size), from TIME:
 // unit times as they stand when TIME was filled per unit; for units that are
 // groups of cases, the time of the group's first case; for units that are
 // cases, the case's time (its group's time when TIME holds group times).

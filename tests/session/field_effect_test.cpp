@@ -44,7 +44,7 @@ struct ThreeUnits {
         r.DIST(i, j) = r.DIST(j, i) = d;
         r.GAM(i, j) = r.GAM(j, i) = g;
     }
-    SliceSums sums(double slice_time = 0.0) { return slice_sums(t.io, r, slice_time, times); }
+    SliceSums sums(double slice_time = 0.0) { return slice_sums(t.io, r, 3, slice_time, times); }
 };
 
 TEST(SliceSums, AllPairsCount) {
