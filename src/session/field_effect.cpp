@@ -1,7 +1,9 @@
 #include "session/field_effect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "console/messages.h"
 #include "matrix/allerr.h"
@@ -75,7 +77,8 @@ void show_results(Io& io, const Run& r, const SliceSums& s, double mean_now) {
 
 enum class SliceEnd { next, stop, abandon };
 
-SliceEnd run_slice(Session& s, int t, int n, VecRef<const double> UNIT_TIME, VecRef<bool> RECORDED) {
+SliceEnd run_slice(Session& s, int t, int n, VecRef<const double> UNIT_TIME, VecRef<const bool> FINITE,
+                   VecRef<bool> RECORDED) {
     Run& r = s.run;
     Io& io = s.io;
     const double slice_time = r.MOVE ? r.TIMES(t) : 0.0;
@@ -84,7 +87,7 @@ SliceEnd run_slice(Session& s, int t, int n, VecRef<const double> UNIT_TIME, Vec
     if (r.DEBUGDO)
         io.log(ff(r.TIMEON ? "Gp(i), Time(i), Gp(j), Time(j), Num, L Den, F den" : "Gp(i), Gp(j), Num, L Den, F den"));
 
-    const SliceSums sums = slice_sums(io, r, n, slice_time, UNIT_TIME);
+    const SliceSums sums = slice_sums(io, r, n, slice_time, UNIT_TIME, FINITE);
     if (sums.value_count == 0) {
         io.log_window(ff("No valid correlation function observations."));
         return SliceEnd::next;
@@ -106,61 +109,190 @@ SliceEnd run_slice(Session& s, int t, int n, VecRef<const double> UNIT_TIME, Vec
     write_result_record(r, field_effect_record(r.NRESREC, r.MOVE, slice_time, sums.NUM, sums.NUM / sums.LDEN,
                                                sums.NUM / sums.FDEN, sums.NUM / sums.FDEN * mean_now));
     if (r.NOSHOW) return SliceEnd::stop;
-    return correlation_curve(s, t, n) == StepResult::abandon ? SliceEnd::abandon : SliceEnd::next;
+    // MASK selects exactly the pairs counted.
+    return correlation_curve(s, t, n, sums.NPAIRS) == StepResult::abandon ? SliceEnd::abandon : SliceEnd::next;
 }
 
 }  // namespace
 
-SliceSums slice_sums(Io& io, Run& r, int N, double SLICE_TIME, VecRef<const double> UNIT_TIME) {
-    SliceSums s;
-    const int n = N;
-    const bool groups = !correlation_at_case_level(r);
-    MatRef<double> MASK = r.MASK;
-    MatRef<const double> DIST = r.DIST;
-    MatRef<const double> GAM = r.GAM;
+namespace {
+
+// Row i of a pair matrix, entry j at data[(j - 1) * stride + offset]: a row
+// of a column-major matrix (stride its leading dimension, offset i - 1) or a
+// row buffer (stride 1, offset 0).
+template <class T>
+struct RowView {
+    T* data = nullptr;
+    std::ptrdiff_t stride = 1;
+    std::ptrdiff_t offset = 0;
+    T& operator[](int j) const { return data[static_cast<std::ptrdiff_t>(j - 1) * stride + offset]; }
+};
+
+template <class T>
+RowView<T> matrix_row(MatRef<T> M, int i) {
+    return {M.data(), M.ld(), i - 1};
+}
+
+// The pairs (i, j), j = i + 1 .. n, of one row in their order: MASK entries
+// and sums. i_inside: row i lies inside the slice window (with MOVE).
+void sum_row(Io& io, const Run& r, int i, int n, bool groups, bool i_inside, const std::vector<char>& in_slice,
+             RowView<const double> dist_row, RowView<const double> gam_row, RowView<const double> weight_row,
+             RowView<double> mask_row, VecRef<const double> UNIT_TIME, SliceSums& s) {
     const double missing = r.MISSING;
-    for (int i = 1; i <= n; ++i) {
-        if (r.AGGMODE && !r.DOGROUP(i)) {
-            for (int j = i + 1; j <= n; ++j) MASK(i, j) = 0.0;
+    for (int j = i + 1; j <= n; ++j) {
+        if (r.AGGMODE && !r.DOGROUP(j)) {
+            mask_row[j] = 0.0;
             continue;
         }
-        if (!(r.MOVE && !inside_slice(UNIT_TIME(i), SLICE_TIME, r.TWINDOW, missing)) && r.VEC_NOW(i) != missing) {
-            s.value_sum += std::fabs(r.VEC_NOW(i));
-            s.value_count += 1;
+        const double dist = dist_row[j];
+        const double gam = gam_row[j];
+        if (dist == missing || gam == missing) {
+            mask_row[j] = 0.0;
+            if (r.DEBUGDO) debug_missing(io, r, groups, i, j, UNIT_TIME);
+            continue;
         }
-        const bool i_inside = r.MOVE && inside_slice(UNIT_TIME(i), SLICE_TIME, r.TWINDOW, missing);
-        for (int j = i + 1; j <= n; ++j) {
-            if (r.AGGMODE && !r.DOGROUP(j)) {
-                MASK(i, j) = 0.0;
-                continue;
-            }
-            const double dist = DIST(i, j);
-            const double gam = GAM(i, j);
-            if (dist == missing || gam == missing) {
-                MASK(i, j) = 0.0;
-                if (r.DEBUGDO) debug_missing(io, r, groups, i, j, UNIT_TIME);
-                continue;
-            }
-            if (!r.SELF && (groups ? r.GPID2(i) == r.GPID2(j) : r.GPID(i) == r.GPID(j))) {
-                MASK(i, j) = 0.0;
-                continue;
-            }
-            const double w = r.WEIGHT ? r.WGHT(i, j) : 1.0;
-            double d = r.LOG ? std::log(dist + 1.0) : dist;
-            s.NPAIRS += 1;
-            bool inside = true;
-            if (r.MOVE)
-                inside = i_inside && inside_slice(UNIT_TIME(j), SLICE_TIME, r.TWINDOW, missing);
-            else if (r.TIMEON)
-                inside = inside_pair_window(UNIT_TIME(i), UNIT_TIME(j), r.TWINDOW, missing);
-            MASK(i, j) = inside ? 1.0 : 0.0;
-            if (!inside) s.NPAIRS -= 1;
-            d = MASK(i, j) * d;
-            s.NUM = s.NUM + gam * d * w;
-            s.LDEN = s.LDEN + gam * w * MASK(i, j);
-            s.FDEN = s.FDEN + d * w;
-            if (r.DEBUGDO && inside) debug_pair(io, r, groups, i, j, UNIT_TIME, s);
+        if (!r.SELF && (groups ? r.GPID2(i) == r.GPID2(j) : r.GPID(i) == r.GPID(j))) {
+            mask_row[j] = 0.0;
+            continue;
         }
+        const double w = r.WEIGHT ? weight_row[j] : 1.0;
+        double d = r.LOG ? std::log(dist + 1.0) : dist;
+        s.NPAIRS += 1;
+        bool inside = true;
+        if (r.MOVE)
+            inside = i_inside && in_slice[static_cast<std::size_t>(j)];
+        else if (r.TIMEON)
+            inside = inside_pair_window(UNIT_TIME(i), UNIT_TIME(j), r.TWINDOW, missing);
+        const double mask = inside ? 1.0 : 0.0;
+        mask_row[j] = mask;
+        if (!inside) s.NPAIRS -= 1;
+        d = mask * d;
+        s.NUM = s.NUM + gam * d * w;
+        s.LDEN = s.LDEN + gam * w * mask;
+        s.FDEN = s.FDEN + d * w;
+        if (r.DEBUGDO && inside) debug_pair(io, r, groups, i, j, UNIT_TIME, s);
+    }
+}
+
+// The upper-triangle entries of rows i0..i1 of a pair matrix, columns i0 + 1
+// .. n, copied into row buffers (row i at rows[(i - i0) * n + j - 1]) and
+// back. The matrix is stored by columns, so the rows of a tile share the
+// cache lines of each column.
+constexpr int TILE = 32;
+
+void gather_rows(MatRef<const double> M, int i0, int i1, int n, std::vector<double>& rows) {
+    for (int j = i0 + 1; j <= n; ++j) {
+        const double* column = M.col(j).data();
+        const int top = std::min(i1, j - 1);
+        for (int i = i0; i <= top; ++i) rows[static_cast<std::size_t>(i - i0) * n + (j - 1)] = column[i - 1];
+    }
+}
+
+void scatter_rows(MatRef<double> M, int i0, int i1, int n, const std::vector<double>& rows) {
+    for (int j = i0 + 1; j <= n; ++j) {
+        double* column = M.col(j).data();
+        const int top = std::min(i1, j - 1);
+        for (int i = i0; i <= top; ++i) column[i - 1] = rows[static_cast<std::size_t>(i - i0) * n + (j - 1)];
+    }
+}
+
+RowView<const double> buffer_row(const std::vector<double>& rows, int i, int i0, int n) {
+    return {rows.data() + static_cast<std::size_t>(i - i0) * n, 1, 0};
+}
+
+// Whether unit i counts in the per-unit values of the slice.
+void count_value(const Run& r, int i, bool i_inside, SliceSums& s) {
+    if (!(r.MOVE && !i_inside) && r.VEC_NOW(i) != r.MISSING) {
+        s.value_sum += std::fabs(r.VEC_NOW(i));
+        s.value_count += 1;
+    }
+}
+
+}  // namespace
+
+void finite_rows(const Run& r, int N, VecRef<bool> FINITE) {
+    const int n = N;
+    const std::size_t tile_size = static_cast<std::size_t>(TILE) * n;
+    std::vector<double> dist_rows(tile_size), gam_rows(tile_size), weight_rows(r.WEIGHT ? tile_size : 0);
+    const bool groups = !correlation_at_case_level(r);
+    for (int i0 = 1; i0 <= n; i0 += TILE) {
+        const int i1 = std::min(n, i0 + TILE - 1);
+        gather_rows(r.DIST, i0, i1, n, dist_rows);
+        gather_rows(r.GAM, i0, i1, n, gam_rows);
+        if (r.WEIGHT) gather_rows(r.WGHT, i0, i1, n, weight_rows);
+        for (int i = i0; i <= i1; ++i) {
+            const RowView<const double> dist = buffer_row(dist_rows, i, i0, n), gam = buffer_row(gam_rows, i, i0, n);
+            const RowView<const double> weight = r.WEIGHT ? buffer_row(weight_rows, i, i0, n) : RowView<const double>{};
+            bool finite = true;
+            for (int j = i + 1; j <= n && finite; ++j) {
+                if (r.AGGMODE && !r.DOGROUP(j)) continue;
+                if (dist[j] == r.MISSING || gam[j] == r.MISSING) continue;
+                if (!r.SELF && (groups ? r.GPID2(i) == r.GPID2(j) : r.GPID(i) == r.GPID(j))) continue;
+                const double d = r.LOG ? std::log(dist[j] + 1.0) : dist[j];
+                const double w = r.WEIGHT ? weight[j] : 1.0;
+                finite = std::isfinite(gam[j]) && std::isfinite(d) && std::isfinite(w) && std::isfinite(gam[j] * w);
+            }
+            FINITE(i) = finite;
+        }
+    }
+}
+
+SliceSums slice_sums(Io& io, Run& r, int N, double SLICE_TIME, VecRef<const double> UNIT_TIME,
+                     VecRef<const bool> FINITE) {
+    SliceSums s;
+    const int n = N;
+    if (n < 1) return s;
+    const bool groups = !correlation_at_case_level(r);
+    // Which rows lie inside the slice window.
+    std::vector<char> in_slice(static_cast<std::size_t>(n) + 1, 1);
+    if (r.MOVE)
+        for (int i = 1; i <= n; ++i)
+            in_slice[static_cast<std::size_t>(i)] = inside_slice(UNIT_TIME(i), SLICE_TIME, r.TWINDOW, r.MISSING);
+    const RowView<const double> no_weights{};
+
+    if (r.MOVE && !r.DEBUGDO && FINITE.size() >= n) {
+        // Every pair of a row outside the slice gets MASK 0.0 and adds a zero
+        // to each sum, which leaves the sums as they are when its values are
+        // finite: such rows are passed over, their MASK entries cleared.
+        for (int j = 2; j <= n; ++j) {
+            double* column = r.MASK.col(j).data();
+            for (int i = 1; i < j; ++i) column[i - 1] = 0.0;
+        }
+        for (int i = 1; i <= n; ++i) {
+            if (r.AGGMODE && !r.DOGROUP(i)) continue;
+            const bool i_inside = in_slice[static_cast<std::size_t>(i)];
+            count_value(r, i, i_inside, s);
+            if (!i_inside && FINITE(i)) continue;
+            sum_row(io, r, i, n, groups, i_inside, in_slice, matrix_row<const double>(r.DIST, i),
+                    matrix_row<const double>(r.GAM, i), r.WEIGHT ? matrix_row<const double>(r.WGHT, i) : no_weights,
+                    matrix_row<double>(r.MASK, i), UNIT_TIME, s);
+        }
+        return s;
+    }
+
+    // The pairs are visited row by row, i ascending and j ascending within a
+    // row, as the sums require; the rows are read and written a tile at a time.
+    const std::size_t tile_size = static_cast<std::size_t>(TILE) * n;
+    std::vector<double> dist_rows(tile_size), gam_rows(tile_size), mask_rows(tile_size);
+    std::vector<double> weight_rows(r.WEIGHT ? tile_size : 0);
+    for (int i0 = 1; i0 <= n; i0 += TILE) {
+        const int i1 = std::min(n, i0 + TILE - 1);
+        gather_rows(r.DIST, i0, i1, n, dist_rows);
+        gather_rows(r.GAM, i0, i1, n, gam_rows);
+        if (r.WEIGHT) gather_rows(r.WGHT, i0, i1, n, weight_rows);
+        for (int i = i0; i <= i1; ++i) {
+            RowView<double> mask_row{mask_rows.data() + static_cast<std::size_t>(i - i0) * n, 1, 0};
+            if (r.AGGMODE && !r.DOGROUP(i)) {
+                for (int j = i + 1; j <= n; ++j) mask_row[j] = 0.0;
+                continue;
+            }
+            const bool i_inside = in_slice[static_cast<std::size_t>(i)];
+            count_value(r, i, i_inside, s);
+            sum_row(io, r, i, n, groups, i_inside, in_slice, buffer_row(dist_rows, i, i0, n),
+                    buffer_row(gam_rows, i, i0, n), r.WEIGHT ? buffer_row(weight_rows, i, i0, n) : no_weights,
+                    mask_row, UNIT_TIME, s);
+        }
+        scatter_rows(r.MASK, i0, i1, n, mask_rows);
     }
     return s;
 }
@@ -214,9 +346,13 @@ StepResult field_effect_step(Session& s) {
         return StepResult::abandon;
     }
     if (r.MOVE || r.TIMEON) unit_times(r, unit_time);
+    // With several slices, the rows whose pairs hold only finite values are
+    // found once, so that each slice can pass over those outside its window.
+    Vec<bool> finite;
+    if (r.MOVE && nslices > 1 && !r.DEBUGDO && finite.allocate(n) == ALLOC_OK) finite_rows(r, n, finite);
 
     for (int t = 1; t <= nslices; ++t) {
-        SliceEnd end = run_slice(s, t, n, unit_time, recorded);
+        SliceEnd end = run_slice(s, t, n, unit_time, finite, recorded);
         if (end == SliceEnd::abandon) return StepResult::abandon;
         if (end == SliceEnd::stop) return StepResult::ok;
     }

@@ -35,8 +35,16 @@ int paired_rows(const Run& r);
 // The pair selection and the sums of one slice (SLICE_TIME its time with
 // MOVE) over the rows 1..N of the pair matrices: writes MASK(i, j), i < j, and
 // with DEBUGDO the pair listing to the log. UNIT_TIME holds each row's time
-// (read with MOVE or TIMEON).
-SliceSums slice_sums(Io& io, Run& r, int N, double SLICE_TIME, VecRef<const double> UNIT_TIME);
+// (read with MOVE or TIMEON). With MOVE, FINITE (from finite_rows, or empty)
+// lets rows outside the slice be passed over without changing a result.
+SliceSums slice_sums(Io& io, Run& r, int N, double SLICE_TIME, VecRef<const double> UNIT_TIME,
+                     VecRef<const bool> FINITE = {});
+
+// FINITE(i), i = 1..N: every pair (i, j), j > i, that the sums would take
+// (present values, not left out by SELF or the unit flags) has a finite
+// correlation, distance (logged with LOG), weight and product of correlation
+// and weight, so that the zeros it adds outside a slice window are exact zeros.
+void finite_rows(const Run& r, int N, VecRef<bool> FINITE);
 
 // The step, for the Steps of the session.
 StepResult field_effect_step(Session& s);

@@ -118,14 +118,14 @@ void release_reported(Io& io, Vec<double>& v, Run& r) {
     if (status != ALLOC_OK) ALLERR(io, status, ignored, r.STEPNAME);
 }
 
-// The pair list LIST(1..2, 1..NLISTED) of the pairs MASK selects, sorted by
-// distance, with its smallest and largest distance. False after an
-// allocation failure (reported).
-bool build_pair_list(Session& s, int n, int& NLISTED, double& dmin, double& dmax) {
+// The pair list LIST(1..2, 1..NLISTED) of the `selected` pairs MASK selects
+// over rows 1..n, sorted by distance, with its smallest and largest distance.
+// The line forms hold just those pairs. False after an allocation failure
+// (reported).
+bool build_pair_list(Session& s, int n, int selected, int& NLISTED, double& dmin, double& dmax) {
     Run& r = s.run;
     Io& io = s.io;
-    const long long pairs = n >= 2 ? static_cast<long long>(n) * (n - 1) / 2 : 0;
-    const int room = static_cast<int>(std::max(1LL, pairs));
+    const int room = std::max(1, selected);
     Vec<double> GAMLINE, DISTLINE;
     int status = GAMLINE.allocate(room);
     if (status == ALLOC_OK) status = DISTLINE.allocate(room);
@@ -184,12 +184,12 @@ void keep_slice_curve(Run& r, int t) {
 
 }  // namespace
 
-StepResult correlation_curve(Session& s, int t, int N) {
+StepResult correlation_curve(Session& s, int t, int N, int NSELECTED) {
     Run& r = s.run;
     Io& io = s.io;
     int NLISTED = 0;
     double dmin = 0.0, dmax = 0.0;
-    if (!build_pair_list(s, N, NLISTED, dmin, dmax)) return StepResult::abandon;
+    if (!build_pair_list(s, N, NSELECTED, NLISTED, dmin, dmax)) return StepResult::abandon;
     if (r.RUSH) return StepResult::ok;
 
     r.STEPNAME = "Smoothing";

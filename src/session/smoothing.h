@@ -69,8 +69,8 @@ std::string slice_name(double time);
 
 // The pair list, the curve and the graph of time slice t (1-based; with MOVE
 // its time is TIMES(t)) from MASK, DIST and GAM over their rows 1..N as the
-// field-effect step left them; with MOVE and RETAIN the curve joins the kept curves afterwards.
+// field-effect step left them, MASK selecting NSELECTED pairs (i < j); with MOVE and RETAIN the curve joins the kept curves afterwards.
 // Returns abandon after an allocation failure or too many bins.
-StepResult correlation_curve(Session& s, int t, int N);
+StepResult correlation_curve(Session& s, int t, int N, int NSELECTED);
 
 }  // namespace quor

@@ -181,6 +181,58 @@ TEST(SliceSums, InAggregateModeUnitsOutsideTheGroupsTakeNoPart) {
     EXPECT_EQ(u.r.MASK(1, 3), 0.0);
 }
 
+// Passing over the rows outside a slice changes no result: the same sums,
+// pair count and MASK as the full walk, a value that is not a number in an
+// outside row included.
+TEST(SliceSums, RowsOutsideTheSliceArePassedOverExactly) {
+    for (bool poisoned : {false, true}) {
+        StringSession t;
+        quor::Run& r = t.run();
+        const int n = 40;
+        r.NESTED = false;
+        r.NUNITS = n;
+        ASSERT_EQ(r.size_pair_matrices(n), ALLOC_OK);
+        Vec<double> times(n, 0.0);
+        for (int i = 1; i <= n; ++i) {
+            r.GPID(i) = i;
+            r.VEC_NOW(i) = (i % 7) / 3.0 - 1.0;
+            times(i) = 1 + i % 5;
+            for (int j = 1; j <= n; ++j) {
+                r.DIST(i, j) = 0.1 * ((i * 7 + j * 13) % 17);
+                r.GAM(i, j) = std::sin(0.3 * i + 0.7 * j);
+            }
+        }
+        r.DIST(3, 9) = r.MISSING;
+        if (poisoned) r.GAM(2, 30) = NaN;  // unit 2 has time 3, outside the slice
+        r.MOVE = r.TIMEON = r.LOG = true;
+        r.TWINDOW = 0.0;
+        Vec<bool> finite(n, false);
+        finite_rows(r, n, finite);
+        EXPECT_EQ(finite(2), !poisoned);
+
+        r.MASK.fill(7.0);
+        const SliceSums full = slice_sums(t.io, r, n, 2.0, times);
+        Mat<double> full_mask(n, n);
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j) full_mask(i, j) = r.MASK(i, j);
+        r.MASK.fill(7.0);
+        const SliceSums passed = slice_sums(t.io, r, n, 2.0, times, finite);
+        EXPECT_EQ(passed.NPAIRS, full.NPAIRS);
+        EXPECT_EQ(std::isnan(full.NUM), poisoned);
+        if (!poisoned) {
+            EXPECT_EQ(passed.NUM, full.NUM);
+            EXPECT_EQ(passed.LDEN, full.LDEN);
+            EXPECT_EQ(passed.FDEN, full.FDEN);
+        }
+        EXPECT_EQ(std::isnan(passed.NUM), std::isnan(full.NUM));
+        EXPECT_EQ(std::isnan(passed.LDEN), std::isnan(full.LDEN));
+        EXPECT_EQ(passed.value_sum, full.value_sum);
+        EXPECT_EQ(passed.value_count, full.value_count);
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j) ASSERT_EQ(r.MASK(i, j), full_mask(i, j)) << i << "," << j;
+    }
+}
+
 TEST(TimeWindows, UnitsWithoutATimeAreOutsideEveryWindow) {
     const double M = -99.0;
     EXPECT_TRUE(inside_slice(2.9, 2.0, 0.0, M));
