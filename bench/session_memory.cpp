@@ -78,7 +78,7 @@ Outcome run_quor(const fs::path& quor, const fs::path& dir, const std::string& s
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path quor = argc > 1 ? fs::path(argv[1]) : fs::canonical("/proc/self/exe").parent_path().parent_path() / "quor";
+    fs::path quor = argc > 1 ? fs::absolute(argv[1]) : fs::canonical("/proc/self/exe").parent_path().parent_path() / "quor";
     if (!fs::exists(quor)) {
         std::fprintf(stderr, "quor not found at %s\n", quor.c_str());
         return 1;

@@ -224,10 +224,12 @@ void DO_OUT_DIST(Io& io, ChooserMemory& choosers, int NUNITS, bool& HAVEOUT, Mat
     int k = 0;
     if (!choose_variable(io, choosers, RELVARNAME, NRELVARS, "distance", false, k, IERR)) return;
 
-    // Pairs without a record have no distance.
+    // Pairs without a record have no distance; the diagonal is not a pair and
+    // changes only for a record whose two ends are the same unit.
     MAXDIST = 0.0;
     for (int j = 1; j <= NUNITS; ++j) {
-        for (int i = 1; i <= NUNITS; ++i) DIST(i, j) = XMISS;
+        for (int i = 1; i <= NUNITS; ++i)
+            if (i != j) DIST(i, j) = XMISS;
         for (int i = 1; i <= j; ++i) SAVEDIST3(i, j) = XMISS;
     }
     for (int r = 1; r <= NREL; ++r) {

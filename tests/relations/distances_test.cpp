@@ -295,6 +295,8 @@ TEST_F(OutDistTest, RecordsSetBothEndsTheLaterRecordStands) {
     EXPECT_EQ(u.savedist3(1, 3), 6.5);
     EXPECT_EQ(u.dist(2, 3), MISS);
     EXPECT_EQ(u.dist(2, 2), 0.0);   // a self-pair sets the diagonal
+    EXPECT_EQ(u.dist(1, 1), -1.0);  // the rest of the diagonal keeps its values
+    EXPECT_EQ(u.dist(3, 3), -1.0);
     EXPECT_EQ(u.dist(1, 2), MISS);  // no record: no distance
     EXPECT_EQ(u.dist(2, 1), MISS);
     EXPECT_EQ(u.savedist3(1, 2), MISS);

@@ -1,0 +1,148 @@
+// Time of the distance and correlation steps at capacity: an in-process
+// scripted session on a generated file of 6000 cases in 2400 groups with
+// LAT, LON and POS (group-level variables), timed line by line:
+//   DIST GEO                 great-circle distances of 2,878,800 pairs
+//   SINGLE CORR  (POS)       one group-level variable
+//   MULTIPLE CORR (LAT LON POS) the percentile form, three variables
+// and a second session on 2400 cases with a single group id:
+//   SOCIAL DIST  (AGE EDU INCOME) social distances laid out over the cases
+//
+//   bench_dist_corr [limit-seconds]
+//
+// Each line's time runs from the read of the command line to the read of the
+// next one. Prints one line per command; exits with 1 when one takes longer
+// than the limit (2 seconds unless given) or the run does not reach its end.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/fonts.h"
+#include "platform/graphics.h"
+#include "platform/platform.h"
+#include "platform/tone.h"
+#include "session/analysis_steps.h"
+#include "session/session.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// A console that types a script and notes when each line was asked for.
+class TimedConsole : public quor::ConsoleWindow {
+public:
+    explicit TimedConsole(std::vector<std::string> script) : script_(std::move(script)) {}
+    void write_line(std::string_view) override {}
+    void write_prompt(std::string_view) override {}
+    std::string read_line() override {
+        reads_.push_back(Clock::now());
+        if (next_ >= script_.size()) throw quor::WindowClosed{};
+        return script_[next_++];
+    }
+    // When line k (0-based) of the script was read.
+    Clock::time_point read_at(std::size_t k) const { return reads_.at(k); }
+    std::size_t reads() const { return reads_.size(); }
+
+private:
+    std::vector<std::string> script_;
+    std::size_t next_ = 0;
+    std::vector<Clock::time_point> reads_;
+};
+
+void write_nested_file(const fs::path& path) {
+    std::ofstream out(path, std::ios::binary);
+    out << "$NVAR:  4\r\nTown Lat Lon Pos Income\r\n";
+    int written = 0;
+    for (int g = 1; g <= 2400; ++g) {
+        const int in_group = g <= 1200 ? 3 : 2;  // 6000 cases
+        const double lat = 25.0 + (g % 97) * 0.23 + (g % 7) * 0.011;
+        const double lon = -124.0 + (g % 89) * 0.61 + (g % 11) * 0.007;
+        const double pos = (g * 37 % 101) * 0.25;
+        for (int k = 0; k < in_group; ++k, ++written)
+            out << g << ' ' << lat << ' ' << lon << ' ' << pos << ' ' << (20 + (written * 37) % 61) << "\r\n";
+    }
+}
+
+void write_social_file(const fs::path& path) {
+    std::ofstream out(path, std::ios::binary);
+    out << "$NVAR:  3\r\nClub Age Edu Income\r\n";
+    for (int i = 1; i <= 2400; ++i)
+        out << 7 << ' ' << (18 + i % 60) << ' ' << (i % 5) << ' ' << (10 + (i * 13) % 40) << "\r\n";
+}
+
+struct Timed {
+    const char* label;
+    std::size_t from;  // script line of the command
+    std::size_t to;    // script line of the next command
+};
+
+bool run_session(const fs::path& dir, const std::vector<std::string>& script, const std::vector<Timed>& timed,
+                 double limit) {
+    TimedConsole console(script);
+    quor::SilentTone tone;
+    quor::Io io(console, tone);
+    quor::SystemClock clock;
+    quor::PermutationGenerator permutation_rng(1);
+    quor::StartValueGenerator start_rng(1);
+    quor::WindowConfigStore window;
+    quor::Platform platform{io, clock, permutation_rng, start_rng, window};
+    quor::Fonts fonts(std::vector<std::string>{});
+    quor::MemoryDisplay display;
+    quor::Graphics graphics(window, fonts, display);
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir);
+    {
+        quor::Session session(platform, graphics);
+        quor::install_analysis_steps(session.steps);
+        session.run_program();
+    }
+    fs::current_path(previous);
+    bool ok = console.reads() >= script.size();
+    for (const Timed& t : timed) {
+        if (t.to >= console.reads()) {
+            std::printf("%-34s %9s\n", t.label, "not run");
+            ok = false;
+            continue;
+        }
+        const double s = std::chrono::duration<double>(console.read_at(t.to) - console.read_at(t.from)).count();
+        const bool within = s < limit;
+        ok = ok && within;
+        std::printf("%-34s %9.3f s %s\n", t.label, s, within ? "within" : "OVER");
+    }
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const double limit = argc > 1 ? std::atof(argv[1]) : 2.0;
+    const fs::path dir = fs::temp_directory_path() / ("quor-bench-dist-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    write_nested_file(dir / "towns.dat");
+    write_social_file(dir / "club.dat");
+
+    bool ok = true;
+    std::printf("6000 cases in 2400 groups\n");
+    ok = run_session(dir,
+                     {"towns.dat", "", "DIST GEO", "SINGLE CORR", "POS", "MULTIPLE CORR", "LAT LON POS", "EXIT"},
+                     {{"  load", 1, 2},
+                      {"  DIST GEO", 2, 3},
+                      {"  SINGLE CORR (POS)", 3, 5},
+                      {"  MULTIPLE CORR (LAT LON POS)", 5, 7}},
+                     limit) &&
+         ok;
+    std::printf("2400 cases, one group id\n");
+    ok = run_session(dir, {"club.dat", "", "SOCIAL DIST", "AGE EDU INCOME", "EXIT"},
+                     {{"  SOCIAL DIST (AGE EDU INCOME)", 2, 4}}, limit) &&
+         ok;
+    fs::remove_all(dir);
+    return ok ? 0 : 1;
+}
