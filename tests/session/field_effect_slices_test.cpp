@@ -73,6 +73,21 @@ TEST(SliceCurves, RetainKeepsTheCurvesOfTheLastFiveSlices) {
     EXPECT_FALSE(r.DEBUGDO);
 }
 
+// The bins are those of the window at start-up, and the graph's distance
+// range is its own: the largest distance of the distance step stays, for the
+// radius given as a percentage.
+TEST(SliceCurves, TheGraphLeavesTheLargestDistanceAlone) {
+    StringSession t("\n\n");
+    quor::Run& r = t.run();
+    EXPECT_EQ(r.NPTS, 639);
+    prepare_units(r, 3);
+    r.MAXDIST = 123.0;
+    r.LOG = true;
+    EXPECT_EQ(field_effect_step(t.session), StepResult::ok);
+    EXPECT_EQ(t.display.shown(), 1);
+    EXPECT_EQ(r.MAXDIST, 123.0);
+}
+
 // The summary forgets the kept curves once it has been drawn (here the frame
 // cannot start without fonts, which it reports).
 TEST(SliceCurves, TheSummaryForgetsTheKeptCurves) {

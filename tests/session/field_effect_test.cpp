@@ -99,6 +99,31 @@ TEST(SliceSums, WithoutSelfUnitsOfOneIdArePassedOverSilently) {
 }
 
 // Case-level data compare the case ids, not the group ids of an earlier file.
+// The pairs left out for a missing value are listed too, as the data's
+// level and the time mode say.
+TEST(SliceSums, PairsWithoutValuesAreListedWithDebug) {
+    ThreeUnits u;
+    u.r.DEBUGDO = true;
+    u.r.DIST(2, 3) = u.r.MISSING;
+    u.sums();
+    EXPECT_EQ(u.t.log.substr(u.t.log.rfind('\n', u.t.log.size() - 2) + 1), " No valid observations for 20 30\n");
+
+    ThreeUnits c;
+    c.r.NESTED = false;
+    c.r.DEBUGDO = c.r.TIMEON = true;
+    for (int i = 1; i <= 3; ++i) {
+        c.r.GPID(i) = 100 + i;
+        c.times(i) = 1.5 * i;
+    }
+    c.r.GAM(1, 2) = c.r.MISSING;
+    c.r.TWINDOW = 10.0;
+    c.sums();
+    EXPECT_EQ(c.t.log,
+              " No valid observations for group  101 at time     1.50 and group  102 at time     3.00.\n"
+              "  101      1.50  103      4.50               0.5000               0.2500               2.0000\n"
+              "  102      3.00  103      4.50              -1.0000              -0.2500               5.0000\n");
+}
+
 TEST(SliceSums, CaseLevelDataCompareTheCaseIds) {
     ThreeUnits u;
     u.r.NESTED = false;
