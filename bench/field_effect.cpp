@@ -83,6 +83,7 @@ Timing timed_run(const fs::path& quor, const fs::path& dir, const std::string& t
 struct Run {
     const char* name;
     std::string typed;
+    int before;  // the run this one adds to (an index into the runs)
 };
 
 }  // namespace
@@ -101,16 +102,18 @@ int main(int argc, char** argv) {
     const std::string load = "field.dat\n\n";
     const std::string pairs = "DIST GEO\nSINGLE CORR\nLAT\n";
     const Run runs[] = {
-        {"load", load + "EXIT\n"},
-        {"+ DIST GEO", load + "DIST GEO\nEXIT\n"},
-        {"+ SINGLE CORR", load + pairs + "EXIT\n"},
-        {"+ DO", load + pairs + "DO\n\n\nEXIT\n"},
-        {"+ MOVE DO, 50 slices", load + pairs + "TIME\n\nMOVE DO\n\nEXIT\n"},
+        {"load", load + "EXIT\n", 0},
+        {"+ DIST GEO", load + "DIST GEO\nEXIT\n", 0},
+        {"+ SINGLE CORR", load + pairs + "EXIT\n", 1},
+        {"+ DO", load + pairs + "DO\n\n\nEXIT\n", 2},
+        {"+ MOVE DO, 50 slices", load + pairs + "TIME\n\nMOVE DO\n\nEXIT\n", 2},
     };
+    constexpr int NRUNS = static_cast<int>(sizeof runs / sizeof runs[0]);
     int failures = 0;
-    Timing base, before;
+    Timing best_of[NRUNS];
     std::printf("%-22s %9s %9s %12s %12s\n", "run", "elapsed", "cpu", "cpu - load", "cpu - before");
-    for (const Run& run : runs) {
+    for (int r = 0; r < NRUNS; ++r) {
+        const Run& run = runs[r];
         // The best of three, so that a busy moment of the machine does not count.
         Timing best;
         for (int k = 0; k < 3; ++k) {
@@ -124,11 +127,12 @@ int main(int argc, char** argv) {
             std::printf("%-22s run failed\n", run.name);
             continue;
         }
-        if (base.elapsed < 0.0) base = before = best;
+        best_of[r] = best;
+        const Timing& base = best_of[0];
+        const Timing& before = best_of[run.before];
         std::printf("%-22s %9.3f %9.3f %12.3f %12.3f\n", run.name, best.elapsed, best.cpu, best.cpu - base.cpu,
                     best.cpu - before.cpu);
-        if (std::string(run.name) == "+ DO" && best.elapsed >= 3.0) ++failures;
-        if (std::string(run.name) != "+ MOVE DO, 50 slices") before = best;
+        if (r == 3 && best.elapsed >= 3.0) ++failures;  // DO, with everything before it
     }
     fs::remove_all(dir);
     return failures == 0 ? 0 : 1;
