@@ -13,18 +13,13 @@
 // Without an argument the quor binary is looked for beside the build's bench
 // folder (../quor). Prints one line per run and exits with 1 when a run fails
 // or the DO run takes 3 seconds or more.
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "quor_process.h"
+
 namespace fs = std::filesystem;
+using namespace quor_bench;
 
 namespace {
 
@@ -32,52 +27,15 @@ constexpr int GROUPS = 2400;
 constexpr int CASES = 6000;
 constexpr int TIMES = 50;
 
-// Cases spread evenly over the groups; each group at a place of its own and
-// at one of the 50 times.
-void write_field_file(const fs::path& path) {
-    std::ofstream out(path, std::ios::binary);
-    out << "$NVAR:  4\r\nGroup Lat Lon Time Income\r\n";
-    int written = 0;
-    for (int g = 1; g <= GROUPS; ++g) {
-        const int in_group = CASES / GROUPS + (g <= CASES % GROUPS ? 1 : 0);
-        const double lat = 30.0 + (g % 97) * 0.17;
-        const double lon = -120.0 + (g % 89) * 0.41;
-        const int time = 1 + g % TIMES;
-        for (int k = 0; k < in_group; ++k, ++written)
-            out << g << ' ' << lat << ' ' << lon << ' ' << time << ' ' << (20 + (written * 37) % 61) << "\r\n";
-    }
-}
-
 struct Timing {
     double elapsed = -1.0;  // negative when the run failed
     double cpu = -1.0;
 };
 
-// One run of quor on the typed lines, in dir.
 Timing timed_run(const fs::path& quor, const fs::path& dir, const std::string& typed) {
-    const fs::path input = dir / "typed.txt";
-    std::ofstream(input, std::ios::binary) << typed;
-    Timing t;
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid < 0) return t;
-    if (pid == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(126);
-        const int in = open(input.c_str(), O_RDONLY);
-        const int out = open("/dev/null", O_WRONLY);
-        if (in < 0 || out < 0) _exit(126);
-        dup2(in, 0);
-        dup2(out, 1);
-        execl(quor.c_str(), quor.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    struct rusage usage {};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return t;
-    t.elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    t.cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1.0e6;
-    return t;
+    const ProcessRun r = run_quor(quor, dir, typed);
+    if (!r.ok) return {};
+    return {r.elapsed, r.cpu};
 }
 
 struct Run {
@@ -89,15 +47,14 @@ struct Run {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const fs::path quor =
-        argc > 1 ? fs::path(argv[1]) : fs::canonical("/proc/self/exe").parent_path().parent_path() / "quor";
+    const fs::path quor = quor_program(argc, argv);
     if (!fs::exists(quor)) {
         std::fprintf(stderr, "quor not found at %s\n", quor.c_str());
         return 1;
     }
     const fs::path dir = fs::temp_directory_path() / ("quor-bench-field-" + std::to_string(getpid()));
     fs::create_directories(dir);
-    write_field_file(dir / "field.dat");
+    write_nested_file(dir / "field.dat", GROUPS, CASES, TIMES);
 
     const std::string load = "field.dat\n\n";
     const std::string pairs = "DIST GEO\nSINGLE CORR\nLAT\n";
