@@ -346,10 +346,10 @@ bool class_sweep(int N, KeyOf& key_of, Step& step, Prefetch& prefetch) {
             if (q + kAhead < c.count) {
                 const std::int32_t ahead = bag[q + kAhead];
                 prefetch(ahead);
-                __builtin_prefetch(&slot[ahead], 1, 0);
+                __builtin_prefetch(&slot[ahead], 1, 3);
                 if (i + static_cast<int>(kAhead) <= N) {
                     const std::int32_t s = slot[i + static_cast<int>(kAhead)];
-                    if (s >= 0) __builtin_prefetch(&bag[s], 1, 0);
+                    if (s >= 0) __builtin_prefetch(&bag[s], 1, 3);
                 }
             }
             skip_unordered();
