@@ -46,7 +46,8 @@ void HISTOGRAM(GraphContext& gc, VecRef<const double> X, int N, double W, bool O
         return;
     }
 
-    std::vector<int> bins(static_cast<std::size_t>(nb) + 1, 0);
+    // Bin 1 exists even when the fraction gives no bins at all.
+    std::vector<int> bins(static_cast<std::size_t>(std::max(nb, 1)) + 1, 0);
     int largest = 0, last_used = 0;
     g.SETCOLOR(CURVE_COLOUR);
     for (int i = 1; i <= N; ++i) {
@@ -59,6 +60,7 @@ void HISTOGRAM(GraphContext& gc, VecRef<const double> X, int N, double W, bool O
         // everything in the first.
         double t = (v - XMIN) / range * nb;
         int b = (t >= 0 && t < nb) ? static_cast<int>(std::floor(t)) + 1 : (t >= nb ? nb : 1);
+        b = std::clamp(b, 1, std::max(nb, 1));
         int& count = bins[static_cast<std::size_t>(b)];
         ++count;
         last_used = std::max(last_used, b);

@@ -22,8 +22,19 @@
 // record is never to the left of i). The record pushed aside by a step moves
 // to the position the taken record left. So each class's positions, kept in
 // a bag of entries grouped by class and followed as records are pushed aside,
-// name every step of the class once they are put in order. Reading the keys
-// and grouping them takes O(N), ordering the bags O(N log N).
+// name every step of the class once they are put in order (a radix sort on
+// the position's bytes, or insertion for a short class).
+//
+// The grouping reads every key once. When the keys repeat (at most one
+// distinct key per eight records, and at most 65536 of them), a table numbers
+// the distinct keys, only those are sorted, and the positions are dealt out
+// to their classes in a second pass, ascending within each class; otherwise
+// the (key, position) pairs are radix-sorted. Grouping takes O(N), ordering
+// the bags O(N) too, with O(D log D) for the D distinct keys.
+//
+// As a class's positions are known once its bag is in order, the sweep
+// prefetches the records, slots and bag entries a few steps ahead (a later
+// class's entries may still change: a wrong guess costs only time).
 // Should the work storage not be available, the plain quadratic steps run
 // instead, with the same result.
 #pragma once
@@ -74,6 +85,131 @@ void plain_selection(int N, KeyOf& key_of, Step& step) {
     }
 }
 
+template <class T>
+std::unique_ptr<T[]> work_array(std::size_t n) {
+    return std::unique_ptr<T[]>(new (std::nothrow) T[n]);
+}
+
+// The records grouped by class: bag[0..count) holds the positions of the
+// ordered records, class by class in ascending key order, each class's
+// positions ascending; the classes end at ends[0..classes); slot[p] is the
+// entry of the record at p, -1 for an unordered one.
+struct Classes {
+    std::unique_ptr<std::int32_t[]> bag, slot, ends;
+    std::size_t count = 0, classes = 0;
+};
+
+// Grouping through a table of the distinct keys, when there are at most
+// `most` of them (false otherwise, or when storage is short): one pass numbers
+// the keys as they come and counts each, the distinct keys are put in order,
+// and a second pass deals the positions out to their classes.
+class KeyTable {
+public:
+    // False when storage is short.
+    bool reset(std::size_t size) {
+        size_ = size;
+        shift_ = 64 - std::countr_zero(size);
+        keys_ = work_array<std::uint64_t>(size);
+        ids_ = work_array<std::int32_t>(size);
+        if (!keys_ || !ids_) return false;
+        std::fill(keys_.get(), keys_.get() + size, kUnordered);
+        return true;
+    }
+    // The entry of key k: the one holding k, or the empty one where k belongs.
+    std::size_t find(std::uint64_t k) const {
+        std::size_t h = static_cast<std::size_t>((k * 0x9E3779B97F4A7C15ull) >> shift_);
+        while (keys_[h] != k && keys_[h] != kUnordered) h = (h + 1) & (size_ - 1);
+        return h;
+    }
+    bool empty(std::size_t h) const { return keys_[h] == kUnordered; }
+    std::int32_t id(std::size_t h) const { return ids_[h]; }
+    void put(std::size_t h, std::uint64_t k, std::int32_t id) {
+        keys_[h] = k;
+        ids_[h] = id;
+    }
+    std::size_t size() const { return size_; }
+
+private:
+    std::unique_ptr<std::uint64_t[]> keys_;
+    std::unique_ptr<std::int32_t[]> ids_;
+    std::size_t size_ = 0;
+    int shift_ = 0;
+};
+
+template <class KeyOf>
+bool group_by_table(int N, KeyOf& key_of, std::size_t most, Classes& c) {
+    // The table is kept at most half full; the distinct keys and their
+    // tallies by number, as many as it may hold.
+    KeyTable table;
+    std::unique_ptr<std::uint64_t[]> distinct;
+    std::unique_ptr<std::size_t[]> tally;
+    std::size_t found = 0, count = 0;
+    auto grow = [&](std::size_t size) {
+        KeyTable bigger;
+        auto more_keys = work_array<std::uint64_t>(size / 2);
+        auto more_tally = work_array<std::size_t>(size / 2);
+        if (!bigger.reset(size) || !more_keys || !more_tally) return false;
+        for (std::size_t d = 0; d < found; ++d) {
+            bigger.put(bigger.find(distinct[d]), distinct[d], static_cast<std::int32_t>(d));
+            more_keys[d] = distinct[d];
+            more_tally[d] = tally[d];
+        }
+        table = std::move(bigger);
+        distinct = std::move(more_keys);
+        tally = std::move(more_tally);
+        return true;
+    };
+    if (!grow(1024)) return false;
+    std::int32_t* slot = c.slot.get();
+    for (int p = 1; p <= N; ++p) {
+        const std::uint64_t k = key_of(p);
+        if (k == kUnordered) {
+            slot[p] = -1;
+            continue;
+        }
+        std::size_t h = table.find(k);
+        if (table.empty(h)) {
+            if (found == most) return false;
+            if (found == table.size() / 2) {
+                if (!grow(2 * table.size())) return false;
+                h = table.find(k);
+            }
+            table.put(h, k, static_cast<std::int32_t>(found));
+            distinct[found] = k;
+            tally[found] = 0;
+            ++found;
+        }
+        const std::int32_t id = table.id(h);
+        slot[p] = id;
+        ++tally[static_cast<std::size_t>(id)];
+        ++count;
+    }
+    // The classes in key order; the first entry of each class by its number.
+    auto order = work_array<std::int32_t>(found + 1);
+    c.ends = work_array<std::int32_t>(found + 1);
+    if (!order || !c.ends) return false;
+    for (std::size_t d = 0; d < found; ++d) order[d] = static_cast<std::int32_t>(d);
+    std::sort(order.get(), order.get() + found, [&](std::int32_t a, std::int32_t b) { return distinct[a] < distinct[b]; });
+    std::size_t at = 0;
+    for (std::size_t d = 0; d < found; ++d) {
+        std::size_t& t = tally[static_cast<std::size_t>(order[d])];
+        const std::size_t n = t;
+        t = at;
+        at += n;
+        c.ends[d] = static_cast<std::int32_t>(at);
+    }
+    for (int p = 1; p <= N; ++p) {
+        const std::int32_t id = slot[p];
+        if (id < 0) continue;
+        const std::size_t e = tally[static_cast<std::size_t>(id)]++;
+        c.bag[e] = p;
+        slot[p] = static_cast<std::int32_t>(e);
+    }
+    c.count = count;
+    c.classes = found;
+    return true;
+}
+
 // Sorts the first count entries by key, keeping the order of equal keys
 // (a least-significant-digit radix sort, one byte a pass; passes in which
 // every key holds the same byte are skipped). False when the work storage is
@@ -105,79 +241,131 @@ bool sort_by_key(std::unique_ptr<Keyed[]>& items, std::size_t count) {
     return true;
 }
 
-// The steps of the selection sort class by class (see the top of the file).
-// bag holds one entry per ordered record, the position where it stands,
-// grouped by class; slot[p] is the entry of the record at position p, -1
-// for an unordered one.
-template <class KeyOf, class Step, class Prefetch>
-bool class_sweep(int N, KeyOf& key_of, Step& step, Prefetch& prefetch) {
+// Grouping by sorting the (key, position) pairs of the ordered records; the
+// sort keeps the order of positions within a key. False when storage is short.
+template <class KeyOf>
+bool group_by_sorting(int N, KeyOf& key_of, Classes& c) {
     struct Keyed {
         std::uint64_t key;
         std::int32_t pos;
     };
     const std::size_t n = static_cast<std::size_t>(N);
-    std::unique_ptr<Keyed[]> keyed(new (std::nothrow) Keyed[n]);
-    std::unique_ptr<std::int32_t[]> slot(new (std::nothrow) std::int32_t[n + 1]);
-    std::unique_ptr<std::int32_t[]> bag(new (std::nothrow) std::int32_t[n]);
-    if (!keyed || !slot || !bag) return false;
-
+    auto keyed = work_array<Keyed>(n);
+    if (!keyed) return false;
     std::size_t count = 0;
     for (int p = 1; p <= N; ++p) {
         std::uint64_t k = key_of(p);
-        slot[static_cast<std::size_t>(p)] = -1;
+        c.slot[static_cast<std::size_t>(p)] = -1;
         if (k != kUnordered) keyed[count++] = Keyed{k, p};
     }
     if (count > 0 && !sort_by_key(keyed, count)) return false;
+    std::size_t classes = 0;
     for (std::size_t e = 0; e < count; ++e) {
-        bag[e] = keyed[e].pos;
-        slot[static_cast<std::size_t>(keyed[e].pos)] = static_cast<std::int32_t>(e);
+        if (e > 0 && keyed[e].key != keyed[e - 1].key) ++classes;
+        c.bag[e] = keyed[e].pos;
+        c.slot[static_cast<std::size_t>(keyed[e].pos)] = static_cast<std::int32_t>(e);
     }
+    if (count > 0) ++classes;
+    c.ends = work_array<std::int32_t>(classes);
+    if (classes > 0 && !c.ends) return false;
+    for (std::size_t e = 1, k = 0; e <= count; ++e)
+        if (e == count || keyed[e].key != keyed[e - 1].key) c.ends[k++] = static_cast<std::int32_t>(e);
+    c.count = count;
+    c.classes = classes;
+    return true;
+}
 
-    // The steps trail their finding by a few, so that the records of a step
-    // are on their way from memory while the next steps are found.
-    constexpr int kLag = 32;
-    int pending_i[kLag], pending_m[kLag];
-    int head = 0, queued = 0;
-    auto queue_step = [&](int i, int m) {
-        if (queued == kLag) {
-            step(pending_i[head], pending_m[head]);
-            --queued;
-            head = (head + 1) % kLag;
+// Puts n positions in ascending order: a radix sort on their bytes for a long
+// class, insertion for a short one. tmp holds n entries.
+inline void sort_positions(std::int32_t* a, std::size_t n, std::int32_t* tmp) {
+    if (n < 48) {
+        for (std::size_t q = 1; q < n; ++q) {
+            const std::int32_t v = a[q];
+            std::size_t r = q;
+            for (; r > 0 && a[r - 1] > v; --r) a[r] = a[r - 1];
+            a[r] = v;
         }
-        int slot_no = (head + queued) % kLag;
-        pending_i[slot_no] = i;
-        pending_m[slot_no] = m;
-        ++queued;
-    };
+        return;
+    }
+    std::size_t hist[4][256] = {};
+    for (std::size_t q = 0; q < n; ++q) {
+        const auto v = static_cast<std::uint32_t>(a[q]);
+        ++hist[0][v & 0xFF];
+        ++hist[1][(v >> 8) & 0xFF];
+        ++hist[2][(v >> 16) & 0xFF];
+        ++hist[3][v >> 24];
+    }
+    for (int d = 0; d < 4; ++d) {
+        std::size_t* h = hist[d];
+        if (h[(static_cast<std::uint32_t>(a[0]) >> (8 * d)) & 0xFF] == n) continue;
+        std::size_t at = 0;
+        for (int b = 0; b < 256; ++b) {
+            const std::size_t k = h[b];
+            h[b] = at;
+            at += k;
+        }
+        for (std::size_t q = 0; q < n; ++q) tmp[h[(static_cast<std::uint32_t>(a[q]) >> (8 * d)) & 0xFF]++] = a[q];
+        std::copy(tmp, tmp + n, a);
+    }
+}
 
+// The steps of the selection sort class by class (see the top of the file).
+template <class KeyOf, class Step, class Prefetch>
+bool class_sweep(int N, KeyOf& key_of, Step& step, Prefetch& prefetch) {
+    const std::size_t n = static_cast<std::size_t>(N);
+    Classes c;
+    c.slot = work_array<std::int32_t>(n + 1);
+    c.bag = work_array<std::int32_t>(n);
+    if (!c.slot || !c.bag) return false;
+    const std::size_t most_distinct = std::min<std::size_t>(n / 8, std::size_t{1} << 16);
+    if (!group_by_table(N, key_of, most_distinct, c) && !group_by_sorting(N, key_of, c)) return false;
+    std::int32_t* bag = c.bag.get();
+    std::int32_t* slot = c.slot.get();
+    // Work storage for ordering the longest bag.
+    std::size_t longest = 0;
+    for (std::size_t k = 0, b = 0; k < c.classes; b = static_cast<std::size_t>(c.ends[k++]))
+        longest = std::max(longest, static_cast<std::size_t>(c.ends[k]) - b);
+    auto tmp = work_array<std::int32_t>(longest > 0 ? longest : 1);
+    if (!tmp) return false;
+
+    // Steps ahead at which the scattered accesses are prefetched.
+    constexpr std::size_t kAhead = 16;
     int i = 1;
     auto skip_unordered = [&] {
-        while (i <= N && slot[static_cast<std::size_t>(i)] < 0) {
-            queue_step(i, i);
+        while (i <= N && slot[i] < 0) {
+            step(i, i);
             ++i;
         }
     };
-    for (std::size_t b = 0; b < count;) {
-        std::size_t e = b + 1;
-        while (e < count && keyed[e].key == keyed[b].key) ++e;
-        if (b > 0) std::sort(bag.get() + b, bag.get() + e);
+    std::size_t b = 0;
+    for (std::size_t k = 0; k < c.classes; ++k) {
+        const std::size_t e = static_cast<std::size_t>(c.ends[k]);
+        // The first class's bag is in order: no record has moved yet.
+        if (b > 0) sort_positions(bag + b, e - b, tmp.get());
         for (std::size_t q = b; q < e; ++q) {
+            if (q + kAhead < c.count) {
+                const std::int32_t ahead = bag[q + kAhead];
+                prefetch(ahead);
+                __builtin_prefetch(&slot[ahead], 1, 3);
+                if (i + static_cast<int>(kAhead) <= N) {
+                    const std::int32_t s = slot[i + static_cast<int>(kAhead)];
+                    if (s >= 0) __builtin_prefetch(&bag[s], 1, 3);
+                }
+            }
             skip_unordered();
             const int m = bag[q];
-            prefetch(m);
             if (m != i) {
                 // The record at i moves to m: its entry follows it.
-                const std::int32_t si = slot[static_cast<std::size_t>(i)];
-                bag[static_cast<std::size_t>(si)] = m;
-                slot[static_cast<std::size_t>(m)] = si;
+                const std::int32_t si = slot[i];
+                bag[si] = m;
+                slot[m] = si;
             }
-            queue_step(i, m);
+            step(i, m);
             ++i;
         }
         b = e;
     }
     skip_unordered();
-    for (; queued > 0; --queued, head = (head + 1) % kLag) step(pending_i[head], pending_m[head]);
     return true;
 }
 

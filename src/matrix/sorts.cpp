@@ -25,7 +25,7 @@ public:
         base_ = list_.data();
     }
     T& at(int k, int e) const { return base_[static_cast<std::ptrdiff_t>(k - 1) * R + (e - 1)]; }
-    void prefetch(int k) const { __builtin_prefetch(&at(k, 1), 1, 0); }
+    void prefetch(int k) const { __builtin_prefetch(&at(k, 1), 1, 3); }
     void exchange(int i, int m) const {
         if (i == m) return;
         for (int e = 1; e <= R; ++e) std::swap(at(i, e), at(m, e));

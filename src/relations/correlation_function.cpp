@@ -221,7 +221,14 @@ void DO_MULT_CORR(Io& io, ChooserMemory& choosers, bool& HAVEMULT, int NPAIRED, 
                 }
             }
             THREESORT(records, np);
+            // The pairs come in the order of their differences, so their
+            // entries of GAM are scattered: each is prefetched a few pairs ahead.
+            constexpr int kAhead = 16;
             for (int m = 1; m <= np; ++m) {
+                if (m + kAhead <= np)
+                    __builtin_prefetch(&GAM(static_cast<int>(records(1, m + kAhead)),
+                                            static_cast<int>(records(2, m + kAhead))),
+                                       1, 0);
                 const int i = static_cast<int>(records(1, m)), j = static_cast<int>(records(2, m));
                 GAM(i, j) += static_cast<double>(np - m) / static_cast<double>(np);
             }

@@ -29,7 +29,8 @@ StepResult weighting_step(Session& s);
 // over the cases (Hamming: sum of absolute differences; Cartesian: Euclidean).
 StepResult social_distance(Session& s);
 
-// Registers the three steps in the session's table of steps.
+// Registers the three steps and the field-effect step in the session's table
+// of steps.
 void install_analysis_steps(Steps& steps);
 
 // True when the correlation step works on the cases: cases not nested in

@@ -6,6 +6,7 @@
 #include "relations/distances.h"
 #include "relations/pair_steps.h"
 #include "session/analysis_steps.h"
+#include "session/field_effect.h"
 
 namespace quor {
 
@@ -96,6 +97,7 @@ void install_analysis_steps(Steps& steps) {
     steps.distance = distance_step;
     steps.correlation = correlation_step;
     steps.weighting = weighting_step;
+    steps.field_effect = field_effect_step;
 }
 
 bool correlation_at_case_level(const Run& r) { return !r.NESTED || r.SOCIALSEL; }

@@ -33,6 +33,7 @@ Run::Run()
       RELCAPSNAME(blank_names(10, NAME_LEN)),
       SAVE_LINE(NLINES_KEPT, MAXLINEPTS),
       SAVE_NAME(blank_names(NLINES_KEPT, 8)),
+      TIME(MAXCASES_RUN, 0.0),
       KEYTABLE(make_keytable(MAXKEYS)),
       COMPICK(MAXKEYS, false),
       BIGBUFFER(BIGBUFFER_LEN, ' ') {

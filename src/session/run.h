@@ -10,11 +10,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "console/text.h"
 #include "core/mat.h"
+#include "platform/io.h"
 #include "platform/window_config.h"
 
 namespace quor {
@@ -263,6 +265,17 @@ struct Run {
     // ---- graph lines ----------------------------------------------------------
     Mat<double> SAVE_LINE;               // 6 x 1500, line index first
     std::vector<std::string> SAVE_NAME;  // 6 names of 8 characters
+
+    // ---- the field effect, its curve and the time slices ----------------------
+    int NPTS = 0;              // distance bins of the smoothed curve, fixed at start-up
+    Mat<double> LIST;          // the pair list, 2 x pairs, sized by the pairs listed
+    Vec<double> TIME;          // 6000: time of each row of the active data
+    bool TIMEBYUNIT = false;   // TIME holds unit times (filled in aggregate mode)
+    Vec<double> TIMES;         // the distinct times, ascending, sized from the data
+    int NTIMES = 0;
+    Mat<double> TIMERESULTS;   // 5 x NTIMES: the figures of each time slice
+    std::unique_ptr<TextSink> RESFILE;  // the results file, once opened
+    std::string RESFILENAME;            // its name (45 characters)
 
     // ---- the command line -----------------------------------------------------
     std::vector<std::string> KEYTABLE;  // 125 slots of 8 characters

@@ -10,18 +10,12 @@ Flow nothing_yet(Session&) { return Flow::next; }
 
 Flow handle_replot(Session& s) { return nothing_yet(s); }
 
-Flow handle_results(Session& s) { return nothing_yet(s); }
-Flow handle_noresults(Session& s) { return nothing_yet(s); }
 Flow handle_regress(Session& s) { return nothing_yet(s); }
 Flow handle_wipe(Session& s) { return nothing_yet(s); }
 Flow handle_save(Session& s) { return nothing_yet(s); }
 Flow handle_delete(Session& s) { return nothing_yet(s); }
 Flow handle_restore(Session& s) { return nothing_yet(s); }
 
-Flow handle_time(Session& s) { return nothing_yet(s); }
-Flow handle_notime(Session& s) { return nothing_yet(s); }
-Flow handle_move(Session& s) { return nothing_yet(s); }
-Flow handle_nomove(Session& s) { return nothing_yet(s); }
 Flow handle_aggregate(Session& s) { return nothing_yet(s); }
 Flow handle_individual(Session& s) { return nothing_yet(s); }
 Flow handle_forget(Session& s) { return nothing_yet(s); }

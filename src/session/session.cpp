@@ -3,6 +3,7 @@
 #include "graphics/graph_frame.h"
 #include "matrix/allerr.h"
 #include "platform/number_text.h"
+#include "session/smoothing.h"
 
 namespace quor {
 
@@ -38,6 +39,8 @@ void Session::startup() {
         run.MAXX = static_cast<std::int16_t>(maxx);
         run.MAXY = static_cast<std::int16_t>(maxy);
     }
+    // The distance bins of the smoothed curve, fixed for the run.
+    run.NPTS = bins_for_window(run.MAXX);
     // The window configuration, kept for restoring the text window after a graph.
     run.WINCONFIGOK = platform.window.GETWINDOWCONFIG(run.WINCONFIG);
     // The fitters' start values: the millisecond part of the time, modulo 999.

@@ -139,6 +139,35 @@ TEST(Histogram, EqualValuesNotNumbersAndBadFractions) {
     }
 }
 
+TEST(Histogram, InfiniteValuesStayInsideTheBins) {
+    // An infinite value has no place on the range: it goes to bin 1, which
+    // exists even when the fraction gives no bins at all (one value, W 0.01).
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        std::vector<double> v;
+        double w;
+        bool bars;
+        double ymax;
+    } cases[] = {{{inf}, 0.01, false, 1}, {{-inf, inf}, 0.005, false, 2}, {{1, inf}, 0.02, true, 2}};
+    for (const Case& c : cases) {
+        Page p;
+        double xmin, xmax, ymax;
+        HISTOGRAM(p.gc, VecRef<const double>(c.v.data(), static_cast<int>(c.v.size())), static_cast<int>(c.v.size()),
+                  c.w, false, 0, xmin, xmax, ymax, true);
+        int painted = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) painted += p.g.surface().at(x, y) != 0;
+        EXPECT_EQ(painted > 0, c.bars) << c.w;
+        EXPECT_EQ(ymax, c.ymax) << c.w;
+    }
+    // One infinite value through the histogram page: the page and its wait.
+    GraphSetting s("\n");
+    std::vector<double> one = {inf};
+    OUTERHIST(s.gc, vec_ref(one), 1, -99.0, false, false, "X");
+    EXPECT_EQ(s.log, "");
+    EXPECT_EQ(s.con.reads(), 1);
+}
+
 TEST(OuterHist, DrawsTheHistogramPageWaitsAndClears) {
     GraphSetting s("\n");
     std::vector<double> v = one_to(100);

@@ -88,13 +88,24 @@ TEST(Sorts, FloatSortsGiveTheSelectionOrderWithTiesNansAndZeros) {
     }
 }
 
-TEST(Sorts, LongListWithManyClasses) {
+// Long lists: keys that repeat often enough to be grouped through a table of
+// the distinct keys (which grows on the way), too many distinct keys for it
+// (the table gives up part way through), and keys nearly all distinct.
+TEST(Sorts, LongListsWithManyClasses) {
     std::mt19937_64 g(4242);
-    const int N = 20000;
-    std::vector<double> list = random_records(g, 2, 2, N, 2000), expect = list;
-    reference_sort(expect, 2, 2, N, [](int, int, auto&) {});
-    REALSORT2(MatRef<double>(list.data(), 2, N), N);
-    EXPECT_TRUE(same_bits(list, expect));
+    const int N = 12000;
+    for (int spread : {1000, 12000, 1 << 30}) {
+        struct Form {
+            int R, key;
+            void (*sort)(MatRef<double>, int);
+        } forms[] = {{2, 2, REALSORT2}, {3, 3, THREESORT}};
+        for (const Form& form : forms) {
+            std::vector<double> list = random_records(g, form.R, form.key, N, spread), expect = list;
+            reference_sort(expect, form.R, form.key, N, [](int, int, auto&) {});
+            form.sort(MatRef<double>(list.data(), form.R, N), N);
+            EXPECT_TRUE(same_bits(list, expect)) << "spread=" << spread << " R=" << form.R;
+        }
+    }
 }
 
 TEST(Sorts, IntegerSortsGiveTheSelectionOrder) {

@@ -21,19 +21,8 @@ void load_cases(StringSession& t, std::vector<std::string> names, std::vector<in
                 std::vector<std::vector<double>> values) {
     quor::Run& r = t.run();
     r.per_file_reset();
-    r.NCASES = static_cast<int>(ids.size());
-    r.NVARS = static_cast<int>(names.size());
+    testing::put_cases(r, names, ids, values);
     r.HASNAMES = true;
-    for (std::size_t k = 0; k < names.size(); ++k) {
-        r.VARNAME[k] = fixed_text(names[k], 60);
-        r.CAPSNAME[k] = fixed_text(names[k], 60);
-        UPCASE(r.CAPSNAME[k], r.CAPSNAME[k], 8);
-    }
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        r.GPID(static_cast<int>(i) + 1) = ids[i];
-        for (std::size_t k = 0; k < names.size(); ++k)
-            r.VARS(static_cast<int>(k) + 1, static_cast<int>(i) + 1) = values[i][k];
-    }
     ASSERT_TRUE(t.session.finish_load());
 }
 

@@ -9,22 +9,7 @@ namespace {
 
 using testing::StringSession;
 
-// Puts cases into the run as the reader would: ids, and per case its values.
-void put_cases(quor::Run& r, std::vector<std::string> names, std::vector<int> ids,
-               std::vector<std::vector<double>> values) {
-    r.NCASES = static_cast<int>(ids.size());
-    r.NVARS = static_cast<int>(names.size());
-    for (std::size_t k = 0; k < names.size(); ++k) {
-        r.VARNAME[k] = fixed_text(names[k], 60);
-        r.CAPSNAME[k] = fixed_text(names[k], 60);
-        UPCASE(r.CAPSNAME[k], r.CAPSNAME[k], 8);
-    }
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        r.GPID(static_cast<int>(i) + 1) = ids[i];
-        for (std::size_t k = 0; k < names.size(); ++k)
-            r.VARS(static_cast<int>(k) + 1, static_cast<int>(i) + 1) = values[i][k];
-    }
-}
+using testing::put_cases;
 
 std::string name60(const char* s) { return fixed_text(s, 60); }
 

@@ -4,7 +4,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "console/text.h"
 #include "platform/display.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
@@ -52,5 +54,23 @@ struct StringSession {
     Session session;
     std::string log;
 };
+
+// Puts cases into the run as the reader would: the variable names with their
+// upper-case keys, the group id of each case and its values.
+inline void put_cases(Run& r, const std::vector<std::string>& names, const std::vector<int>& ids,
+                      const std::vector<std::vector<double>>& values) {
+    r.NCASES = static_cast<int>(ids.size());
+    r.NVARS = static_cast<int>(names.size());
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        r.VARNAME[k] = fixed_text(names[k], 60);
+        r.CAPSNAME[k] = fixed_text(names[k], 60);
+        UPCASE(r.CAPSNAME[k], r.CAPSNAME[k], 8);
+    }
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        r.GPID(static_cast<int>(i) + 1) = ids[i];
+        for (std::size_t k = 0; k < names.size(); ++k)
+            r.VARS(static_cast<int>(k) + 1, static_cast<int>(i) + 1) = values[i][k];
+    }
+}
 
 }  // namespace quor::testing

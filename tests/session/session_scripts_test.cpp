@@ -3,15 +3,21 @@
 // holds the data files of tests/sessions, with a fixed clock (20 December
 // 2011, 14:05) and seeded generators. The window's text must equal
 // NAME.window and the run log NAME.log; a difference is reported as a unified
-// diff. A NAME.setup file may hold directives, one a line:
+// diff. When NAME.results exists, the run must leave one results file
+// ("QUOR-RES ...") with that text, otherwise none. A NAME.setup file may hold
+// directives, one a line:
 //   no-directory   the working directory is gone before the run starts, so
 //                  that no file (not even the run log) can be created
+//   bitmaps N      the run leaves N captured bitmap files (otherwise none)
+//   fonts          the graphs have the machine's fonts (otherwise none, so
+//                  that every graph reports the fonts it cannot find)
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "platform/display.h"
@@ -39,7 +45,7 @@ std::string read_file(const fs::path& p) {
 
 bool is_script_file(const fs::path& p) {
     const std::string ext = p.extension().string();
-    return ext == ".in" || ext == ".window" || ext == ".log" || ext == ".setup";
+    return ext == ".in" || ext == ".window" || ext == ".log" || ext == ".setup" || ext == ".results";
 }
 
 std::vector<std::string> session_names() {
@@ -55,7 +61,15 @@ struct RunResult {
     std::string window;
     std::string log;
     int log_files = 0;
+    std::vector<std::string> results;  // the texts of the results files
+    int bitmaps = 0;                   // captured bitmap files
 };
+
+// The number after the "bitmaps" directive of a setup text, 0 without one.
+int expected_bitmaps(const std::string& setup) {
+    const std::size_t at = setup.find("bitmaps ");
+    return at == std::string::npos ? 0 : std::stoi(setup.substr(at + 8));
+}
 
 RunResult run_session(const std::string& name) {
     const std::string setup = fs::exists(kSessions / (name + ".setup")) ? read_file(kSessions / (name + ".setup")) : "";
@@ -77,9 +91,10 @@ RunResult run_session(const std::string& name) {
     WindowConfigStore window;
     Platform platform{io, clock, permutation_rng, start_rng, window};
     {
-        Fonts fonts(std::vector<std::string>{});
+        const bool machine_fonts = setup.find("fonts") != std::string::npos;
+        auto fonts = machine_fonts ? std::make_unique<Fonts>() : std::make_unique<Fonts>(std::vector<std::string>{});
         MemoryDisplay display;
-        Graphics graphics(window, fonts, display);
+        Graphics graphics(window, *fonts, display);
         Session session(platform, graphics);
         install_analysis_steps(session.steps);
         session.run_program();
@@ -92,6 +107,8 @@ RunResult run_session(const std::string& name) {
                 result.log = read_file(e.path());
                 ++result.log_files;
             }
+            if (e.path().filename().string().rfind("QUOR-RES", 0) == 0) result.results.push_back(read_file(e.path()));
+            if (e.path().extension() == ".bmp") ++result.bitmaps;
         }
     }
     fs::current_path(previous);
@@ -114,6 +131,16 @@ TEST_P(SessionScript, WindowAndLogAreAsExpected) {
     } else {
         EXPECT_EQ(r.log_files, 0) << "a run log was written";
     }
+    const fs::path results_file = kSessions / (name + ".results");
+    if (fs::exists(results_file)) {
+        ASSERT_EQ(r.results.size(), 1u);
+        const std::string results = read_file(results_file);
+        EXPECT_TRUE(r.results[0] == results) << testing::unified_diff(results, r.results[0], name + ".results");
+    } else {
+        EXPECT_TRUE(r.results.empty()) << "a results file was written";
+    }
+    const std::string setup = fs::exists(kSessions / (name + ".setup")) ? read_file(kSessions / (name + ".setup")) : "";
+    EXPECT_EQ(r.bitmaps, expected_bitmaps(setup));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, SessionScript, ::testing::ValuesIn(session_names()),

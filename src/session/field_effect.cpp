@@ -1,0 +1,364 @@
+#include "session/field_effect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "console/messages.h"
+#include "matrix/allerr.h"
+#include "matrix/copies.h"
+#include "platform/number_text.h"
+#include "relations/line_form.h"
+#include "session/analysis_steps.h"
+#include "session/results_file.h"
+#include "session/smoothing.h"
+#include "session/time_slices.h"
+
+namespace quor {
+
+int paired_rows(const Run& r) { return r.DISTROWS == r.GAMROWS ? r.DISTROWS : 0; }
+
+namespace {
+
+std::string sums_text(const SliceSums& s) {
+    return " " + fmt_fixed(s.NUM, 20, 4) + " " + fmt_fixed(s.LDEN, 20, 4) + " " + fmt_fixed(s.FDEN, 20, 4);
+}
+
+// The pair listing of DEBUG with DO: a counted pair with the running sums.
+void debug_pair(Io& io, const Run& r, bool groups, int i, int j, VecRef<const double> UNIT_TIME,
+                const SliceSums& s) {
+    if (groups) {
+        io.log(" " + fmt_int(r.GPID2(i), 4) + " " + fmt_int(r.GPID2(j), 4) + sums_text(s));
+    } else if (r.TIMEON) {
+        io.log(" " + fmt_int(r.GPID(i), 4) + " " + fmt_fixed(UNIT_TIME(i), 9, 2) + " " + fmt_int(r.GPID(j), 4) + " " +
+               fmt_fixed(UNIT_TIME(j), 9, 2) + sums_text(s));
+    } else {
+        io.log(" " + fmt_int(r.GPID(i), 4) + " " + fmt_int(r.GPID(j), 4) + sums_text(s));
+    }
+}
+
+// The pair listing of DEBUG with DO: a pair without a distance or a correlation.
+void debug_missing(Io& io, const Run& r, bool groups, int i, int j, VecRef<const double> UNIT_TIME) {
+    if (groups) {
+        io.log(ff("No valid observations for ", r.GPID2(i), r.GPID2(j)));
+    } else if (r.MOVE || r.TIMEON) {
+        io.log(" No valid observations for group " + fmt_int(r.GPID(i), 4) + " at time " + fmt_fixed(UNIT_TIME(i), 8, 2) +
+               " and group " + fmt_int(r.GPID(j), 4) + " at time " + fmt_fixed(UNIT_TIME(j), 8, 2) + ".");
+    } else {
+        io.log(ff("No valid observations for ", r.GPID(i), r.GPID(j)));
+    }
+}
+
+// "Press CR to continue...." and "-->" on the window; the line typed is ignored.
+void pause(Io& io) {
+    io.window(ff("Press CR to continue...."));
+    io.prompt("-->");
+    (void)io.read_line();
+}
+
+// The figures of a slice: the five result lines to the log with the
+// separator, and with MOVE off or SLOW on to the window, then the pause.
+void show_results(Io& io, const Run& r, const SliceSums& s, double mean_now) {
+    const std::string lines[] = {
+        " Unstandardized field effect: " + fmt_fixed(s.NUM, 20, 5),
+        " Range of field effect: " + fmt_fixed(s.NUM / s.LDEN, 20, 5),
+        " Standardized field effect: " + fmt_fixed(s.NUM / s.FDEN, 10, 7),
+        " Field strength: " + fmt_fixed(s.NUM / s.FDEN * mean_now, 20, 7),
+        " Number of valid pairs for this analysis :" + fmt_int(s.NPAIRS, 10),
+    };
+    for (const std::string& line : lines) io.log(line);
+    io.log(ff(" - - - - - - - - - - - - - - - "));
+    if (!r.MOVE || r.SLOW) {
+        for (const std::string& line : lines) io.window(line);
+        pause(io);
+    }
+}
+
+enum class SliceEnd { next, stop, abandon };
+
+SliceEnd run_slice(Session& s, int t, int n, VecRef<const double> UNIT_TIME, VecRef<const bool> FINITE,
+                   VecRef<bool> RECORDED) {
+    Run& r = s.run;
+    Io& io = s.io;
+    const double slice_time = r.MOVE ? r.TIMES(t) : 0.0;
+    if (r.MOVE) io.log(" Analysis for time : " + fmt_fixed(slice_time, 8, 2));
+    if (r.MOVE || r.TIMEON) io.log(" Window for temporal comparability " + fmt_fixed(r.TWINDOW, 8, 2));
+    if (r.DEBUGDO)
+        io.log(ff(r.TIMEON ? "Gp(i), Time(i), Gp(j), Time(j), Num, L Den, F den" : "Gp(i), Gp(j), Num, L Den, F den"));
+
+    const SliceSums sums = slice_sums(io, r, n, slice_time, UNIT_TIME, FINITE);
+    if (sums.value_count == 0) {
+        io.log_window(ff("No valid correlation function observations."));
+        return SliceEnd::next;
+    }
+    const double mean_now = sums.value_sum / sums.value_count;
+    if (r.MOVE) {
+        io.log_window(" Results for times " + fmt_fixed(slice_time - r.TWINDOW, 8, 2) + " - " +
+                      fmt_fixed(slice_time + r.TWINDOW, 8, 2));
+        if (r.SUMMARY) {
+            r.TIMERESULTS(1, t) = sums.NPAIRS;
+            r.TIMERESULTS(2, t) = sums.NUM / sums.LDEN;
+            r.TIMERESULTS(3, t) = sums.NUM / sums.FDEN;
+            r.TIMERESULTS(4, t) = sums.NUM / sums.FDEN * mean_now;
+            RECORDED(t) = true;
+        }
+    }
+    show_results(io, r, sums, mean_now);
+    r.NRESREC += 1;
+    write_result_record(r, field_effect_record(r.NRESREC, r.MOVE, slice_time, sums.NUM, sums.NUM / sums.LDEN,
+                                               sums.NUM / sums.FDEN, sums.NUM / sums.FDEN * mean_now));
+    if (r.NOSHOW) return SliceEnd::stop;
+    // MASK selects exactly the pairs counted.
+    return correlation_curve(s, t, n, sums.NPAIRS) == StepResult::abandon ? SliceEnd::abandon : SliceEnd::next;
+}
+
+}  // namespace
+
+namespace {
+
+// Row i of a pair matrix, entry j at data[(j - 1) * stride + offset]: a row
+// of a column-major matrix (stride its leading dimension, offset i - 1) or a
+// row buffer (stride 1, offset 0).
+template <class T>
+struct RowView {
+    T* data = nullptr;
+    std::ptrdiff_t stride = 1;
+    std::ptrdiff_t offset = 0;
+    T& operator[](int j) const { return data[static_cast<std::ptrdiff_t>(j - 1) * stride + offset]; }
+};
+
+template <class T>
+RowView<T> matrix_row(MatRef<T> M, int i) {
+    return {M.data(), M.ld(), i - 1};
+}
+
+// The pairs (i, j), j = i + 1 .. n, of one row in their order: MASK entries
+// and sums. i_inside: row i lies inside the slice window (with MOVE).
+void sum_row(Io& io, const Run& r, int i, int n, bool groups, bool i_inside, const std::vector<char>& in_slice,
+             RowView<const double> dist_row, RowView<const double> gam_row, RowView<const double> weight_row,
+             RowView<double> mask_row, VecRef<const double> UNIT_TIME, SliceSums& s) {
+    const double missing = r.MISSING;
+    for (int j = i + 1; j <= n; ++j) {
+        if (r.AGGMODE && !r.DOGROUP(j)) {
+            mask_row[j] = 0.0;
+            continue;
+        }
+        const double dist = dist_row[j];
+        const double gam = gam_row[j];
+        if (dist == missing || gam == missing) {
+            mask_row[j] = 0.0;
+            if (r.DEBUGDO) debug_missing(io, r, groups, i, j, UNIT_TIME);
+            continue;
+        }
+        if (!r.SELF && (groups ? r.GPID2(i) == r.GPID2(j) : r.GPID(i) == r.GPID(j))) {
+            mask_row[j] = 0.0;
+            continue;
+        }
+        const double w = r.WEIGHT ? weight_row[j] : 1.0;
+        double d = r.LOG ? std::log(dist + 1.0) : dist;
+        s.NPAIRS += 1;
+        bool inside = true;
+        if (r.MOVE)
+            inside = i_inside && in_slice[static_cast<std::size_t>(j)];
+        else if (r.TIMEON)
+            inside = inside_pair_window(UNIT_TIME(i), UNIT_TIME(j), r.TWINDOW, missing);
+        const double mask = inside ? 1.0 : 0.0;
+        mask_row[j] = mask;
+        if (!inside) s.NPAIRS -= 1;
+        d = mask * d;
+        s.NUM = s.NUM + gam * d * w;
+        s.LDEN = s.LDEN + gam * w * mask;
+        s.FDEN = s.FDEN + d * w;
+        if (r.DEBUGDO && inside) debug_pair(io, r, groups, i, j, UNIT_TIME, s);
+    }
+}
+
+// The upper-triangle entries of rows i0..i1 of a pair matrix, columns i0 + 1
+// .. n, copied into row buffers (row i at rows[(i - i0) * n + j - 1]) and
+// back. The matrix is stored by columns, so the rows of a tile share the
+// cache lines of each column.
+constexpr int TILE = 32;
+
+void gather_rows(MatRef<const double> M, int i0, int i1, int n, std::vector<double>& rows) {
+    for (int j = i0 + 1; j <= n; ++j) {
+        const double* column = M.col(j).data();
+        const int top = std::min(i1, j - 1);
+        for (int i = i0; i <= top; ++i) rows[static_cast<std::size_t>(i - i0) * n + (j - 1)] = column[i - 1];
+    }
+}
+
+void scatter_rows(MatRef<double> M, int i0, int i1, int n, const std::vector<double>& rows) {
+    for (int j = i0 + 1; j <= n; ++j) {
+        double* column = M.col(j).data();
+        const int top = std::min(i1, j - 1);
+        for (int i = i0; i <= top; ++i) column[i - 1] = rows[static_cast<std::size_t>(i - i0) * n + (j - 1)];
+    }
+}
+
+RowView<const double> buffer_row(const std::vector<double>& rows, int i, int i0, int n) {
+    return {rows.data() + static_cast<std::size_t>(i - i0) * n, 1, 0};
+}
+
+// Whether unit i counts in the per-unit values of the slice.
+void count_value(const Run& r, int i, bool i_inside, SliceSums& s) {
+    if (!(r.MOVE && !i_inside) && r.VEC_NOW(i) != r.MISSING) {
+        s.value_sum += std::fabs(r.VEC_NOW(i));
+        s.value_count += 1;
+    }
+}
+
+}  // namespace
+
+void finite_rows(const Run& r, int N, VecRef<bool> FINITE) {
+    const int n = N;
+    const std::size_t tile_size = static_cast<std::size_t>(TILE) * n;
+    std::vector<double> dist_rows(tile_size), gam_rows(tile_size), weight_rows(r.WEIGHT ? tile_size : 0);
+    const bool groups = !correlation_at_case_level(r);
+    for (int i0 = 1; i0 <= n; i0 += TILE) {
+        const int i1 = std::min(n, i0 + TILE - 1);
+        gather_rows(r.DIST, i0, i1, n, dist_rows);
+        gather_rows(r.GAM, i0, i1, n, gam_rows);
+        if (r.WEIGHT) gather_rows(r.WGHT, i0, i1, n, weight_rows);
+        for (int i = i0; i <= i1; ++i) {
+            const RowView<const double> dist = buffer_row(dist_rows, i, i0, n), gam = buffer_row(gam_rows, i, i0, n);
+            const RowView<const double> weight = r.WEIGHT ? buffer_row(weight_rows, i, i0, n) : RowView<const double>{};
+            bool finite = true;
+            for (int j = i + 1; j <= n && finite; ++j) {
+                if (r.AGGMODE && !r.DOGROUP(j)) continue;
+                if (dist[j] == r.MISSING || gam[j] == r.MISSING) continue;
+                if (!r.SELF && (groups ? r.GPID2(i) == r.GPID2(j) : r.GPID(i) == r.GPID(j))) continue;
+                const double d = r.LOG ? std::log(dist[j] + 1.0) : dist[j];
+                const double w = r.WEIGHT ? weight[j] : 1.0;
+                finite = std::isfinite(gam[j]) && std::isfinite(d) && std::isfinite(w) && std::isfinite(gam[j] * w);
+            }
+            FINITE(i) = finite;
+        }
+    }
+}
+
+SliceSums slice_sums(Io& io, Run& r, int N, double SLICE_TIME, VecRef<const double> UNIT_TIME,
+                     VecRef<const bool> FINITE) {
+    SliceSums s;
+    const int n = N;
+    if (n < 1) return s;
+    const bool groups = !correlation_at_case_level(r);
+    // Which rows lie inside the slice window.
+    std::vector<char> in_slice(static_cast<std::size_t>(n) + 1, 1);
+    if (r.MOVE)
+        for (int i = 1; i <= n; ++i)
+            in_slice[static_cast<std::size_t>(i)] = inside_slice(UNIT_TIME(i), SLICE_TIME, r.TWINDOW, r.MISSING);
+    const RowView<const double> no_weights{};
+
+    if (r.MOVE && !r.DEBUGDO && FINITE.size() >= n) {
+        // Every pair of a row outside the slice gets MASK 0.0 and adds a zero
+        // to each sum, which leaves the sums as they are when its values are
+        // finite: such rows are passed over, their MASK entries cleared.
+        for (int j = 2; j <= n; ++j) {
+            double* column = r.MASK.col(j).data();
+            for (int i = 1; i < j; ++i) column[i - 1] = 0.0;
+        }
+        for (int i = 1; i <= n; ++i) {
+            if (r.AGGMODE && !r.DOGROUP(i)) continue;
+            const bool i_inside = in_slice[static_cast<std::size_t>(i)];
+            count_value(r, i, i_inside, s);
+            if (!i_inside && FINITE(i)) continue;
+            sum_row(io, r, i, n, groups, i_inside, in_slice, matrix_row<const double>(r.DIST, i),
+                    matrix_row<const double>(r.GAM, i), r.WEIGHT ? matrix_row<const double>(r.WGHT, i) : no_weights,
+                    matrix_row<double>(r.MASK, i), UNIT_TIME, s);
+        }
+        return s;
+    }
+
+    // The pairs are visited row by row, i ascending and j ascending within a
+    // row, as the sums require; the rows are read and written a tile at a time.
+    const std::size_t tile_size = static_cast<std::size_t>(TILE) * n;
+    std::vector<double> dist_rows(tile_size), gam_rows(tile_size), mask_rows(tile_size);
+    std::vector<double> weight_rows(r.WEIGHT ? tile_size : 0);
+    for (int i0 = 1; i0 <= n; i0 += TILE) {
+        const int i1 = std::min(n, i0 + TILE - 1);
+        gather_rows(r.DIST, i0, i1, n, dist_rows);
+        gather_rows(r.GAM, i0, i1, n, gam_rows);
+        if (r.WEIGHT) gather_rows(r.WGHT, i0, i1, n, weight_rows);
+        for (int i = i0; i <= i1; ++i) {
+            RowView<double> mask_row{mask_rows.data() + static_cast<std::size_t>(i - i0) * n, 1, 0};
+            if (r.AGGMODE && !r.DOGROUP(i)) {
+                for (int j = i + 1; j <= n; ++j) mask_row[j] = 0.0;
+                continue;
+            }
+            const bool i_inside = in_slice[static_cast<std::size_t>(i)];
+            count_value(r, i, i_inside, s);
+            sum_row(io, r, i, n, groups, i_inside, in_slice, buffer_row(dist_rows, i, i0, n),
+                    buffer_row(gam_rows, i, i0, n), r.WEIGHT ? buffer_row(weight_rows, i, i0, n) : no_weights,
+                    mask_row, UNIT_TIME, s);
+        }
+        scatter_rows(r.MASK, i0, i1, n, mask_rows);
+    }
+    return s;
+}
+
+StepResult field_effect_step(Session& s) {
+    Run& r = s.run;
+    Io& io = s.io;
+    // The rows of the pairs: the units, or the cases when both were paired at
+    // case level.
+    const int n = paired_rows(r) > 0 ? paired_rows(r) : r.NUNITS;
+    if (n > r.MASK.ld() || n > r.MASK.ncd() || n > r.DIST.ld() || n > r.GAM.ld() || n > r.VEC_NOW.size() ||
+        n > r.DOGROUP.size()) {
+        ERRMESS(io, 138, r.IERR);
+        return StepResult::abandon;
+    }
+    if (r.AGGMODE && !r.SOCIALSEL)
+        SET_MASK(r.MASK, r.MASK.ld(), n, r.DOGROUP);
+    else
+        SETRMAT(r.MASK, r.MASK.ld(), n, n, 1.0);
+    r.IERR = false;
+    if (!r.HAVEDIST) {
+        io.both(ff("No distances computed."));
+        return StepResult::abandon;
+    }
+    if (!r.HAVECORR) {
+        io.both(ff("No correlation function computed."));
+        return StepResult::abandon;
+    }
+    if (paired_rows(r) == 0) {
+        io.log_window(ff("The distances and the correlation function are not of the same units;"));
+        io.log_window(ff("compute them again."));
+        return StepResult::abandon;
+    }
+    if (r.WEIGHT && !(r.WGHT.allocated() && r.WGHT.ld() >= n && r.WGHT.ncd() >= n)) {
+        io.log_window(ff("No pair weights for these units; use WEIGHT CREATE."));
+        return StepResult::abandon;
+    }
+
+    const int nslices = r.MOVE ? r.NTIMES : 1;
+    Vec<bool> recorded;
+    Vec<double> unit_time;
+    int status = recorded.allocate(std::max(0, r.MOVE ? nslices : 0));
+    if (status == ALLOC_OK) status = unit_time.allocate(n);
+    if (status == ALLOC_OK && r.MOVE && r.SUMMARY &&
+        !(r.TIMERESULTS.allocated() && r.TIMERESULTS.ncd() >= nslices)) {
+        r.TIMERESULTS.release();
+        status = r.TIMERESULTS.allocate(5, std::max(1, nslices));
+    }
+    if (status != ALLOC_OK) {
+        ALLERR(io, status, r.IERR, r.STEPNAME);
+        return StepResult::abandon;
+    }
+    if (r.MOVE || r.TIMEON) unit_times(r, unit_time);
+    // With several slices, the rows whose pairs hold only finite values are
+    // found once, so that each slice can pass over those outside its window.
+    Vec<bool> finite;
+    if (r.MOVE && nslices > 1 && !r.DEBUGDO && finite.allocate(n) == ALLOC_OK) finite_rows(r, n, finite);
+
+    for (int t = 1; t <= nslices; ++t) {
+        SliceEnd end = run_slice(s, t, n, unit_time, finite, recorded);
+        if (end == SliceEnd::abandon) return StepResult::abandon;
+        if (end == SliceEnd::stop) return StepResult::ok;
+    }
+    r.DEBUGDO = false;
+    if (r.MOVE) time_slice_summary(s, recorded);
+    return StepResult::ok;
+}
+
+}  // namespace quor

@@ -1,0 +1,182 @@
+#include "session/time_slices.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "console/choosers.h"
+#include "console/prompts.h"
+#include "console/word_matching.h"
+#include "graphics/trend_plot.h"
+#include "matrix/allerr.h"
+#include "platform/number_text.h"
+#include "relations/time_trends.h"
+#include "session/analysis_steps.h"
+#include "session/handlers.h"
+
+namespace quor {
+
+bool is_time(double t, double missing) { return t != missing && !std::isnan(t); }
+
+bool inside_slice(double unit_time, double slice_time, double window, double missing) {
+    if (!is_time(unit_time, missing)) return false;
+    return !(std::trunc(std::fabs(unit_time - slice_time)) > window);
+}
+
+bool inside_pair_window(double ti, double tj, double window, double missing) {
+    if (!is_time(ti, missing) || !is_time(tj, missing)) return false;
+    return !(std::fabs(ti - tj) > window);
+}
+
+void unit_times(const Run& r, VecRef<double> UNIT_TIME) {
+    const int n = UNIT_TIME.size();
+    for (int u = 1; u <= n; ++u) UNIT_TIME(u) = r.MISSING;
+    if (!correlation_at_case_level(r)) {
+        if (r.TIMEBYUNIT) {
+            for (int u = 1; u <= n && u <= r.TIME.size(); ++u) UNIT_TIME(u) = r.TIME(u);
+            return;
+        }
+        // Walking the cases backwards leaves each group with its first case's time.
+        for (int i = std::min(r.NCASES, r.TIME.size()); i >= 1; --i) {
+            const int g = r.FIXGPID(i);
+            if (g >= 1 && g <= n) UNIT_TIME(g) = r.TIME(i);
+        }
+        return;
+    }
+    for (int i = 1; i <= n && i <= r.TIME.size(); ++i) {
+        if (!r.TIMEBYUNIT) {
+            UNIT_TIME(i) = r.TIME(i);
+        } else {
+            const int g = i <= r.FIXGPID.size() ? r.FIXGPID(i) : 0;
+            if (g >= 1 && g <= r.TIME.size()) UNIT_TIME(i) = r.TIME(g);
+        }
+    }
+}
+
+// ---- the handlers -------------------------------------------------------------
+
+Flow handle_time(Session& s) {
+    Run& r = s.run;
+    Io& io = s.io;
+    r.TIMEON = true;
+    r.IERR = false;
+    const bool by_unit = r.AGGMODE;
+    std::vector<std::string>& names = by_unit ? r.VAR2NAME : r.VARNAME;
+    const int nv = by_unit ? r.NVAR2 : r.NVARS;
+
+    std::string wanted = "Time";
+    bool not_found = true;  // in: a quiet search
+    bool listed = false;
+    int k = 0;
+    GETNAME(io, wanted, vec_ref(names), not_found, k, nv, r.ABBREV, r.NABBR, r.NAMELEN, false, listed);
+    if (!not_found) {
+        io.log_window(ff("Time variable found..."));
+    } else {
+        k = 0;
+        io.log_window(ff("Time variable not found; please supply one."));
+        bool gave_up = false;
+        bool logged = false;
+        CHOOSE1V(io, s.choosers, vec_ref(names), k, gave_up, nv, "time", 21, logged, false);
+        if (gave_up) k = 0;
+    }
+    if (k < 1 || k > nv) {
+        io.both(ff("Time not set."));
+        r.TIMEON = false;
+        return Flow::next;
+    }
+
+    const int rows = std::min(by_unit ? r.NUNITS : r.NCUR, r.TIME.size());
+    for (int i = 1; i <= rows; ++i) r.TIME(i) = by_unit ? r.VARS2(k, i) : r.VARS(k, i);
+    r.TIMEBYUNIT = by_unit;
+    io.log_window(ff("For now, doing simple selection."));
+    CHANGEREALDEF(io, "+/- window to use?", r.TWINDOW);
+
+    // The distinct times are the slices; the missing value and values that are
+    // not numbers are no time and make no slice. The store holds every slice
+    // the rows can give.
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(rows));
+    for (int i = 1; i <= rows; ++i)
+        if (is_time(r.TIME(i), r.MISSING)) times.push_back(r.TIME(i));
+    r.TIMES.release();
+    r.NTIMES = 0;
+    int status = r.TIMES.allocate(std::max(1, static_cast<int>(times.size())));
+    if (status != ALLOC_OK) {
+        ALLERR(io, status, r.IERR, r.STEPNAME);
+        r.TIMEON = false;
+        return Flow::next;
+    }
+    if (!times.empty()) REALSORT4(vec_ref(times), static_cast<int>(times.size()), r.TIMES, r.NTIMES);
+    return Flow::next;
+}
+
+Flow handle_notime(Session& s) {
+    Run& r = s.run;
+    r.TIMEON = false;
+    if (r.MOVE) {
+        s.io.log_window(ff("Also turning off MOVE"));
+        r.MOVE = false;
+    }
+    return Flow::next;
+}
+
+Flow handle_move(Session& s) {
+    Run& r = s.run;
+    if (!r.TIMEON) {
+        s.io.log_window(ff("First you must specify TIME."));
+        return Flow::next;
+    }
+    r.MOVE = true;
+    if (r.NOSHOW) {
+        s.io.log_window(ff("Reverting to SHOW; try RUSH if you want."));
+        r.NOSHOW = false;
+    }
+    return Flow::next;
+}
+
+Flow handle_nomove(Session& s) {
+    s.run.MOVE = false;
+    return Flow::next;
+}
+
+// ---- the trend summary ----------------------------------------------------------
+
+void time_slice_summary(Session& s, VecRef<const bool> RECORDED) {
+    Run& r = s.run;
+    Io& io = s.io;
+    if (!(r.MOVE && r.SUMMARY)) return;
+    constexpr int NPOINTS = 500;
+    constexpr int NSERIES = 4;
+    constexpr int ROWS = 5;
+
+    std::vector<int> slices;
+    for (int t = 1; t <= RECORDED.size(); ++t)
+        if (RECORDED(t)) slices.push_back(t);
+    if (slices.size() < 2) {
+        io.log_window(ff("A trend summary needs at least two time slices with results; none is drawn."));
+        return;
+    }
+    const int n = static_cast<int>(slices.size());
+    Mat<double> control, stretched;
+    int status = control.allocate(ROWS, n);
+    if (status == ALLOC_OK) status = stretched.allocate(ROWS, NPOINTS);
+    if (status != ALLOC_OK) {
+        ALLERR(io, status, r.IERR, r.STEPNAME);
+        return;
+    }
+    for (int c = 1; c <= n; ++c)
+        for (int row = 1; row <= NSERIES; ++row) control(row, c) = r.TIMERESULTS(row, slices[static_cast<std::size_t>(c - 1)]);
+    INTERPOLATE(control, ROWS, NSERIES, n, n, NPOINTS, stretched);
+
+    std::vector<std::string> names = {pad_right("Pairs", 12), pad_right("Range", 12), pad_right("Std. Effect", 12),
+                                      pad_right("Strength", 12)};
+    double dot = static_cast<double>(0.3f);
+    int trend_status = 0;
+    GraphContext gc{io, s.graphics, s.platform.clock};
+    DRAWTRENDS(gc, stretched, ROWS, NSERIES, NPOINTS, r.TIMES(slices.front()), r.TIMES(slices.back()), trend_status,
+               vec_ref(names), r.WINCONFIGOK, r.WINCONFIG, dot, r.VERSION);
+    if (trend_status != 0) r.IERR = true;
+    r.NSAVED = 0;
+}
+
+}  // namespace quor
