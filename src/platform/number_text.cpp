@@ -150,8 +150,9 @@ bool read_int_text(const std::string& s, std::int32_t& out) {
 
 // Reads a decimal number filling all of s: sign, digits with an optional
 // point (at least one digit), an optional exponent. point_required: the
-// mantissa must hold a point.
-bool read_real_text(const std::string& s, double& out, bool point_required) {
+// mantissa must hold a point. overflow_ok: a number beyond the double range
+// reads as an infinity (otherwise it is unreadable).
+bool read_real_text(const std::string& s, double& out, bool point_required, bool overflow_ok) {
     std::size_t i = 0, n = s.size();
     std::string canon;
     if (i < n && (s[i] == '+' || s[i] == '-')) canon.push_back(s[i++]);
@@ -189,9 +190,10 @@ bool read_real_text(const std::string& s, double& out, bool point_required) {
     double v = 0;
     auto r = std::from_chars(b, canon.c_str() + canon.size(), v);
     if (r.ec == std::errc::result_out_of_range) {
-        // Too large or too small for a double: read with strtod, which gives
-        // an infinity or zero of the right sign.
+        // Too large or too small for a double: strtod gives an infinity or a
+        // zero of the right sign.
         v = std::strtod(b, nullptr);
+        if (std::isinf(v) && !overflow_ok) return false;
     } else if (r.ec != std::errc() || r.ptr != canon.c_str() + canon.size()) {
         return false;
     }
@@ -213,11 +215,11 @@ bool parse_real(std::string_view text, double& out) {
         out = static_cast<double>(iv);
         return true;
     }
-    return read_real_text(s, out, true);
+    return read_real_text(s, out, true, false);
 }
 
 bool parse_number_token(std::string_view token, double& out) {
-    return read_real_text(std::string(token), out, false);
+    return read_real_text(std::string(token), out, false, true);
 }
 
 }  // namespace quor

@@ -24,10 +24,12 @@
 //                      sign, digits with the point, an optional exponent: E or
 //                      D in either case and an optionally signed integer, or a
 //                      sign and an integer), blanks ignored; an answer without
-//                      a "." is read as an integer.
+//                      a "." is read as an integer. A number beyond the
+//                      range of a double is unreadable.
 //   parse_number_token one token of a free-format data record: an optional
 //                      sign, digits with or without a point, an optional
-//                      exponent as above.
+//                      exponent as above; beyond the range of a double it
+//                      reads as an infinity of its sign.
 #pragma once
 
 #include <cstdint>

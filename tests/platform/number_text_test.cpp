@@ -99,7 +99,7 @@ TEST(NumberText, RealReader) {
         {"12", true, 12.0}, {"-.5", true, -0.5}, {"1.E5", true, 100000.0}, {"1E5", false, 0},
         {"1.5D3", true, 1500.0}, {"1.5d-3", true, 0.0015}, {"2.5-3", true, 0.0025}, {"2.5+2", true, 250.0},
         {" 3 . 25 ", true, 3.25}, {".", false, 0}, {"1.2.3", false, 0}, {"1.5E", false, 0}, {"x.5", false, 0},
-        {"5.", true, 5.0},
+        {"5.", true, 5.0}, {"1.E400", false, 0}, {"-1.5D999", false, 0}, {"1.E-400", true, 0.0},
     };
     for (const auto& c : cases) {
         double v = 7.0;
@@ -121,6 +121,8 @@ TEST(NumberText, DataTokens) {
     EXPECT_FALSE(parse_number_token("abc", v));
     EXPECT_FALSE(parse_number_token("", v));
     EXPECT_FALSE(parse_number_token("1,5", v));
+    EXPECT_TRUE(parse_number_token("-1E400", v));
+    EXPECT_EQ(v, -std::numeric_limits<double>::infinity());
 }
 
 }  // namespace
