@@ -17,8 +17,6 @@ std::string default_log_name(int LOGKIND) {
     return "QUOR.LOG";
 }
 
-bool begins_with(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
-
 }  // namespace
 
 void EXTEND(Io& io, std::string_view EXT, std::string& FILENAME, std::string& SHORTNAME, bool& IERR, bool& APPEND,
@@ -38,11 +36,11 @@ void EXTEND(Io& io, std::string_view EXT, std::string& FILENAME, std::string& SH
             std::string typed = io.read_line();
             answer = trim_name(typed);
             io.log(" > " + answer);
-            if (begins_with(typed, "EXIT")) {
+            if (text_begins_with(typed, "EXIT")) {
                 IERR = true;
                 return;
             }
-            if (begins_with(typed, "$NONE")) {
+            if (text_begins_with(typed, "$NONE")) {
                 NONE = true;
                 return;
             }

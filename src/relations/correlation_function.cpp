@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console/messages.h"
+#include "console/text.h"
 #include "matrix/allerr.h"
 #include "matrix/copies.h"
 #include "matrix/sorts.h"
@@ -19,13 +20,6 @@ namespace {
 constexpr int LIST_LINES = 21;
 constexpr int MAX_VARIABLES = 28;
 constexpr const char* CORR_STEP = "Correlation function";
-
-// The leading run of printable characters of a name.
-std::string trimmed(const std::string& name) {
-    std::size_t n = 0;
-    while (n < name.size() && name[n] > ' ' && name[n] <= '~') ++n;
-    return name.substr(0, n);
-}
 
 void no_valid_observations(Io& io, bool& done, bool& IERR) {
     io.log_window(" No valid correlation function observations.");
@@ -162,7 +156,7 @@ void DO_MULT_CORR(Io& io, ChooserMemory& choosers, bool& HAVEMULT, int NPAIRED, 
             sd = NAN;
             MEANSD(io, work, NPAIRED, mean, sd, var, XMISS, true);
             if (!(sd > 0.0)) {
-                io.both(ff("Too few values or no spread in ", trimmed(VARNAME(k)),
+                io.both(ff("Too few values or no spread in ", VARNAME(k).substr(0, static_cast<std::size_t>(TRUELEN(VARNAME(k), 60))),
                            "; correlation function not computed."));
                 IERR = true;
                 return;
