@@ -200,6 +200,34 @@ RowView<const double> buffer_row(const std::vector<double>& rows, int i, int i0,
     return {rows.data() + static_cast<std::size_t>(i - i0) * n, 1, 0};
 }
 
+// The rows of DIST, GAM and (with WEIGHT) WGHT, read a tile at a time.
+class PairTiles {
+public:
+    PairTiles(const Run& r, int n)
+        : r_(r), n_(n), size_(static_cast<std::size_t>(TILE) * n), dist_(size_), gam_(size_),
+          weight_(r.WEIGHT ? size_ : 0) {}
+    // Reads rows i0 .. i1.
+    void gather(int i0, int i1) {
+        i0_ = i0;
+        gather_rows(r_.DIST, i0, i1, n_, dist_);
+        gather_rows(r_.GAM, i0, i1, n_, gam_);
+        if (r_.WEIGHT) gather_rows(r_.WGHT, i0, i1, n_, weight_);
+    }
+    RowView<const double> dist(int i) const { return buffer_row(dist_, i, i0_, n_); }
+    RowView<const double> gam(int i) const { return buffer_row(gam_, i, i0_, n_); }
+    RowView<const double> weight(int i) const {
+        return r_.WEIGHT ? buffer_row(weight_, i, i0_, n_) : RowView<const double>{};
+    }
+    std::size_t size() const { return size_; }
+
+private:
+    const Run& r_;
+    int n_;
+    std::size_t size_;
+    std::vector<double> dist_, gam_, weight_;
+    int i0_ = 1;
+};
+
 // Whether unit i counts in the per-unit values of the slice.
 void count_value(const Run& r, int i, bool i_inside, SliceSums& s) {
     if (!(r.MOVE && !i_inside) && r.VEC_NOW(i) != r.MISSING) {
@@ -212,17 +240,13 @@ void count_value(const Run& r, int i, bool i_inside, SliceSums& s) {
 
 void finite_rows(const Run& r, int N, VecRef<bool> FINITE) {
     const int n = N;
-    const std::size_t tile_size = static_cast<std::size_t>(TILE) * n;
-    std::vector<double> dist_rows(tile_size), gam_rows(tile_size), weight_rows(r.WEIGHT ? tile_size : 0);
+    PairTiles tiles(r, n);
     const bool groups = !correlation_at_case_level(r);
     for (int i0 = 1; i0 <= n; i0 += TILE) {
         const int i1 = std::min(n, i0 + TILE - 1);
-        gather_rows(r.DIST, i0, i1, n, dist_rows);
-        gather_rows(r.GAM, i0, i1, n, gam_rows);
-        if (r.WEIGHT) gather_rows(r.WGHT, i0, i1, n, weight_rows);
+        tiles.gather(i0, i1);
         for (int i = i0; i <= i1; ++i) {
-            const RowView<const double> dist = buffer_row(dist_rows, i, i0, n), gam = buffer_row(gam_rows, i, i0, n);
-            const RowView<const double> weight = r.WEIGHT ? buffer_row(weight_rows, i, i0, n) : RowView<const double>{};
+            const RowView<const double> dist = tiles.dist(i), gam = tiles.gam(i), weight = tiles.weight(i);
             bool finite = true;
             for (int j = i + 1; j <= n && finite; ++j) {
                 if (r.AGGMODE && !r.DOGROUP(j)) continue;
@@ -272,14 +296,11 @@ SliceSums slice_sums(Io& io, Run& r, int N, double SLICE_TIME, VecRef<const doub
 
     // The pairs are visited row by row, i ascending and j ascending within a
     // row, as the sums require; the rows are read and written a tile at a time.
-    const std::size_t tile_size = static_cast<std::size_t>(TILE) * n;
-    std::vector<double> dist_rows(tile_size), gam_rows(tile_size), mask_rows(tile_size);
-    std::vector<double> weight_rows(r.WEIGHT ? tile_size : 0);
+    PairTiles tiles(r, n);
+    std::vector<double> mask_rows(tiles.size());
     for (int i0 = 1; i0 <= n; i0 += TILE) {
         const int i1 = std::min(n, i0 + TILE - 1);
-        gather_rows(r.DIST, i0, i1, n, dist_rows);
-        gather_rows(r.GAM, i0, i1, n, gam_rows);
-        if (r.WEIGHT) gather_rows(r.WGHT, i0, i1, n, weight_rows);
+        tiles.gather(i0, i1);
         for (int i = i0; i <= i1; ++i) {
             RowView<double> mask_row{mask_rows.data() + static_cast<std::size_t>(i - i0) * n, 1, 0};
             if (r.AGGMODE && !r.DOGROUP(i)) {
@@ -288,9 +309,8 @@ SliceSums slice_sums(Io& io, Run& r, int N, double SLICE_TIME, VecRef<const doub
             }
             const bool i_inside = in_slice[static_cast<std::size_t>(i)];
             count_value(r, i, i_inside, s);
-            sum_row(io, r, i, n, groups, i_inside, in_slice, buffer_row(dist_rows, i, i0, n),
-                    buffer_row(gam_rows, i, i0, n), r.WEIGHT ? buffer_row(weight_rows, i, i0, n) : no_weights,
-                    mask_row, UNIT_TIME, s);
+            sum_row(io, r, i, n, groups, i_inside, in_slice, tiles.dist(i), tiles.gam(i), tiles.weight(i), mask_row,
+                    UNIT_TIME, s);
         }
         scatter_rows(r.MASK, i0, i1, n, mask_rows);
     }
