@@ -111,6 +111,12 @@ float GAMAIN(double X, float P, float G, int& IFAULT) {
     if (X < 0.0) IFAULT = 2;
     if (IFAULT > 0 || X == 0.0) return 0.0f;
     const float factor = f32(std::exp(static_cast<double>(P) * std::log(X) - X - static_cast<double>(G)));
+    // A factor beyond single precision (from a limit or a shape that is not a
+    // number, or a ln Gamma too coarse for a huge shape) gives no ratio.
+    if (!std::isfinite(factor)) {
+        IFAULT = 3;
+        return 0.0f;
+    }
     if (X > 1.0 && X >= static_cast<double>(P)) return gamain_fraction(X, P, factor, IFAULT);
     return gamain_series(X, P, factor, IFAULT);
 }
