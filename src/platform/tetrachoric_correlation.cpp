@@ -80,6 +80,10 @@ double upper_strong(double h, double k, double r) {
 double bivariate_normal_cdf(double h, double k, double rho) {
     if (std::isnan(h) || std::isnan(k) || std::isnan(rho)) return std::nan("");
     rho = std::clamp(rho, -1.0, 1.0);
+    // An infinite bound leaves one variable's distribution, or nothing.
+    if (h == -INFINITY || k == -INFINITY) return 0.0;
+    if (h == INFINITY) return phi(k);
+    if (k == INFINITY) return phi(h);
     // P(X <= h, Y <= k) = P(-X >= -h, -Y >= -k).
     if (std::fabs(rho) < 0.925) return upper_moderate(-h, -k, rho);
     return upper_strong(-h, -k, rho);

@@ -19,11 +19,8 @@ TEST(Alg, EdgeCases) {
         double expected;
         int ifault;
     } cases[] = {
-        {1.0f, 0.0, 0},
-        {2.0f, 0.0, 0},
-        {0.5f, 0.5723649, 0},  // ln sqrt(pi)
-        {0.0f, 0.0, 2},
-        {-3.5f, 0.0, 2},
+        {1.0f, 0.0, 0}, {2.0f, 0.0, 0},  {0.5f, 0.5723649, 0},  // ln sqrt(pi)
+        {0.0f, 0.0, 2}, {-3.5f, 0.0, 2},
     };
     for (const Case& c : cases) {
         int ifault = -1;
@@ -56,15 +53,15 @@ TEST(Gamain, EdgeCases) {
         double expected;
         int ifault;
     } cases[] = {
-        {0.0, 2.5f, 0.0, 0},                 // X = 0: nothing to integrate
-        {1.0, 1.0f, 0.6321206, 0},           // the series: X is not above 1
-        {2.0, 1.0f, 0.8646647, 0},           // the continued fraction
-        {-1.0, 0.0f, 0.0, 2},                // both faults: 2 wins
-        {1.0, 0.0f, 0.0, 1},                 // a shape of 0
-        {0.0, -1.0f, 0.0, 1},                // a bad shape with X = 0
-        {-0.5, 1.0f, 0.0, 2},                // a negative limit
-        {1e13, 0.5f, 1.0, 0},                // far out: the factor is 0 and so is the tail
-        {99999999.0, 1e8f, 0.0, 3},          // the series cannot advance beyond 2^24
+        {0.0, 2.5f, 0.0, 0},         // X = 0: nothing to integrate
+        {1.0, 1.0f, 0.6321206, 0},   // the series: X is not above 1
+        {2.0, 1.0f, 0.8646647, 0},   // the continued fraction
+        {-1.0, 0.0f, 0.0, 2},        // both faults: 2 wins
+        {1.0, 0.0f, 0.0, 1},         // a shape of 0
+        {0.0, -1.0f, 0.0, 1},        // a bad shape with X = 0
+        {-0.5, 1.0f, 0.0, 2},        // a negative limit
+        {1e13, 0.5f, 1.0, 0},        // far out: the factor is 0 and so is the tail
+        {99999999.0, 1e8f, 0.0, 3},  // the series cannot advance beyond 2^24
     };
     for (const Case& c : cases) {
         int ifault = -1, f = 0;
