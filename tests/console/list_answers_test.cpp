@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "dialogue.h"
@@ -126,6 +127,28 @@ TEST(Readreals, AsksThenOffersTheLineItRead) {
         r.run(d, memory);
         EXPECT_EQ(r.held(), (std::vector<double>{7.0, 8.0}));
         EXPECT_EQ(memory.SAVEBUF, "7 8");
+    }
+}
+
+TEST(Readreals, TheFormsAFieldMayTake) {
+    struct Case {
+        std::string field;
+        double value;  // NaN: unreadable
+    } cases[] = {
+        {"5", 5.0},         {"1E5", 100000.0}, {"-2.5e-1", -0.25}, {".5", 0.5},        {"+3.", 3.0},
+        {"1.5D2", 150.0},   {"1,2", NAN},      {"1/2", NAN},       {"1e999", NAN},     {"-", NAN},
+    };
+    for (const auto& c : cases) {
+        ReadRealsMemory memory;
+        Reals r;
+        Dialogue d({c.field, "EXIT"});
+        r.run(d, memory);
+        if (std::isnan(c.value)) {
+            EXPECT_EQ(r.nvals, -7) << c.field;
+            EXPECT_EQ(d.con.reads(), 2) << c.field;
+        } else {
+            EXPECT_EQ(r.held(), std::vector<double>{c.value}) << c.field;
+        }
     }
 }
 

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <limits>
-#include <sstream>
 #include <vector>
 
+#include "matrix/io_fixture.h"
 #include "platform/console_window.h"
 #include "platform/io.h"
 #include "platform/tone.h"
@@ -15,13 +15,6 @@ namespace quor {
 namespace {
 
 using Lines = std::vector<std::string>;
-
-Lines lines(const std::string& text) {
-    Lines out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
 
 std::string dashes(int n) { return " " + std::string(static_cast<std::size_t>(n), '-'); }
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <vector>
 
 #include "matrix/io_fixture.h"
@@ -12,13 +11,6 @@ namespace quor {
 namespace {
 
 using Values = std::vector<double>;
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
 
 struct FlagCase {
     bool lower, diag;
