@@ -185,9 +185,7 @@ bool bound_coefficients(Logit& f) {
             f.IFAULT = 7;
             return false;
         }
-        const double bold = beta;
-        const double t = f.range[j] > 100.0 ? std::fabs(bold) * 100.0 / f.range[j] : std::fabs(bold);
-        if (t < std::fabs(beta) && std::fabs(beta) > f.LIMIT) beta = std::copysign(f.LIMIT, bold);
+        beta = bounded_coefficient(beta, f.range[j], f.LIMIT);
     }
     return true;
 }
@@ -295,6 +293,11 @@ void LOGISTIC(Io& io, LSQ& lsq, double LIMIT, int /*LDX*/, VecRef<const double> 
     double dev = 0.0;
     if (iterate(f, DEVNCE, dev, lindep) == Outcome::stopped) return;
     finish(f, dev, CHISQ, DEVNCE, NDF, SE_BETA, COV_BETA, FIT, STDRES);
+}
+
+double bounded_coefficient(double BETA, double RANGE, double LIMIT) {
+    const double t = RANGE > 100.0 ? std::fabs(BETA) * 100.0 / RANGE : std::fabs(BETA);
+    return t < std::fabs(BETA) && std::fabs(BETA) > LIMIT ? std::copysign(LIMIT, BETA) : BETA;
 }
 
 void warn_logistic_not_converged(Io& io) {

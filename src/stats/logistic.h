@@ -42,6 +42,12 @@ void LOGISTIC(Io& io, LSQ& lsq, double LIMIT, int LDX, VecRef<const double> STAR
               VecRef<double> SE_BETA, int& IFAULT, MatRef<double> COV_BETA = {}, VecRef<double> FIT = {},
               VecRef<double> STDRES = {});
 
+// The bound on a runaway coefficient BETA of a predictor whose values spread
+// over RANGE: with abs(BETA) RANGE above LIMIT, a coefficient whose magnitude
+// exceeds LIMIT and also exceeds abs(BETA) 100 / RANGE (for a RANGE above 100)
+// becomes LIMIT with BETA's sign; any other stays.
+double bounded_coefficient(double BETA, double RANGE, double LIMIT);
+
 // The warning for a logistic fit that ended with fault 8, to the window and
 // then the run log; the coefficient table shows it with TELL, as the fit's
 // last estimates are then used unconverged.
