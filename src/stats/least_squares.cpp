@@ -90,10 +90,13 @@ void LSQ::TOLSET(double EPS) {
 
 void LSQ::SING(VecRef<bool> LINDEP, int& IFAULT) {
     IFAULT = 0;
-    std::vector<double> root(static_cast<std::size_t>(ncol_));
+    // The root multipliers from before any re-inclusion judge every row.
+    std::vector<double>& root = root_;
+    root.resize(static_cast<std::size_t>(ncol_));
     for (int i = 1; i <= ncol_; ++i) root[i - 1] = std::sqrt(d_[i - 1]);
     if (!tol_set_) TOLSET();
-    std::vector<double> row(static_cast<std::size_t>(ncol_));
+    std::vector<double>& row = row_;
+    row.resize(static_cast<std::size_t>(ncol_));
     for (int r = 1; r <= ncol_; ++r) {
         LINDEP(r) = false;
         if (!(root[r - 1] <= tol_[r - 1])) continue;

@@ -102,7 +102,7 @@ private:
     bool rss_set_ = false;
     std::vector<double> d_, rhs_, r_, tol_, rss_;
     std::vector<int> vorder_, row_ptr_;
-    std::vector<double> work_;
+    std::vector<double> work_, root_, row_;  // work vectors, kept to reuse their storage
 };
 
 }  // namespace quor
