@@ -2,10 +2,11 @@
 // the reweighted least-squares iterations and the reports of the fit.
 #include "platform/glm_fitter.h"
 
-#include <boost/math/distributions/normal.hpp>
 #include <cmath>
 #include <limits>
 #include <vector>
+
+#include "platform/normal_distribution.h"
 
 namespace quor {
 
@@ -20,10 +21,6 @@ constexpr double kSingularShare = 1.0e-12;
 // Halvings of a step whose deviance is not finite before the fit gives up.
 constexpr int kMaxHalvings = 30;
 
-using QuietPolicy = boost::math::policies::policy<boost::math::policies::domain_error<boost::math::policies::ignore_error>,
-                                                  boost::math::policies::overflow_error<boost::math::policies::ignore_error>>;
-const boost::math::normal_distribution<double, QuietPolicy> kStandardNormal;
-
 enum Model { kPoisson = 0, kNegativeBinomial = 1, kLogit = 3, kProbit = 4 };
 
 bool binomial(int model) { return model == kLogit || model == kProbit; }
@@ -34,7 +31,7 @@ double ylogy(double y, double mu) { return y > 0.0 ? y * std::log(y / mu) : 0.0;
 // The linear predictors beyond which a binomial mean is held off 0 and 1.
 double eta_bound(int model) {
     static const double logit = -std::log(kDoubleEps / (1.0 - kDoubleEps));
-    static const double probit = -boost::math::quantile(kStandardNormal, kDoubleEps);
+    static const double probit = -normal_quantile(kDoubleEps);
     return model == kLogit ? logit : probit;
 }
 
@@ -42,7 +39,7 @@ double linkinv(int model, double eta) {
     if (!binomial(model)) return std::fmax(std::exp(eta), kDoubleEps);
     const double b = eta_bound(model);
     const double e = std::fmin(std::fmax(eta, -b), b);
-    return model == kLogit ? 1.0 / (1.0 + std::exp(-e)) : boost::math::cdf(kStandardNormal, e);
+    return model == kLogit ? 1.0 / (1.0 + std::exp(-e)) : normal_cdf(e);
 }
 
 // d mu / d eta.
@@ -51,13 +48,13 @@ double mu_eta(int model, double eta) {
         const double t = std::exp(-std::fabs(eta));
         return std::fmax(t / ((1.0 + t) * (1.0 + t)), kDoubleEps);
     }
-    if (model == kProbit) return std::fmax(boost::math::pdf(kStandardNormal, eta), kDoubleEps);
+    if (model == kProbit) return std::fmax(normal_pdf(eta), kDoubleEps);
     return std::fmax(std::exp(eta), kDoubleEps);
 }
 
 double linkfun(int model, double mu) {
     if (model == kLogit) return std::log(mu / (1.0 - mu));
-    if (model == kProbit) return boost::math::quantile(kStandardNormal, mu);
+    if (model == kProbit) return normal_quantile(mu);
     return std::log(mu);
 }
 
@@ -335,7 +332,7 @@ GlmStatus report(Fit& fit, double& ALGLIK) {
         c.COEF(e, 1) = est;
         c.COEF(e, 2) = se;
         c.COEF(e, 3) = z;
-        c.COEF(e, 4) = 2.0 * boost::math::cdf(complement(kStandardNormal, std::fabs(z)));
+        c.COEF(e, 4) = 2.0 * normal_upper_tail(std::fabs(z));
     }
     double loglik = 0.0, total = 0.0;
     for (int e = 1; e <= n; ++e) c.XMEAN(e) = c.GR(e) = 0.0;

@@ -202,21 +202,24 @@ struct Weighted {
         for (int k = 0; k < 3; ++k) fit += coefficient(k) * b[k];
         return yy - fit;
     }
-    void include_all(LSQ& lsq, bool with_copy_of_x) const {
+    // The engine with every row included: the constant, x and z, or with a
+    // copy of 2x after x.
+    LSQ problem(bool with_copy_of_x = false) const {
+        LSQ lsq;
+        lsq.STARTUP(with_copy_of_x ? 3 : 2, true);
         for (std::size_t t = 0; t < w.size(); ++t) {
             if (with_copy_of_x)
                 include(lsq, w[t], {1.0, x[t], 2.0 * x[t], z[t]}, y[t]);
             else
                 include(lsq, w[t], {1.0, x[t], z[t]}, y[t]);
         }
+        return lsq;
     }
 };
 
 TEST(LsqRegression, CoefficientsCovarianceAndLeverageMatchTheNormalEquations) {
     const Weighted data;
-    LSQ lsq;
-    lsq.STARTUP(2, true);
-    data.include_all(lsq, false);
+    LSQ lsq = data.problem();
     Vec<bool> lindep(3);
     int ifault = 9;
     lsq.SING(lindep, ifault);
@@ -251,9 +254,7 @@ TEST(LsqRegression, CoefficientsCovarianceAndLeverageMatchTheNormalEquations) {
 
 TEST(LsqRegression, CollinearColumnIsDroppedAndTheOthersFitAsWithoutIt) {
     const Weighted data;
-    LSQ lsq;
-    lsq.STARTUP(3, true);
-    data.include_all(lsq, true);  // position 3 is twice position 2
+    LSQ lsq = data.problem(true);  // position 3 is twice position 2
     Vec<bool> lindep(4);
     int ifault = 0;
     lsq.SING(lindep, ifault);
@@ -272,9 +273,7 @@ TEST(LsqRegression, CollinearColumnIsDroppedAndTheOthersFitAsWithoutIt) {
 
 TEST(LsqTolerances, StayFixedForTheProblemOnceComputed) {
     const Weighted data;
-    LSQ lsq;
-    lsq.STARTUP(2, true);
-    data.include_all(lsq, false);
+    LSQ lsq = data.problem();
     std::vector<double> beta(3);
     int ifault = 0;
     lsq.REGCF(vec_ref(beta), 3, ifault);
@@ -292,9 +291,7 @@ TEST(LsqTolerances, StayFixedForTheProblemOnceComputed) {
 
 TEST(LsqMove, BadPositionsAndStayingPutChangeNothing) {
     const Weighted data;
-    LSQ lsq;
-    lsq.STARTUP(2, true);
-    data.include_all(lsq, false);
+    LSQ lsq = data.problem();
     lsq.TOLSET();
     const double d1 = lsq.D(1), r3 = lsq.R(3), rhs2 = lsq.RHS(2);
     struct Case {
@@ -314,9 +311,7 @@ TEST(LsqMove, BadPositionsAndStayingPutChangeNothing) {
 
 TEST(LsqMove, MovingThereAndBackRestoresAndCoefficientsFollowTheVariables) {
     const Weighted data;
-    LSQ lsq;
-    lsq.STARTUP(2, true);
-    data.include_all(lsq, false);
+    LSQ lsq = data.problem();
     std::vector<double> before(3);
     int ifault = 0;
     lsq.REGCF(vec_ref(before), 3, ifault);
@@ -348,9 +343,7 @@ TEST(LsqMove, MovingThereAndBackRestoresAndCoefficientsFollowTheVariables) {
 
 TEST(LsqReorder, BringsListedVariablesForwardOrRefuses) {
     const Weighted data;
-    LSQ lsq;
-    lsq.STARTUP(2, true);
-    data.include_all(lsq, false);
+    LSQ lsq = data.problem();
     lsq.TOLSET();
     const std::vector<int> two = {2};
     int ifault = -1;
@@ -414,9 +407,7 @@ TEST(LsqPartialCorrelation, AfterTheConstantTheyAreOrdinaryCorrelations) {
 TEST(LsqPrediction, VarianceOfAPredictionAndItsRefusals) {
     TestIo t;
     const Weighted data;
-    LSQ lsq;
-    lsq.STARTUP(2, true);
-    data.include_all(lsq, false);
+    LSQ lsq = data.problem();
     const std::vector<double> row = {1.0, 2.5, -0.5};
     double expected = 0.0;
     for (int i = 0; i < 3; ++i)
