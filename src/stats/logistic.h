@@ -24,6 +24,8 @@
 //   8  MAXIT iterations without convergence, or a correction that still raised
 //      the deviance after 30 halvings; BETA holds the last accepted estimates
 //   9  a predictor value, estimate or deviance that is not a finite number
+//  10  no success in any row, or every trial a success: the response has no
+//      variance and the constant has no finite estimate
 #pragma once
 
 #include "core/mat.h"

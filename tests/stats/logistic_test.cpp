@@ -121,6 +121,8 @@ TEST_F(LogisticTest, RefusesDataItCannotFit) {
         {{{5, 5, 5}}, {0, 1, 0}, {1, 1, 1}, 5, 1},   // a constant predictor
         {{{1, NAN, 3}}, {0, 1, 0}, {1, 1, 1}, 9, 1},  // not a number
         {{{1, inf, 3}}, {0, 1, 0}, {1, 1, 1}, 9, 1},  // infinite
+        {{{1, 2, 3}}, {0, 0, 0}, {1, 1, 1}, 10, 1},   // no success anywhere
+        {{{1, 2, 3}}, {1, 2, 1}, {1, 2, 1}, 10, 1},   // every trial a success
     };
     for (const Case& c : cases) {
         Fit f(c.x, c.s, c.n);

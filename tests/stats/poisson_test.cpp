@@ -19,6 +19,7 @@ const std::string k159 = error_line("159", "Singular matrix resulted, perhaps fr
 const std::string k221 = error_line("221", "Unable to invert matrix.");
 const std::string k222 = error_line("222", "Null solution vector for initial poisson fits.");
 const std::string k226 = error_line("226", "Computation produced non-numerical value.");
+const std::string k197 = error_line("197", "Lack of variance in dependent variable.");
 const std::string kNotConverged =
     " Poisson fit did not converge within the iteration limit; the unit is not fitted.\n";
 
@@ -147,15 +148,19 @@ TEST_F(PoissonTest, SingularScoringStepEndsTheFit) {
 }
 
 TEST_F(PoissonTest, ZeroStartFitIsRefused) {
-    // Counts of 1 have logarithm 0: the start fit is exactly zero.
-    for (bool tell : {true, false}) {
-        TestIo t;
-        Fit f({{1, 1, 1}}, {1, 1, 1});
-        f.tell = tell;
-        f.run(t.io);
-        EXPECT_TRUE(f.ierr);
-        EXPECT_TRUE(f.untouched());
-        EXPECT_EQ(t.con.text(), tell ? k222 : "");
+    // Counts of 1 have logarithm 0: the start fit is exactly zero. So is the
+    // start fit of the counts 0 and 2, where the zero count enters as
+    // ln 0.5 = -ln 2.
+    for (const std::vector<double>& counts : {std::vector<double>{1, 1, 1}, std::vector<double>{0, 2}}) {
+        for (bool tell : {true, false}) {
+            TestIo t;
+            Fit f({std::vector<double>(counts.size(), 1.0)}, counts);
+            f.tell = tell;
+            f.run(t.io);
+            EXPECT_TRUE(f.ierr);
+            EXPECT_TRUE(f.untouched());
+            EXPECT_EQ(t.con.text(), tell ? k222 : "");
+        }
     }
 }
 
@@ -187,6 +192,23 @@ TEST_F(PoissonTest, ValuesThatAreNotFiniteAreRefused) {
         EXPECT_TRUE(f.untouched());
         EXPECT_EQ(t.con.text(), k226);
     }
+}
+
+TEST_F(PoissonTest, CountsAllZeroHaveNoEstimate) {
+    for (bool tell : {true, false}) {
+        TestIo t;
+        Fit f({{1, 1, 1}, {1, 2, 3}}, {0, 0, 0});
+        f.tell = tell;
+        f.run(t.io);
+        EXPECT_TRUE(f.ierr);
+        EXPECT_TRUE(f.untouched());
+        EXPECT_EQ(t.con.text(), tell ? k197 : "");
+    }
+    // Equal counts other than 0 are an ordinary fit.
+    Fit equal({{1, 1, 1}}, {2, 2, 2});
+    equal.run(io);
+    EXPECT_FALSE(equal.ierr);
+    EXPECT_NEAR(equal.b[1], std::log(2.0), 1e-12);
 }
 
 TEST_F(PoissonTest, DebugListsTheWorkingMatricesInTheLog) {
