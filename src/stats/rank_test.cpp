@@ -33,7 +33,7 @@ void orthogonalise(MatRef<double> A, int NROW, int k, const double* AFLAG, doubl
 
 void gram_schmidt_rank(MatRef<double> A, int LDA, int NROW, int NCOL, double TOL, int& RANK, bool& IERR) {
     IERR = false;
-    if (NCOL < 1 || NCOL > kRankTestMaxColumns) {
+    if (NCOL < 1 || NCOL > kRankTestMaxColumns || NROW < 1) {
         IERR = true;
         return;
     }

@@ -28,7 +28,8 @@ double DMXSP(VecRef<const double> VECT1, VecRef<const double> VECT2, int N);
 // number of independent columns. IERR is cleared on entry and set, with RANK
 // not written and A part way, when a column is all zero before its
 // projections (the first column included), when a squared length is not a
-// finite number, or when NCOL is outside 1..kRankTestMaxColumns.
+// finite number, when NCOL is outside 1..kRankTestMaxColumns, or when NROW
+// is below 1.
 void DGRAM(MatRef<double> A, int LDA, int NROW, int NCOL, int& RANK, bool& IERR);
 
 // The same test with another share: a column is dependent when the squared
