@@ -41,31 +41,37 @@ struct Switches {
     bool sw1 = true, sw2 = true, hasdv = true, nb2 = true, glm = true, nb1 = true, yfirst = true;
 };
 
+// GET_MODEL's lettered form on the typed lines.
+struct Lettered {
+    std::string window, log;
+    char letter = '?';
+    int menuidx = 9;
+    Switches s;
+};
+
+Lettered lettered(const std::string& typed, bool difference) {
+    TestIo t(typed);
+    AnalysisMenuMemory kept;
+    Lettered r;
+    bool pending = false;
+    GET_MODEL(t.io, kept, pending, r.s.sw1, r.s.sw2, r.s.hasdv, r.s.nb2, r.s.glm, r.s.nb1, r.s.yfirst, r.menuidx, true,
+              false, difference, false, r.letter);
+    r.window = t.con.text();
+    r.log = t.log;
+    return r;
+}
+
 TEST(GetModelTest, LetteredFormShowsTheMenuAndKeepsTheFirstCharacterUpperCased) {
     for (bool difference : {true, false}) {
-        TestIo t("regression\n");
-        AnalysisMenuMemory kept;
-        Switches s;
-        bool pending = false;
-        int menuidx = 9;
-        char letter = '?';
-        GET_MODEL(t.io, kept, pending, s.sw1, s.sw2, s.hasdv, s.nb2, s.glm, s.nb1, s.yfirst, menuidx, true, false,
-                  difference, false, letter);
-        EXPECT_EQ(letter, 'R');
-        EXPECT_EQ(menuidx, 0);
+        Lettered r = lettered("regression\n", difference);
+        EXPECT_EQ(r.letter, 'R');
+        EXPECT_EQ(r.menuidx, 0);
+        const Switches& s = r.s;
         EXPECT_FALSE(s.sw1 || s.sw2 || s.hasdv || s.nb2 || s.glm || s.nb1 || s.yfirst);
-        EXPECT_EQ(t.con.text(), window_menu(difference) + " > regression\n");
-        EXPECT_EQ(t.log, log_menu(difference) + "  > r\n");
+        EXPECT_EQ(r.window, window_menu(difference) + " > regression\n");
+        EXPECT_EQ(r.log, log_menu(difference) + "  > r\n");
     }
-    TestIo t("\n");
-    AnalysisMenuMemory kept;
-    Switches s;
-    bool pending = false;
-    int menuidx = 0;
-    char letter = '?';
-    GET_MODEL(t.io, kept, pending, s.sw1, s.sw2, s.hasdv, s.nb2, s.glm, s.nb1, s.yfirst, menuidx, true, false, false,
-              false, letter);
-    EXPECT_EQ(letter, ' ');
+    EXPECT_EQ(lettered("\n", false).letter, ' ');
 }
 
 // The outcome of GETANALCOM for one letter, with switches that start true
