@@ -178,10 +178,18 @@ TEST(MakexyTest, ColumnLayoutOfEachModel) {
         const int v1 = c.yfirst ? 2 : 1;
         EXPECT_EQ(r.col(v1), (V{1, 2, 4, 3}));
         EXPECT_EQ(r.col(v1 + 1), (V{5, 3, 4, 9}));
-        if (c.irt) EXPECT_EQ(r.col(c.irt), (V{0, 1, 1, 0}));
-        if (c.intercept_col) EXPECT_EQ(r.col(c.intercept_col), (V{1, 1, 1, 1}));
-        if (c.ipar) EXPECT_EQ(std::isnan(r.x(1, c.ipar)), std::isnan(c.nbpar));
-        if (c.ipar && !std::isnan(c.nbpar)) EXPECT_EQ(r.x(1, c.ipar), c.nbpar);
+        if (c.irt) {
+            EXPECT_EQ(r.col(c.irt), (V{0, 1, 1, 0}));
+        }
+        if (c.intercept_col) {
+            EXPECT_EQ(r.col(c.intercept_col), (V{1, 1, 1, 1}));
+        }
+        if (c.ipar) {
+            EXPECT_EQ(std::isnan(r.x(1, c.ipar)), std::isnan(c.nbpar));
+            if (!std::isnan(c.nbpar)) {
+                EXPECT_EQ(r.x(1, c.ipar), c.nbpar);
+            }
+        }
         EXPECT_EQ(r.x(1, c.ncol + 1), SENTINEL);
     }
 }

@@ -135,7 +135,9 @@ TEST(MultregTest, TwoEqualPredictorsLeaveTheUnitUnfitted) {
         EXPECT_TRUE(d.fit(t.io, c.debug, c.tell));
         EXPECT_EQ(d.b[0], 42.0);
         EXPECT_EQ(t.con.text(), c.window);
-        if (!c.debug) EXPECT_EQ(t.log, c.log);
+        if (!c.debug) {
+            EXPECT_EQ(t.log, c.log);
+        }
     }
 }
 
