@@ -56,11 +56,14 @@ void GETANALCOM(Io& io, bool MENUMODE, char& LETTER, int MENUIDX, int& MODEL, bo
 
 // The model a run has chosen, kept from one model step to the next. Before
 // the first choice of a run MODEL is least squares, S reaches the own
-// Poisson fitter and independence tests report Pearson p-values.
+// Poisson fitter and independence tests report Pearson p-values. NBPAR is
+// the negative binomial parameter that the design of model 1 carries as a
+// column when it is not 1.0.
 struct ModelChoice {
     int MODEL = 6;
     bool OWNPOIS = true;
     bool PLOGLIK = false;
+    double NBPAR = 1.0;
     // The switches of the model chosen last.
     bool HASDV = true;
     bool GLMRESP = false;

@@ -241,6 +241,7 @@ TEST(ChooseModelTest, AsksAgainUntilAModelWithAFitterIsChosen) {
     EXPECT_EQ(choice.MODEL, 6);
     EXPECT_TRUE(choice.OWNPOIS);
     EXPECT_FALSE(choice.PLOGLIK);
+    EXPECT_EQ(choice.NBPAR, 1.0);
     EXPECT_EQ(choose_model(t.io, kept, choice, true), 0);
     EXPECT_EQ(choice.MODEL, 3);
     EXPECT_TRUE(choice.HASDV && choice.GLMRESP && choice.chosen);

@@ -32,14 +32,14 @@ struct Unit {
         std::vector<int> nvef(LDC), indef(LDC);
         ALL_MODS(t.io, work, MatRef<const double>(x.data(), LDX, LDC), VecRef<const double>(y.data(), nobs), model,
                  nobs, ncol, LDX, LDC, vec_ref(b), false, ierr, nef, ifrq, ifix, vec_ref(nvef), vec_ref(indef), ipar,
-                 false, irt, ownlogit, 1, true, nbswitch1, false, 100.0, 30, loglik, tell, false, vec_ref(resid));
+                 false, irt, ownlogit, 1, true, nbswitch1, false, 100.0, maxit, loglik, tell, false, vec_ref(resid));
         return ierr;
     }
     int nobs, ncol;
     V x = V(LDX * LDC, 0.0), y;
     V b = V(LDC, UNTOUCHED), resid = V(LDX, 0.0);
     double loglik = UNTOUCHED;
-    int ifrq = 0, ifix = 0, ipar = 0, roles_irt = 0;
+    int ifrq = 0, ifix = 0, ipar = 0, roles_irt = 0, maxit = 30;
     bool nbswitch1 = false;
     TestIo t;
     StartValueGenerator starts{5};
@@ -95,6 +95,19 @@ TEST(AllModsTest, OwnLogisticFitGivesTheSlopesThenTheConstant) {
     EXPECT_NEAR(lib.b[0], 0.44387053646672237, 1e-4);
     EXPECT_NEAR(lib.b[1], -2.44128795056697312, 1e-4);
     EXPECT_EQ(lib.b[2], UNTOUCHED);
+}
+
+TEST(AllModsTest, ALogisticFitAtTheIterationLimitKeepsItsLastEstimatesWithAWarning) {
+    for (bool tell : {true, false}) {
+        Unit u({kX, kYb}, kYb);
+        u.maxit = 2;
+        EXPECT_FALSE(u.fit(3, tell));
+        EXPECT_NE(u.b[0], UNTOUCHED);
+        EXPECT_NE(u.b[1], UNTOUCHED);
+        EXPECT_GT(std::fabs(u.b[0] - 0.44387053646672237), 1e-6);
+        EXPECT_EQ(u.t.con.text(),
+                  tell ? " Logistic fit did not converge within the iteration limit; its last estimates were kept.\n" : "");
+    }
 }
 
 TEST(AllModsTest, AConstantPredictorFailsTheLogisticFit) {
@@ -189,6 +202,13 @@ TEST(AllModsTest, CodesWithoutAFitterAndFailedLibraryFitsSetTheFlag) {
     Unit q({kXp, kXp, kOnes8, kYp}, kYp);
     EXPECT_TRUE(q.fit(0, false));
     EXPECT_EQ(q.t.con.text(), "");
+    // A value that is not a number; more effects than rows.
+    Unit n({{1, 2, std::nan(""), 4}, {1, 1, 1, 1}, {0, 1, 2, 1}}, {0, 1, 2, 1});
+    EXPECT_TRUE(n.fit(0));
+    EXPECT_EQ(n.t.con.text(), numbered(" ERROR #226: ", "Computation produced non-numerical value."));
+    Unit w({{1, 2}, {3, 1}, {1, 1}, {0, 1}}, {0, 1});
+    EXPECT_TRUE(w.fit(4));
+    EXPECT_EQ(w.t.con.text(), numbered(" ERROR #154: ", "Not enough observations for coefficients fitted."));
 }
 
 TEST(SetnefsTest, EffectsAreTheColumnsWithoutARole) {
