@@ -2,10 +2,11 @@
 // the reweighted least-squares iterations and the reports of the fit.
 #include "platform/glm_fitter.h"
 
-#include <boost/math/distributions/normal.hpp>
 #include <cmath>
 #include <limits>
 #include <vector>
+
+#include "platform/normal_distribution.h"
 
 namespace quor {
 
@@ -20,10 +21,6 @@ constexpr double kSingularShare = 1.0e-12;
 // Halvings of a step whose deviance is not finite before the fit gives up.
 constexpr int kMaxHalvings = 30;
 
-using QuietPolicy = boost::math::policies::policy<boost::math::policies::domain_error<boost::math::policies::ignore_error>,
-                                                  boost::math::policies::overflow_error<boost::math::policies::ignore_error>>;
-const boost::math::normal_distribution<double, QuietPolicy> kStandardNormal;
-
 enum Model { kPoisson = 0, kNegativeBinomial = 1, kLogit = 3, kProbit = 4 };
 
 bool binomial(int model) { return model == kLogit || model == kProbit; }
@@ -34,7 +31,7 @@ double ylogy(double y, double mu) { return y > 0.0 ? y * std::log(y / mu) : 0.0;
 // The linear predictors beyond which a binomial mean is held off 0 and 1.
 double eta_bound(int model) {
     static const double logit = -std::log(kDoubleEps / (1.0 - kDoubleEps));
-    static const double probit = -boost::math::quantile(kStandardNormal, kDoubleEps);
+    static const double probit = -normal_quantile(kDoubleEps);
     return model == kLogit ? logit : probit;
 }
 
@@ -42,7 +39,7 @@ double linkinv(int model, double eta) {
     if (!binomial(model)) return std::fmax(std::exp(eta), kDoubleEps);
     const double b = eta_bound(model);
     const double e = std::fmin(std::fmax(eta, -b), b);
-    return model == kLogit ? 1.0 / (1.0 + std::exp(-e)) : boost::math::cdf(kStandardNormal, e);
+    return model == kLogit ? 1.0 / (1.0 + std::exp(-e)) : normal_cdf(e);
 }
 
 // d mu / d eta.
@@ -51,13 +48,13 @@ double mu_eta(int model, double eta) {
         const double t = std::exp(-std::fabs(eta));
         return std::fmax(t / ((1.0 + t) * (1.0 + t)), kDoubleEps);
     }
-    if (model == kProbit) return std::fmax(boost::math::pdf(kStandardNormal, eta), kDoubleEps);
+    if (model == kProbit) return std::fmax(normal_pdf(eta), kDoubleEps);
     return std::fmax(std::exp(eta), kDoubleEps);
 }
 
 double linkfun(int model, double mu) {
     if (model == kLogit) return std::log(mu / (1.0 - mu));
-    if (model == kProbit) return boost::math::quantile(kStandardNormal, mu);
+    if (model == kProbit) return normal_quantile(mu);
     return std::log(mu);
 }
 
@@ -143,6 +140,19 @@ GlmStatus check_row(const GlmCall& c, int i, const GlmData& d, std::size_t k) {
     return GlmStatus::ok;
 }
 
+// False when every weighted response lies at the same end of its range (all
+// counts 0; all binomial responses 0, or all 1): the likelihood then grows
+// without bound as the means approach that end, and no estimate exists.
+bool bounded_response(int model, const GlmData& d) {
+    bool low = true, high = binomial(model);
+    for (std::size_t k = 0; k < d.y.size(); ++k) {
+        if (!(d.f[k] > 0.0)) continue;
+        low = low && d.y[k] == 0.0;
+        high = high && d.y[k] == 1.0;
+    }
+    return !low && !high;
+}
+
 GlmStatus gather_rows(const GlmCall& c, GlmData& d) {
     int weighted = 0;
     for (int i = 1; i <= c.NOBS; ++i) {
@@ -156,7 +166,8 @@ GlmStatus gather_rows(const GlmCall& c, GlmData& d) {
         if (st != GlmStatus::ok) return st;
         if (d.f.back() > 0.0) weighted += 1;
     }
-    return weighted == 0 || weighted < c.NEF ? GlmStatus::too_few_rows : GlmStatus::ok;
+    if (weighted == 0 || weighted < c.NEF) return GlmStatus::too_few_rows;
+    return bounded_response(c.MODEL, d) ? GlmStatus::ok : GlmStatus::bad_value;
 }
 
 // A symmetric positive definite matrix of order n (row-major, full) and its
@@ -250,15 +261,12 @@ void information(const Fit& fit, Normal& m, std::vector<double>* rhs) {
         for (int j = i + 1; j < n; ++j) m.a[i * n + j] = m.a[j * n + i];
 }
 
-// Starts from the responses' own means; returns the deviance there.
-double start(Fit& fit) {
-    double dev = 0.0;
+// Starts from the responses' own means.
+void start(Fit& fit) {
     for (std::size_t k = 0; k < fit.d.rows.size(); ++k) {
         fit.mu[k] = mustart(fit.c.MODEL, fit.d.y[k]);
         fit.eta[k] = linkfun(fit.c.MODEL, fit.mu[k]);
-        dev += fit.d.f[k] * deviance_term(fit.c.MODEL, fit.d.y[k], fit.mu[k], fit.d.theta[k]);
     }
-    return dev;
 }
 
 // One reweighted least-squares step. A step whose deviance is not finite is
@@ -282,14 +290,23 @@ GlmStatus step(Fit& fit, bool first) {
     return GlmStatus::ok;
 }
 
-// Steps until the deviance changes by less than EPS relative to its size.
+// True when no estimate moved by EPS relative to its size (or to 0.1, for an
+// estimate near 0).
+bool settled(const std::vector<double>& before, const std::vector<double>& after, double eps) {
+    for (std::size_t e = 0; e < after.size(); ++e)
+        if (!(std::fabs(after[e] - before[e]) <= eps * (std::fabs(after[e]) + 0.1))) return false;
+    return true;
+}
+
+// Steps until the estimates settle. The first step starts from the means, not
+// from estimates, so convergence is judged from the second step on.
 GlmStatus iterate(Fit& fit) {
-    double devold = start(fit);
+    start(fit);
     for (int iter = 1; iter <= fit.c.MAXIT; ++iter) {
+        const std::vector<double> before = fit.beta;
         const GlmStatus st = step(fit, iter == 1);
         if (st != GlmStatus::ok) return st;
-        if (std::fabs(fit.dev - devold) / (std::fabs(fit.dev) + 0.1) < fit.c.EPS) return GlmStatus::ok;
-        devold = fit.dev;
+        if (iter > 1 && settled(before, fit.beta, fit.c.EPS)) return GlmStatus::ok;
     }
     return GlmStatus::no_convergence;
 }
@@ -315,7 +332,7 @@ GlmStatus report(Fit& fit, double& ALGLIK) {
         c.COEF(e, 1) = est;
         c.COEF(e, 2) = se;
         c.COEF(e, 3) = z;
-        c.COEF(e, 4) = 2.0 * boost::math::cdf(complement(kStandardNormal, std::fabs(z)));
+        c.COEF(e, 4) = 2.0 * normal_upper_tail(std::fabs(z));
     }
     double loglik = 0.0, total = 0.0;
     for (int e = 1; e <= n; ++e) c.XMEAN(e) = c.GR(e) = 0.0;

@@ -16,9 +16,11 @@
 // counts each row that many times. A column number of 0 means none.
 //
 // The fit starts from the responses themselves (no start values are taken),
-// runs at most MAXIT iterations, and has converged when the deviance changes
-// by less than EPS relative to its size. It writes nothing to the console or
-// the run log; what went wrong comes back as the status.
+// runs at most MAXIT iterations, and has converged when no estimate changes by
+// more than EPS relative to its size (to 0.1 for an estimate near 0). Data for
+// which the estimates run off to infinity (separated binomial responses, say)
+// therefore end without convergence. It writes nothing to the console or the
+// run log; what went wrong comes back as the status.
 #pragma once
 
 #include "core/mat.h"
@@ -33,7 +35,9 @@ enum class GlmStatus {
                      // INTCEP, NCLVAR or INIT not 0; an effect of more than one variable)
     too_few_rows,    // fewer rows taking part than effects, or none at all
     bad_value,       // a value that is not finite; a negative count, frequency or a
-                     // binomial response outside 0..1; a theta that is not positive
+                     // binomial response outside 0..1; a theta that is not positive; a
+                     // response all at one end of its range (all counts 0, all binomial
+                     // responses 0 or all 1), for which no estimate exists
     singular,        // the information matrix cannot be inverted (collinear or constant-zero effects)
     no_convergence,  // MAXIT iterations without convergence, or a fit running off to infinity
 };

@@ -1,5 +1,4 @@
-// The normal distribution function on Boost.Math, in double precision, with
-// the argument and the result held in single precision.
+// The normal distribution on Boost.Math, with errors turned into results.
 #include "platform/normal_distribution.h"
 
 #include <boost/math/distributions/normal.hpp>
@@ -10,17 +9,41 @@ namespace quor {
 
 namespace {
 
-// No exceptions: an argument that is not a number gives one back.
-using QuietPolicy = boost::math::policies::policy<boost::math::policies::domain_error<boost::math::policies::ignore_error>,
-                                                  boost::math::policies::overflow_error<boost::math::policies::ignore_error>>;
+namespace policies = boost::math::policies;
+using QuietPolicy = policies::policy<policies::domain_error<policies::ignore_error>,
+                                     policies::overflow_error<policies::ignore_error>>;
+const boost::math::normal_distribution<double, QuietPolicy> kStandard;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 }  // namespace
 
-float ANORDF(float X) {
-    if (std::isnan(X)) return std::numeric_limits<float>::quiet_NaN();
-    if (std::isinf(X)) return X > 0.0f ? 1.0f : 0.0f;
-    const boost::math::normal_distribution<double, QuietPolicy> standard;
-    return static_cast<float>(boost::math::cdf(standard, static_cast<double>(X)));
+double normal_cdf(double x) {
+    if (std::isnan(x)) return kNaN;
+    if (std::isinf(x)) return x > 0.0 ? 1.0 : 0.0;
+    return boost::math::cdf(kStandard, x);
 }
+
+double normal_upper_tail(double x) {
+    if (std::isnan(x)) return kNaN;
+    if (std::isinf(x)) return x > 0.0 ? 0.0 : 1.0;
+    return boost::math::cdf(boost::math::complement(kStandard, x));
+}
+
+double normal_pdf(double x) {
+    if (std::isnan(x)) return kNaN;
+    if (std::isinf(x)) return 0.0;
+    return boost::math::pdf(kStandard, x);
+}
+
+double normal_quantile(double p) {
+    if (!(p >= 0.0 && p <= 1.0)) return kNaN;
+    const double inf = std::numeric_limits<double>::infinity();
+    if (p == 0.0) return -inf;
+    if (p == 1.0) return inf;
+    return boost::math::quantile(kStandard, p);
+}
+
+float ANORDF(float X) { return static_cast<float>(normal_cdf(static_cast<double>(X))); }
 
 }  // namespace quor

@@ -82,7 +82,7 @@ void LSQ::TOLSET(double EPS) {
     for (int i = 1; i <= ncol_; ++i) work_[i - 1] = std::sqrt(d_[i - 1]);
     for (int j = 1; j <= ncol_; ++j) {
         double total = work_[j - 1];
-        for (int i = 1; i <= j - 1; ++i) total = total + std::fabs(R(i, j)) * work_[i - 1];
+        for (int i = 1; i <= j - 1; ++i) total = total + std::fabs(rv(i, j)) * work_[i - 1];
         tol_[j - 1] = eps1 * total;
     }
     tol_set_ = true;
@@ -90,10 +90,13 @@ void LSQ::TOLSET(double EPS) {
 
 void LSQ::SING(VecRef<bool> LINDEP, int& IFAULT) {
     IFAULT = 0;
-    std::vector<double> root(static_cast<std::size_t>(ncol_));
+    // The root multipliers from before any re-inclusion judge every row.
+    std::vector<double>& root = root_;
+    root.resize(static_cast<std::size_t>(ncol_));
     for (int i = 1; i <= ncol_; ++i) root[i - 1] = std::sqrt(d_[i - 1]);
     if (!tol_set_) TOLSET();
-    std::vector<double> row(static_cast<std::size_t>(ncol_));
+    std::vector<double>& row = row_;
+    row.resize(static_cast<std::size_t>(ncol_));
     for (int r = 1; r <= ncol_; ++r) {
         LINDEP(r) = false;
         if (!(root[r - 1] <= tol_[r - 1])) continue;
@@ -102,7 +105,7 @@ void LSQ::SING(VecRef<bool> LINDEP, int& IFAULT) {
         if (r < ncol_) {
             for (int k = 1; k <= r; ++k) row[k - 1] = 0.0;
             for (int k = r + 1; k <= ncol_; ++k) {
-                row[k - 1] = R(r, k);
+                row[k - 1] = rv(r, k);
                 this->r(r, k) = 0.0;
             }
             const double y = rhs_[r - 1];
@@ -131,7 +134,7 @@ void LSQ::REGCF(VecRef<double> BETA, int NREQ, int& IFAULT) {
             IFAULT = -i;
         } else {
             double b = rhs_[i - 1];
-            for (int j = i + 1; j <= NREQ; ++j) b = b - R(i, j) * BETA(j);
+            for (int j = i + 1; j <= NREQ; ++j) b = b - rv(i, j) * BETA(j);
             BETA(i) = b;
         }
     }
@@ -187,8 +190,8 @@ void LSQ::INV(int NREQ, VecRef<double> RINV) {
     for (int i = NREQ - 1; i >= 1; --i) {
         for (int j = NREQ; j >= i + 1; --j) {
             double total = 0.0;
-            for (int k = i + 1; k <= j - 1; ++k) total = total - R(i, k) * t(k, j);
-            RINV(q) = total - R(i, j);
+            for (int k = i + 1; k <= j - 1; ++k) total = total - rv(i, k) * t(k, j);
+            RINV(q) = total - rv(i, j);
             q -= 1;
         }
     }
@@ -209,7 +212,7 @@ void LSQ::HDIAG(VecRef<const double> XROW, int NREQ, double& HII, int& IFAULT) {
             continue;
         }
         double total = XROW(j);
-        for (int i = 1; i <= j - 1; ++i) total = total - work_[i - 1] * R(i, j);
+        for (int i = 1; i <= j - 1; ++i) total = total - work_[i - 1] * rv(i, j);
         work_[j - 1] = total;
         HII = HII + total * total / d_[j - 1];
     }

@@ -89,8 +89,10 @@ public:
     double R(int i, int j) const { return r_.at(rpos(i, j) - 1); }
 
 private:
+    // Element (i, j), i < j, of the packed R.
     int rpos(int i, int j) const { return row_ptr_[i - 1] + j - i - 1; }
     double& r(int i, int j) { return r_[rpos(i, j) - 1]; }
+    double rv(int i, int j) const { return r_[rpos(i, j) - 1]; }
     void exchange_adjacent(int m);
 
     int ncol_ = 0;
@@ -102,7 +104,7 @@ private:
     bool rss_set_ = false;
     std::vector<double> d_, rhs_, r_, tol_, rss_;
     std::vector<int> vorder_, row_ptr_;
-    std::vector<double> work_;
+    std::vector<double> work_, root_, row_;  // work vectors, kept to reuse their storage
 };
 
 }  // namespace quor

@@ -20,7 +20,7 @@ void LSQ::PARTIAL_CORR(int NFORCED, VecRef<double> CORMAT, int DIMCOR, VecRef<do
     std::vector<double> rms(static_cast<std::size_t>(ncol_), 0.0);
     for (int j = NFORCED + 1; j <= ncol_; ++j) {
         double sxx = d_[j - 1];
-        for (int i = NFORCED + 1; i <= j - 1; ++i) sxx = sxx + d_[i - 1] * (R(i, j) * R(i, j));
+        for (int i = NFORCED + 1; i <= j - 1; ++i) sxx = sxx + d_[i - 1] * (rv(i, j) * rv(i, j));
         if (sxx > 0.0) {
             rms[j - 1] = 1.0 / std::sqrt(sxx);
         } else {
@@ -38,11 +38,11 @@ void LSQ::PARTIAL_CORR(int NFORCED, VecRef<double> CORMAT, int DIMCOR, VecRef<do
         double sxy = 0.0;
         for (int j2 = j1 + 1; j2 <= ncol_; ++j2) work[j2 - 1] = 0.0;
         for (int i = NFORCED + 1; i <= j1 - 1; ++i) {
-            for (int j2 = j1 + 1; j2 <= ncol_; ++j2) work[j2 - 1] = work[j2 - 1] + d_[i - 1] * R(i, j1) * R(i, j2);
-            sxy = sxy + d_[i - 1] * R(i, j1) * rhs_[i - 1];
+            for (int j2 = j1 + 1; j2 <= ncol_; ++j2) work[j2 - 1] = work[j2 - 1] + d_[i - 1] * rv(i, j1) * rv(i, j2);
+            sxy = sxy + d_[i - 1] * rv(i, j1) * rhs_[i - 1];
         }
         for (int j2 = j1 + 1; j2 <= ncol_; ++j2) {
-            work[j2 - 1] = work[j2 - 1] + d_[j1 - 1] * R(j1, j2);
+            work[j2 - 1] = work[j2 - 1] + d_[j1 - 1] * rv(j1, j2);
             CORMAT(pos) = work[j2 - 1] * rms[j1 - 1] * rms[j2 - 1];
             pos += 1;
         }
@@ -155,7 +155,7 @@ double LSQ::VARPRD(Io& io, VecRef<const double> X, int NREQ) {
 void LSQ::BKSUB2(VecRef<const double> X, VecRef<double> B, int NREQ) {
     for (int i = 1; i <= NREQ; ++i) {
         double total = X(i);
-        for (int j = 1; j <= i - 1; ++j) total = total - R(j, i) * B(j);
+        for (int j = 1; j <= i - 1; ++j) total = total - rv(j, i) * B(j);
         B(i) = total;
     }
 }

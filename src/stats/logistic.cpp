@@ -62,8 +62,8 @@ bool bound_eta(Logit& f, double& eta) {
 
 double logistic_of(double eta) { return std::exp(eta) / (1.0 + std::exp(eta)); }
 
-// Faults 1 to 4 (a row of no trials counts as fault 2) and 9 for a predictor
-// value that is not finite.
+// Faults 1 to 4 (a row of no trials counts as fault 2), 9 for a predictor
+// value that is not finite and 10 for responses all at one end.
 int check_data(const Logit& f, int NDF) {
     if (f.NOBS < 2 || NDF < 0) return 1;
     for (int i = 1; i <= f.NOBS; ++i)
@@ -75,7 +75,12 @@ int check_data(const Logit& f, int NDF) {
     for (int j = 1; j <= f.K; ++j)
         for (int i = 1; i <= f.NOBS; ++i)
             if (!std::isfinite(f.X(i, j))) return 9;
-    return 0;
+    bool none = true, all = true;
+    for (int i = 1; i <= f.NOBS; ++i) {
+        none = none && f.S(i) == 0;
+        all = all && f.S(i) == f.N(i);
+    }
+    return none || all ? 10 : 0;
 }
 
 // Start values and the spread of each predictor; false on fault 5.
@@ -185,9 +190,7 @@ bool bound_coefficients(Logit& f) {
             f.IFAULT = 7;
             return false;
         }
-        const double bold = beta;
-        const double t = f.range[j] > 100.0 ? std::fabs(bold) * 100.0 / f.range[j] : std::fabs(bold);
-        if (t < std::fabs(beta) && std::fabs(beta) > f.LIMIT) beta = std::copysign(f.LIMIT, bold);
+        beta = bounded_coefficient(beta, f.range[j], f.LIMIT);
     }
     return true;
 }
@@ -295,6 +298,11 @@ void LOGISTIC(Io& io, LSQ& lsq, double LIMIT, int /*LDX*/, VecRef<const double> 
     double dev = 0.0;
     if (iterate(f, DEVNCE, dev, lindep) == Outcome::stopped) return;
     finish(f, dev, CHISQ, DEVNCE, NDF, SE_BETA, COV_BETA, FIT, STDRES);
+}
+
+double bounded_coefficient(double BETA, double RANGE, double LIMIT) {
+    const double t = RANGE > 100.0 ? std::fabs(BETA) * 100.0 / RANGE : std::fabs(BETA);
+    return t < std::fabs(BETA) && std::fabs(BETA) > LIMIT ? std::copysign(LIMIT, BETA) : BETA;
 }
 
 void warn_logistic_not_converged(Io& io) {

@@ -24,6 +24,8 @@
 //   8  MAXIT iterations without convergence, or a correction that still raised
 //      the deviance after 30 halvings; BETA holds the last accepted estimates
 //   9  a predictor value, estimate or deviance that is not a finite number
+//  10  no success in any row, or every trial a success: the response has no
+//      variance and the constant has no finite estimate
 #pragma once
 
 #include "core/mat.h"
@@ -41,6 +43,12 @@ void LOGISTIC(Io& io, LSQ& lsq, double LIMIT, int LDX, VecRef<const double> STAR
               VecRef<const int> S, VecRef<const int> N, double& CHISQ, double& DEVNCE, int& NDF, VecRef<double> BETA,
               VecRef<double> SE_BETA, int& IFAULT, MatRef<double> COV_BETA = {}, VecRef<double> FIT = {},
               VecRef<double> STDRES = {});
+
+// The bound on a runaway coefficient BETA of a predictor whose values spread
+// over RANGE: with abs(BETA) RANGE above LIMIT, a coefficient whose magnitude
+// exceeds LIMIT and also exceeds abs(BETA) 100 / RANGE (for a RANGE above 100)
+// becomes LIMIT with BETA's sign; any other stays.
+double bounded_coefficient(double BETA, double RANGE, double LIMIT);
 
 // The warning for a logistic fit that ended with fault 8, to the window and
 // then the run log; the coefficient table shows it with TELL, as the fit's

@@ -153,6 +153,13 @@ bool finite_input(const Pois& f) {
     return true;
 }
 
+// All counts 0: the response has no variance and the estimates no finite value.
+bool all_zero_counts(const Pois& f) {
+    for (int i = 1; i <= f.NOBS; ++i)
+        if (f.Y(i) != 0.0) return false;
+    return f.NOBS > 0;
+}
+
 bool allocate(Pois& f) {
     for (Mat<double>* m : {&f.ZTWZ, &f.ZTWZ1, &f.VARCOV}) {
         const int st = m->allocate(f.NCOL, f.NCOL);
@@ -247,8 +254,8 @@ void DOPOISS(Io& io, int NOBS, int NCOL, bool& IERR, MatRef<const double> X, Vec
              double& LOGLIK, int LDX, int /*LDC*/, int MAXIT, double EPS) {
     IERR = false;
     Pois f{io, NOBS, NCOL, IERR, X, Y, TELL, DEBUG, CONVB, LDX, MAXIT, EPS};
-    if (!finite_input(f)) {
-        if (TELL) ERRMESS(io, 226, IERR);
+    if (!finite_input(f) || all_zero_counts(f)) {
+        if (TELL) ERRMESS(io, finite_input(f) ? 197 : 226, IERR);
         IERR = true;
         return;
     }

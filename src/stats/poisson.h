@@ -19,13 +19,14 @@ namespace quor {
 // Stops when every coefficient's step is small against it (CONVB) or when the
 // deviance changes by less than EPS (not CONVB), or when a step is exactly 0.
 // IERR is cleared on entry and set when the fit failed: no storage, a value
-// that is not finite, a singular start or information matrix, a start fit of
-// all zeros, or MAXIT steps without meeting the stopping rule. BTOVREN and
+// that is not finite, counts that are all 0, a singular start or information
+// matrix, a start fit of all zeros, or MAXIT steps without meeting the
+// stopping rule. BTOVREN and
 // SEB receive the estimates and standard errors at a stop and also when the
 // iterations ran out (the latest estimates, with IERR set); DEV and LOGLIK
 // the deviance and the sum of y ln(y / mu) at the last step's start. The
-// numbered messages (159, 221, 222, 226 and the line of a fit that did not
-// converge) are shown only with TELL. DEBUG lists the working matrices in the
+// numbered messages (159, 197, 221, 222, 226 and the line of a fit that did
+// not converge) are shown only with TELL. DEBUG lists the working matrices in the
 // run log.
 void DOPOISS(Io& io, int NOBS, int NCOL, bool& IERR, MatRef<const double> X, VecRef<double> Y,
              VecRef<double> BTOVREN, VecRef<double> SEB, double& DEV, bool TELL, bool DEBUG, bool CONVB,
