@@ -223,6 +223,7 @@ int fault_message(int IFAULT) {
         case 5: return 158;
         case 6: return 159;
         case 7: return 63;
+        case 10: return 197;  // no success, or only successes
         default: return 157;
     }
 }

@@ -73,7 +73,8 @@ void SETNEFS(int& NEF, int& NCOL, int IFRQ, int IFIX, VecRef<int> NVEF, VecRef<i
 // <= 0, or 8: the iteration limit, with a warning when TELL) also keeps its
 // estimates in BSAVE (indexed from 0; element 0 only for MODEL 3). Any other
 // fault builds no table and sets IERR, after its message when TELL: 1 error
-// 154, 5 error 158, 6 error 159, 7 warning 63, others error 157.
+// 154, 5 error 158, 6 error 159, 7 warning 63, 10 (a response without
+// variance) error 197, others error 157.
 void FIXTOVREN(Io& io, double DEV, double& LOGLIK, int IFAULT, bool& IERR, int& K, MatRef<double> COEF,
                VecRef<const double> BTOVREN, VecRef<const double> SEB, int& NCOEF, VecRef<double> BSAVE, int MODEL,
                int LDC, bool TELL);

@@ -256,6 +256,7 @@ TEST(FixtovrenTest, TableOfAnOwnFitAndItsFaults) {
         {7, 3, true, true, 3, numbered(" WARNING # 63: ", "Some parameter grew too large; convergencewas assumed.")},
         {3, 3, true, true, 3, E157},
         {9, 3, true, true, 3, E157},
+        {10, 3, true, true, 3, numbered(" ERROR #197: ", "Lack of variance in dependent variable.")},
         {5, 3, false, true, 3, ""},
     };
     for (auto& c : cases) {
