@@ -106,8 +106,8 @@ bool room_for(Makexy& m, int columns) {
 
 // The arguments that would make the routine read outside the caller's
 // arrays: more variables than VARS holds, variable numbers of the fixed part
-// and frequencies beyond them, and reversed
-// variables without a partner row for every data row.
+// and frequencies beyond them, and reversed variables without a partner row
+// for every data row.
 bool arguments_sound(Makexy& m) {
     if (m.NVARS < 0 || m.NVARS > m.LDC || m.NVARS > m.IVDO.size()) {
         m.IERR = true;
