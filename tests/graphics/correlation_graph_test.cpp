@@ -83,7 +83,7 @@ TEST(Graphit, DrawsPairsCurveLabelsAndEndsTheGraph) {
     EXPECT_EQ(gr.maxx, 639);  // read again on the first graph
     EXPECT_EQ(gr.maxy, 479);
     EXPECT_EQ(s.con.reads(), 1);
-    EXPECT_EQ(s.con.text(), "\n");
+    EXPECT_EQ(s.con.text(), kMemoryWait + "\n");
     EXPECT_EQ(s.log, "");
     // Labels: correlations -1 and 1 without cropping, distances on x.
     EXPECT_EQ(s.drawn("   -1.00    ").at(0).y, 5);
