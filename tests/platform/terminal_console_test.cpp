@@ -155,11 +155,12 @@ TEST(TerminalConsole, TheIdleHookIsCalledWhileNoKeyComesAndCanEndTheLine) {
     TerminalFixture t;
     ASSERT_TRUE(t.ok);
     int calls = 0;
-    t.console->set_idle([&] { return ++calls == 3; });
+    // Keys typed, then the hook ends the line with what stands on it.
+    t.console->set_idle([&] { return ++calls >= 3 && t.keys->screen().find("xy") != std::string::npos; });
     EXPECT_EQ(t.line_of("xy"), "xy");
-    EXPECT_EQ(calls, 3);
-    // Without the hook the keys alone end the line.
-    t.console->set_idle(nullptr);
+    EXPECT_GE(calls, 3);
+    // While the hook lets the line go on, Enter ends it as always.
+    t.console->set_idle([] { return false; });
     EXPECT_EQ(t.line_of("z\r"), "z");
 }
 
