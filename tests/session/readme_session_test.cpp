@@ -14,11 +14,7 @@
 
 #include "platform/display.h"
 #include "platform/fonts.h"
-#include "platform/graphics.h"
-#include "platform/platform.h"
-#include "platform/tone.h"
-#include "session/analysis_steps.h"
-#include "session/session.h"
+#include "session/whole_run.h"
 
 namespace quor {
 namespace {
@@ -70,19 +66,10 @@ std::string run_typed(const std::string& typed) {
     fs::current_path(dir);
     StringConsole console(typed);
     {
-        CountingTone tone;
-        Io io(console, tone);
-        FixedClock clock(ClockReading{20, 12, 2011, 14, 5, 0, 0});
-        PermutationGenerator permutation_rng(1);
-        StartValueGenerator start_rng(1);
-        WindowConfigStore window;
-        Platform platform{io, clock, permutation_rng, start_rng, window};
         Fonts fonts;
         MemoryDisplay display(1);
-        Graphics graphics(window, fonts, display);
-        Session session(platform, graphics);
-        install_analysis_steps(session.steps);
-        session.run_program();
+        testing::WholeRun run(console, display, fonts);
+        run.run();
     }
     fs::current_path(previous);
     fs::remove_all(dir);

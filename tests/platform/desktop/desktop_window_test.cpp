@@ -16,12 +16,8 @@
 
 #include "platform/desktop_display.h"
 #include "platform/fonts.h"
-#include "platform/graphics.h"
 #include "platform/palette.h"
-#include "platform/platform.h"
-#include "platform/tone.h"
-#include "session/analysis_steps.h"
-#include "session/session.h"
+#include "session/whole_run.h"
 #include "x_screen.h"
 
 namespace quor {
@@ -105,9 +101,8 @@ TEST(DesktopWindow, ShowsTheGraphPixelForPixelAndItsWaitEndsAtTheWindow) {
     testing::XScreen screen(display->window_id());
     ASSERT_TRUE(screen.ok());
 
-    WindowConfigStore window;
     Fonts fonts;
-    Graphics graphics(window, fonts, *display);
+    std::unique_ptr<testing::WholeRun> run;  // made once the console is
     std::string difference = "the window never came on the screen";
     bool covered = false, hidden_by_close = false, reopened = false;
     std::string second_title;
@@ -120,10 +115,11 @@ TEST(DesktopWindow, ShowsTheGraphPixelForPixelAndItsWaitEndsAtTheWindow) {
         if (wait == 1) {
             // The window may take a moment to be painted. Then another window
             // covers it and goes; once it is painted again it is closed.
-            difference = first_difference(screen.pixels(640, 480), graphics.surface());
+            const Surface& surface = run->graphics.surface();
+            difference = first_difference(screen.pixels(640, 480), surface);
             if (difference.empty() && !covered) {
                 screen.cover();
-                covered = !first_difference(screen.pixels(640, 480), graphics.surface()).empty();
+                covered = !first_difference(screen.pixels(640, 480), surface).empty();
             } else if ((difference.empty() && covered) || round >= 300) {
                 screen.close();
             }
@@ -137,15 +133,8 @@ TEST(DesktopWindow, ShowsTheGraphPixelForPixelAndItsWaitEndsAtTheWindow) {
                               kWindowWait, "EXIT"},
                              at_wait);
     console.set_idle([&] { return display->events(); });
-    SilentTone tone;
-    Io io(console, tone);
-    FixedClock clock(ClockReading{20, 12, 2011, 14, 5, 0, 0});
-    PermutationGenerator permutation_rng(1);
-    StartValueGenerator start_rng(1);
-    Platform platform{io, clock, permutation_rng, start_rng, window};
-    Session session(platform, graphics);
-    install_analysis_steps(session.steps);
-    session.run_program();
+    run = std::make_unique<testing::WholeRun>(console, *display, fonts);
+    run->run();
 
     EXPECT_TRUE(covered);
     EXPECT_EQ(difference, "");
