@@ -42,10 +42,16 @@ struct DesktopDisplay::Window {
 };
 
 std::unique_ptr<DesktopDisplay> open_desktop_display(int width, int height, std::string& why_not) {
-    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+    // Only the desktops the environment names, never a screen of SDL's own
+    // that nobody sees (off-screen, a bare console).
+    std::string drivers;
+    if (set("DISPLAY")) drivers = "x11";
+    if (set("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+    if (drivers.empty()) {
         why_not = "there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return nullptr;
     }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     // The terminal keeps Ctrl-C and the screen saver; the window is drawn
     // into directly, pixel for pixel, without a graphics accelerator.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
