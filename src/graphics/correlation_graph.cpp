@@ -93,7 +93,7 @@ void GRAPHIT(GraphContext& gc, MatRef<const double> LIST, MatRef<const double> L
     g.SETCOLOR(PAIR_COLOUR);
     const double d = std::max(static_cast<double>(0.01f), std::min(1.0, 10.0 / std::sqrt(static_cast<double>(NPAIRS))));
     for (int j = 1; j <= NPAIRS; ++j) {
-        plot.dot(LIST2(1, j), pair_height(LIST2(2, j)), d);
+        plot.dot(x_on_axis(LIST2(1, j) / 100), pair_height(LIST2(2, j)), d);
     }
 
     // 7. Label of the pairs.
@@ -106,11 +106,12 @@ void GRAPHIT(GraphContext& gc, MatRef<const double> LIST, MatRef<const double> L
 
     // 8. Current curve; clipping leaves out the first and last HW bins.
     const double dot = static_cast<double>(0.1f);
+    auto bin_x = [&](int i) { return x_on_axis((LIST(1, i) - 0.5) / NPTS); };
     g.SETCOLOR(CURVE_COLOUR);
     const int from = CLIP ? std::max(1, HW) : 1;
     const int to = CLIP ? std::min(NPTS, NPTS - HW) : NPTS;
     for (int i = from; i <= to; ++i) {
-        plot.dot(LIST(1, i) / NPTS * 100, curve_height(LIST(2, i)), dot);
+        plot.dot(bin_x(i), curve_height(LIST(2, i)), dot);
     }
 
     // 9. Name of the curve.
@@ -125,7 +126,7 @@ void GRAPHIT(GraphContext& gc, MatRef<const double> LIST, MatRef<const double> L
         // 10. Kept lines, every bin.
         for (int k = 1; k <= NSAVED; ++k) {
             g.SETCOLOR(colours[static_cast<std::size_t>(k - 1)]);
-            for (int i = 1; i <= kept_bins; ++i) plot.dot(LIST(1, i) / NPTS * 100, curve_height(SAVE_LINE(k, i)), dot);
+            for (int i = 1; i <= kept_bins; ++i) plot.dot(bin_x(i), curve_height(SAVE_LINE(k, i)), dot);
         }
         // 11. Legend in the emptiest cell.
         plot.legend(vec_ref(colours), SAVE_NAME, NSAVED, 8);

@@ -1,12 +1,13 @@
 #include "platform/tetrachoric_correlation.h"
 
 #include <algorithm>
-#include <boost/math/distributions/normal.hpp>
 #include <boost/math/quadrature/gauss.hpp>
 #include <boost/math/tools/toms748_solve.hpp>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+
+#include "platform/normal_distribution.h"
 
 namespace quor {
 
@@ -16,8 +17,7 @@ using Rule = boost::math::quadrature::gauss<double, 20>;
 
 constexpr double TWO_PI = 2.0 * std::numbers::pi;
 
-// The standard normal distribution function.
-double phi(double x) { return 0.5 * std::erfc(-x / std::numbers::sqrt2); }
+double phi(double x) { return normal_cdf(x); }
 
 // P(X > h, Y > k) for |r| < 0.925: Plackett's integral over the arc sine of
 // the correlation, Phi(-h) Phi(-k) + 1/(2 pi) * integral of
@@ -130,9 +130,8 @@ void DTETCC(LibraryStatus& lib, MatRef<const int> ICOUNT, double& R) {
         return;
     }
     const double total = static_cast<double>(n);
-    const boost::math::normal standard;
-    const double h = boost::math::quantile(standard, static_cast<double>(row1) / total);
-    const double k = boost::math::quantile(standard, static_cast<double>(col1) / total);
+    const double h = normal_quantile(static_cast<double>(row1) / total);
+    const double k = normal_quantile(static_cast<double>(col1) / total);
     double rho = 0.0;
     if (!solve_correlation(h, k, static_cast<double>(a) / total, rho)) {
         lib.set(LIB_NUMERICAL_FAILURE);
