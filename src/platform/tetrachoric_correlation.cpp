@@ -17,8 +17,6 @@ using Rule = boost::math::quadrature::gauss<double, 20>;
 
 constexpr double TWO_PI = 2.0 * std::numbers::pi;
 
-double phi(double x) { return normal_cdf(x); }
-
 // P(X > h, Y > k) for |r| < 0.925: Plackett's integral over the arc sine of
 // the correlation, Phi(-h) Phi(-k) + 1/(2 pi) * integral of
 // exp(-(h^2 + k^2 - 2 h k sin t) / (2 cos^2 t)) for t from 0 to asin r.
@@ -33,7 +31,7 @@ double upper_moderate(double h, double k, double r) {
             sum += w[i] * std::exp((sn * hk - hs) / (1.0 - sn * sn));
         }
     }
-    return sum * asr / (2.0 * TWO_PI) + phi(-h) * phi(-k);
+    return sum * asr / (2.0 * TWO_PI) + normal_cdf(-h) * normal_cdf(-k);
 }
 
 // P(X > h, Y > k) for |r| >= 0.925: the integral about the singular
@@ -53,8 +51,8 @@ double upper_strong(double h, double k, double r) {
               (1.0 - c * (bs - as) * (1.0 - d * bs / 5.0) / 3.0 + c * d * as * as / 5.0);
         if (hk > -160.0) {
             const double b = std::sqrt(bs);
-            bvn -=
-                std::exp(-hk / 2.0) * std::sqrt(TWO_PI) * phi(-b / a) * b * (1.0 - c * bs * (1.0 - d * bs / 5.0) / 3.0);
+            bvn -= std::exp(-hk / 2.0) * std::sqrt(TWO_PI) * normal_cdf(-b / a) * b *
+                   (1.0 - c * bs * (1.0 - d * bs / 5.0) / 3.0);
         }
         a /= 2.0;
         for (std::size_t i = 0; i < x.size(); ++i) {
@@ -69,9 +67,9 @@ double upper_strong(double h, double k, double r) {
         }
         bvn = -bvn / TWO_PI;
     }
-    if (r > 0) return bvn + phi(-std::max(h, k));
+    if (r > 0) return bvn + normal_cdf(-std::max(h, k));
     bvn = -bvn;
-    if (k > h) bvn += h < 0 ? phi(k) - phi(h) : phi(-h) - phi(-k);
+    if (k > h) bvn += h < 0 ? normal_cdf(k) - normal_cdf(h) : normal_cdf(-h) - normal_cdf(-k);
     return bvn;
 }
 
@@ -82,8 +80,8 @@ double bivariate_normal_cdf(double h, double k, double rho) {
     rho = std::clamp(rho, -1.0, 1.0);
     // An infinite bound leaves one variable's distribution, or nothing.
     if (h == -INFINITY || k == -INFINITY) return 0.0;
-    if (h == INFINITY) return phi(k);
-    if (k == INFINITY) return phi(h);
+    if (h == INFINITY) return normal_cdf(k);
+    if (k == INFINITY) return normal_cdf(h);
     // P(X <= h, Y <= k) = P(-X >= -h, -Y >= -k).
     if (std::fabs(rho) < 0.925) return upper_moderate(-h, -k, rho);
     return upper_strong(-h, -k, rho);
