@@ -7,6 +7,7 @@
 
 #include "platform/bitmap_file.h"
 #include "platform/files.h"
+#include "platform/font_files.h"
 
 namespace quor {
 
@@ -263,6 +264,19 @@ int Graphics::SETFONT(std::string_view options) {
     font_request_ = r;
     font_options_ = std::string(options);
     return 0;
+}
+
+int Graphics::REGISTERFONTS(std::string_view filename) {
+    status_ = GR_OK;
+    FontRequest r;
+    r.typeface = font_file_typeface(filename);
+    r.height = font_request_.height > 0 ? font_request_.height : 12;
+    if (r.typeface.empty() || !fonts_.load(r)) {
+        status_ = GR_ERROR;
+        return -1;
+    }
+    font_request_.typeface = r.typeface;
+    return 1;
 }
 
 void Graphics::OUTGTEXT(std::string_view text) {

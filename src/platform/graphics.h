@@ -100,6 +100,11 @@ public:
     // without a height it keeps the height in use (12 at first). 0 on
     // success; negative (the font in use unchanged) when no face can be loaded.
     int SETFONT(std::string_view options);
+    // Registers a font file (see font_files.h): the typeface its name stands
+    // for becomes the one that option texts without a typeface take. The
+    // number of typefaces registered (1), or negative (nothing changes) when
+    // the name stands for no typeface or no face of it can be loaded.
+    int REGISTERFONTS(std::string_view filename);
     // Tenths of a degree, counterclockwise; 0 horizontal, 900 reading upwards.
     void SETGTEXTROTATION(int tenths) { rotation_ = tenths; }
     int rotation() const { return rotation_; }
@@ -151,7 +156,7 @@ private:
     int status_ = GR_OK;
 
     const FontFace* font_ = nullptr;
-    FontRequest font_request_;
+    FontRequest font_request_;  // of the font in use; its typeface may be a registered one
     std::string font_options_;
     int rotation_ = 0;
     std::vector<DrawnText>* trace_ = nullptr;
