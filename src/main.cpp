@@ -12,7 +12,7 @@
 #include "platform/random.h"
 #include "platform/tone.h"
 #include "platform/window_config.h"
-#include "session/analysis_steps.h"
+#include "pipeline/steps.h"
 #include "session/session.h"
 
 int main() {

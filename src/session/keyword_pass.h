@@ -15,7 +15,7 @@
 
 #include <span>
 
-#include "session/run.h"
+#include "state/run.h"
 #include "session/session.h"
 
 namespace quor {

@@ -1,6 +1,6 @@
 #include "session/keyword_table.h"
 
-#include "session/run.h"
+#include "console/text.h"
 
 namespace quor {
 

@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace quor {
+#include "state/run.h"
 
-// The number of command keywords.
-constexpr int NKEYWORDS = 118;
+namespace quor {
 
 namespace kw {
 // Position k of each keyword in KEYTABLE and COMPICK.

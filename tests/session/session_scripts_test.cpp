@@ -25,7 +25,7 @@
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "platform/tone.h"
-#include "session/analysis_steps.h"
+#include "pipeline/steps.h"
 #include "session/session.h"
 #include "unified_diff.h"
 

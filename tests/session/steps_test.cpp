@@ -16,8 +16,8 @@ using testing::StringSession;
 TEST(Steps, EachStepRecordsItsOwnSuccess) {
     StringSession t;
     std::vector<std::string> ran;
-    t.session.steps.distance = [&](Session&) { ran.push_back("distance"); return StepResult::ok; };
-    t.session.steps.correlation = [&](Session&) { ran.push_back("correlation"); return StepResult::ok; };
+    t.session.steps.distance = [&](StepContext&) { ran.push_back("distance"); return StepResult::ok; };
+    t.session.steps.correlation = [&](StepContext&) { ran.push_back("correlation"); return StepResult::ok; };
     quor::Run& r = t.run();
     r.DISTREQ = r.CORRREQ = true;
     r.IERR = true;  // as an AGGREGATE or a failing late handler leaves it
@@ -31,13 +31,13 @@ TEST(Steps, EachStepRecordsItsOwnSuccess) {
 TEST(Steps, FailedStepsAreNotRecordedAndMayAbandonTheLine) {
     StringSession t;
     std::vector<std::string> ran;
-    t.session.steps.distance = [&](Session& s) {
+    t.session.steps.distance = [&](StepContext& s) {
         ran.push_back("distance");
         s.run.IERR = true;  // a routine of the step failed; the line goes on
         return StepResult::failed;
     };
-    t.session.steps.correlation = [&](Session&) { ran.push_back("correlation"); return StepResult::abandon; };
-    t.session.steps.weighting = [&](Session&) { ran.push_back("weighting"); return StepResult::ok; };
+    t.session.steps.correlation = [&](StepContext&) { ran.push_back("correlation"); return StepResult::abandon; };
+    t.session.steps.weighting = [&](StepContext&) { ran.push_back("weighting"); return StepResult::ok; };
     quor::Run& r = t.run();
     r.HAVECORR = true;
     r.DISTREQ = r.CORRREQ = r.WEIGHT = true;
@@ -51,15 +51,15 @@ TEST(Steps, FailedStepsAreNotRecordedAndMayAbandonTheLine) {
 TEST(Steps, ModelStepTakesPrecedenceOverTheFieldEffect) {
     StringSession t;
     std::vector<std::string> ran;
-    t.session.steps.model = [&](Session&) { ran.push_back("model"); return StepResult::ok; };
-    t.session.steps.field_effect = [&](Session&) { ran.push_back("field"); return StepResult::ok; };
+    t.session.steps.model = [&](StepContext&) { ran.push_back("model"); return StepResult::ok; };
+    t.session.steps.field_effect = [&](StepContext&) { ran.push_back("field"); return StepResult::ok; };
     quor::Run& r = t.run();
     r.DOREQ = true;
     t.session.run_steps();
     r.NOWREQ = true;
     t.session.run_steps();
     EXPECT_EQ(ran, (std::vector<std::string>{"field", "model"}));
-    t.session.steps.weighting = [&](Session&) { return StepResult::end_now; };
+    t.session.steps.weighting = [&](StepContext&) { return StepResult::end_now; };
     r.WEIGHT = true;
     EXPECT_EQ(t.session.run_steps(), Flow::end_now);
 }

@@ -14,7 +14,7 @@
 // the last slice of a MOVE line the trend summary follows.
 #pragma once
 
-#include "session/session.h"
+#include "pipeline/steps.h"
 
 namespace quor {
 
@@ -46,7 +46,7 @@ SliceSums slice_sums(Io& io, Run& r, int N, double SLICE_TIME, VecRef<const doub
 // and weight, so that the zeros it adds outside a slice window are exact zeros.
 void finite_rows(const Run& r, int N, VecRef<bool> FINITE);
 
-// The step, for the Steps of the session.
-StepResult field_effect_step(Session& s);
+// The step, for its slot in Steps.
+StepResult field_effect_step(StepContext& s);
 
 }  // namespace quor

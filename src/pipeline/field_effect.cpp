@@ -1,4 +1,4 @@
-#include "session/field_effect.h"
+#include "pipeline/field_effect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,10 +10,10 @@
 #include "matrix/copies.h"
 #include "platform/number_text.h"
 #include "relations/line_form.h"
-#include "session/analysis_steps.h"
-#include "session/results_file.h"
-#include "session/smoothing.h"
-#include "session/time_slices.h"
+#include "pipeline/analysis_steps.h"
+#include "pipeline/results_file.h"
+#include "pipeline/smoothing.h"
+#include "pipeline/time_slices.h"
 
 namespace quor {
 
@@ -77,7 +77,7 @@ void show_results(Io& io, const Run& r, const SliceSums& s, double mean_now) {
 
 enum class SliceEnd { next, stop, abandon };
 
-SliceEnd run_slice(Session& s, int t, int n, VecRef<const double> UNIT_TIME, VecRef<const bool> FINITE,
+SliceEnd run_slice(StepContext& s, int t, int n, VecRef<const double> UNIT_TIME, VecRef<const bool> FINITE,
                    VecRef<bool> RECORDED) {
     Run& r = s.run;
     Io& io = s.io;
@@ -317,7 +317,7 @@ SliceSums slice_sums(Io& io, Run& r, int N, double SLICE_TIME, VecRef<const doub
     return s;
 }
 
-StepResult field_effect_step(Session& s) {
+StepResult field_effect_step(StepContext& s) {
     Run& r = s.run;
     Io& io = s.io;
     // The rows of the pairs: the units, or the cases when both were paired at

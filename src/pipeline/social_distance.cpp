@@ -15,7 +15,7 @@
 #include "matrix/dumps.h"
 #include "matrix/sorts.h"
 #include "platform/number_text.h"
-#include "session/analysis_steps.h"
+#include "pipeline/analysis_steps.h"
 
 namespace quor {
 
@@ -55,7 +55,7 @@ StepResult fail(Run& r, StepResult how) {
 
 }  // namespace
 
-StepResult social_distance(Session& s) {
+StepResult social_distance(StepContext& s) {
     Run& r = s.run;
     Io& io = s.io;
     if (r.AGGMODE) io.log_window(ff("Note that individual data are being used, not results of regressions."));

@@ -6,8 +6,8 @@
 #include <limits>
 #include <vector>
 
-#include "session/smoothing.h"
-#include "session_fixture.h"
+#include "pipeline/smoothing.h"
+#include "session/session_fixture.h"
 
 namespace quor {
 namespace {

@@ -15,7 +15,7 @@
 
 #include "core/mat.h"
 #include "platform/io.h"
-#include "session/session.h"
+#include "pipeline/steps.h"
 
 namespace quor {
 
@@ -71,6 +71,6 @@ std::string slice_name(double time);
 // its time is TIMES(t)) from MASK, DIST and GAM over their rows 1..N as the
 // field-effect step left them, MASK selecting NSELECTED pairs (i < j); with MOVE and RETAIN the curve joins the kept curves afterwards.
 // Returns abandon after an allocation failure or too many bins.
-StepResult correlation_curve(Session& s, int t, int N, int NSELECTED);
+StepResult correlation_curve(StepContext& s, int t, int N, int NSELECTED);
 
 }  // namespace quor

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/mat.h"
-#include "session/session.h"
+#include "pipeline/steps.h"
 
 namespace quor {
 
@@ -32,6 +32,6 @@ void unit_times(const Run& r, VecRef<double> UNIT_TIME);
 // the slices that reached results (RECORDED(t) true) are stretched over 500
 // points in a buffer of their own and drawn as trends against time; the kept
 // curves are then forgotten. Fewer than two such slices draw nothing and say so.
-void time_slice_summary(Session& s, VecRef<const bool> RECORDED);
+void time_slice_summary(StepContext& s, VecRef<const bool> RECORDED);
 
 }  // namespace quor

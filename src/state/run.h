@@ -27,6 +27,7 @@ constexpr int MAXVARS_RUN = 28;      // variables per case or unit
 constexpr int MAXUNITS = 2400;       // groups (units)
 constexpr int MAXID = 9999;          // highest group id
 constexpr int MAXKEYS = 125;         // slots of the keyword table
+constexpr int NKEYWORDS = 118;       // command keywords in it
 constexpr int BIGBUFFER_LEN = 1055;  // characters of a command line
 constexpr int NAME_LEN = 60;         // characters of a variable name
 constexpr int MAXLINEPTS = 1500;     // points of a graph line
@@ -278,11 +279,11 @@ struct Run {
     std::string RESFILENAME;            // its name (45 characters)
 
     // ---- the command line -----------------------------------------------------
-    std::vector<std::string> KEYTABLE;  // 125 slots of 8 characters
+    std::vector<std::string> KEYTABLE;  // 125 slots of 8 characters, filled by the session
     Vec<bool> COMPICK;                  // 125
     std::string BIGBUFFER;              // 1055 characters
 
-    // Gives every setting its start-up value and fills the keyword table.
+    // Gives every setting its start-up value.
     void startup();
     // The settings of one data file, set again before its name is asked.
     void per_file_reset();

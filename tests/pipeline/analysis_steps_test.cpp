@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "session/analysis_steps.h"
-#include "session_fixture.h"
+#include "pipeline/analysis_steps.h"
+#include "session/session_fixture.h"
 
 namespace quor {
 namespace {
@@ -333,7 +333,7 @@ TEST(CorrelationStep, FailuresLeaveNoFunctionAndDropTheLine) {
         load_towns(t);
         install_analysis_steps(t.session.steps);
         bool weighted = false;
-        t.session.steps.weighting = [&](Session&) { weighted = true; return StepResult::ok; };
+        t.session.steps.weighting = [&](StepContext&) { weighted = true; return StepResult::ok; };
         quor::Run& r = t.run();
         r.CORRMODE = CORR_MULTIPLE;
         r.CORRREQ = r.HAVECORR = r.WEIGHT = true;

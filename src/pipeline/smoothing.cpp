@@ -1,4 +1,4 @@
-#include "session/smoothing.h"
+#include "pipeline/smoothing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,7 +122,7 @@ void release_reported(Io& io, Vec<double>& v, Run& r) {
 // over rows 1..n, sorted by distance, with its smallest and largest distance.
 // The line forms hold just those pairs. False after an allocation failure
 // (reported).
-bool build_pair_list(Session& s, int n, int selected, int& NLISTED, double& dmin, double& dmax) {
+bool build_pair_list(StepContext& s, int n, int selected, int& NLISTED, double& dmin, double& dmax) {
     Run& r = s.run;
     Io& io = s.io;
     const int room = std::max(1, selected);
@@ -184,7 +184,7 @@ void keep_slice_curve(Run& r, int t) {
 
 }  // namespace
 
-StepResult correlation_curve(Session& s, int t, int N, int NSELECTED) {
+StepResult correlation_curve(StepContext& s, int t, int N, int NSELECTED) {
     Run& r = s.run;
     Io& io = s.io;
     int NLISTED = 0;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "session/run.h"
+#include "state/run.h"
 
 namespace quor {
 

@@ -4,7 +4,7 @@
 // the cases themselves.
 #include "platform/number_text.h"
 #include "relations/correlation_function.h"
-#include "session/analysis_steps.h"
+#include "pipeline/analysis_steps.h"
 
 namespace quor {
 
@@ -28,7 +28,7 @@ CorrelationData correlation_data(Run& r) {
 
 }  // namespace
 
-StepResult correlation_step(Session& s) {
+StepResult correlation_step(StepContext& s) {
     Run& r = s.run;
     Io& io = s.io;
     if (r.CORRMODE != CORR_SINGLE && r.CORRMODE != CORR_MULTIPLE) {

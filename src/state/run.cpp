@@ -1,7 +1,6 @@
-#include "session/run.h"
+#include "state/run.h"
 
 #include "core/alloc_status.h"
-#include "session/keyword_table.h"
 
 namespace quor {
 
@@ -34,7 +33,7 @@ Run::Run()
       SAVE_LINE(NLINES_KEPT, MAXLINEPTS),
       SAVE_NAME(blank_names(NLINES_KEPT, 8)),
       TIME(MAXCASES_RUN, 0.0),
-      KEYTABLE(make_keytable(MAXKEYS)),
+      KEYTABLE(blank_names(MAXKEYS, 8)),
       COMPICK(MAXKEYS, false),
       BIGBUFFER(BIGBUFFER_LEN, ' ') {
     startup();
@@ -128,7 +127,6 @@ void Run::startup() {
     MISSING = MISSING_VALUE;
     IERR = false;
 
-    KEYTABLE = make_keytable(MAXKEYS);
     for (int k = 1; k <= MAXKEYS; ++k) COMPICK(k) = false;
 }
 

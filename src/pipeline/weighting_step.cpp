@@ -14,14 +14,14 @@
 #include "console/word_matching.h"
 #include "matrix/allerr.h"
 #include "platform/number_text.h"
-#include "session/analysis_steps.h"
+#include "pipeline/analysis_steps.h"
 
 namespace quor {
 
 namespace {
 
 // Drops weights that were not completed.
-void drop_weights(Session& s) {
+void drop_weights(StepContext& s) {
     if (!s.run.WGHT.allocated()) return;
     bool ignored = false;
     int status = s.release_storage(s.run.WGHT);
@@ -31,7 +31,7 @@ void drop_weights(Session& s) {
 // The size of every unit into GPSIZE, once per loaded file: the variable
 // named "Size" or, failing that, the one the user chooses. Nested cases take
 // it from the unit data, other cases (each its own unit) from the case data.
-bool take_sizes(Session& s) {
+bool take_sizes(StepContext& s) {
     Run& r = s.run;
     Io& io = s.io;
     std::vector<std::string>& names = r.NESTED ? r.VAR2NAME : r.VARNAME;
@@ -59,7 +59,7 @@ bool take_sizes(Session& s) {
 
 }  // namespace
 
-StepResult weighting_step(Session& s) {
+StepResult weighting_step(StepContext& s) {
     Run& r = s.run;
     Io& io = s.io;
     r.STEPNAME = "Weighting";

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <limits>
 
-#include "session/field_effect.h"
-#include "session/results_file.h"
-#include "session/time_slices.h"
-#include "session_fixture.h"
+#include "pipeline/field_effect.h"
+#include "pipeline/results_file.h"
+#include "pipeline/time_slices.h"
+#include "session/session_fixture.h"
 
 namespace quor {
 namespace {

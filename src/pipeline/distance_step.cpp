@@ -5,8 +5,7 @@
 #include "matrix/allerr.h"
 #include "relations/distances.h"
 #include "relations/pair_steps.h"
-#include "session/analysis_steps.h"
-#include "session/field_effect.h"
+#include "pipeline/analysis_steps.h"
 
 namespace quor {
 
@@ -29,7 +28,7 @@ DistanceData distance_data(Run& r) {
 
 }  // namespace
 
-bool make_room_for_pairs(Session& s, int rows) {
+bool make_room_for_pairs(StepContext& s, int rows) {
     Run& r = s.run;
     if (!pairs_fit(s.io, rows, {}, r.IERR)) return false;
     if (room_of(r.DIST.ref()) >= rows) return true;
@@ -48,7 +47,7 @@ bool make_room_for_pairs(Session& s, int rows) {
     return status == ALLOC_OK;
 }
 
-StepResult distance_step(Session& s) {
+StepResult distance_step(StepContext& s) {
     Run& r = s.run;
     Io& io = s.io;
     if (r.DISTTYPE != DIST_GEO && r.DISTTYPE != DIST_FLAT && r.DISTTYPE != DIST_DIFF && r.DISTTYPE != DIST_OUT) {
@@ -91,13 +90,6 @@ StepResult distance_step(Session& s) {
     }
     r.DISTROWS = rows;
     return StepResult::ok;
-}
-
-void install_analysis_steps(Steps& steps) {
-    steps.distance = distance_step;
-    steps.correlation = correlation_step;
-    steps.weighting = weighting_step;
-    steps.field_effect = field_effect_step;
 }
 
 bool correlation_at_case_level(const Run& r) { return !r.NESTED || r.SOCIALSEL; }

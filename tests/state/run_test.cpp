@@ -1,8 +1,7 @@
 // The start-up values of the run settings and the resets per file and per line.
 #include <gtest/gtest.h>
 
-#include "session/keyword_table.h"
-#include "session/run.h"
+#include "state/run.h"
 
 namespace quor {
 namespace {
@@ -38,25 +37,6 @@ TEST(RunSettings, StartUpValues) {
     EXPECT_EQ(r.LIMIT, 100.0);
     EXPECT_TRUE(r.MENUMODE && r.MENUTLINE && r.OWNLOGIT && r.INTERCEPT);
     EXPECT_FALSE(r.PENDING || r.FIXEDEFFECTS || r.NCOLPLUS);
-}
-
-TEST(RunSettings, KeywordTableHoldsTheStoredForms) {
-    quor::Run r;
-    ASSERT_EQ(r.KEYTABLE.size(), 125u);
-    EXPECT_EQ(r.KEYTABLE[kw::DO - 1], "DO      ");
-    EXPECT_EQ(r.KEYTABLE[kw::CARTESIAN - 1], "CARTESIA");
-    EXPECT_EQ(r.KEYTABLE[kw::NOOUTLIE - 1], "NOOUTLIE");
-    EXPECT_EQ(r.KEYTABLE[kw::NOPERCENTAGE - 1], "NOPERCEN");
-    EXPECT_EQ(r.KEYTABLE[kw::HISTOGRAM - 1], "HISTOGRA");
-    EXPECT_EQ(r.KEYTABLE[kw::NOSHOW - 1], "NOSHOW  ");
-    EXPECT_EQ(r.KEYTABLE[118], "        ");
-    EXPECT_EQ(kw::NOSHOW, 118);
-    // No two keywords share their first five letters, which is all the matcher compares.
-    const auto& names = keyword_names();
-    ASSERT_EQ(names.size(), 118u);
-    for (std::size_t a = 0; a < names.size(); ++a)
-        for (std::size_t b = a + 1; b < names.size(); ++b)
-            EXPECT_NE(fixed_text(names[a], 5), fixed_text(names[b], 5)) << names[a] << " " << names[b];
 }
 
 // FILE keeps what is not reset per file and resets what is.
@@ -113,12 +93,12 @@ TEST(RunSettings, PerFileResetKeepsRunWideSettings) {
 TEST(RunSettings, PerLineResetClearsOnlyTheLineRequests) {
     quor::Run r;
     r.CMDMAXLEN = 3;
-    r.COMPICK(kw::DIST) = true;
+    r.COMPICK(21) = true;
     r.DOREQ = r.PERMUTEREQ = r.REGRESSREQ = r.CREATEREQ = r.USEREQ = r.CAPTUREREQ = r.NOWREQ = true;
     r.DISTREQ = r.CORRREQ = r.PERMDIST = true;
     r.per_line_reset();
     EXPECT_EQ(r.CMDMAXLEN, 10);
-    EXPECT_FALSE(r.COMPICK(kw::DIST));
+    EXPECT_FALSE(r.COMPICK(21));
     EXPECT_FALSE(r.DOREQ || r.PERMUTEREQ || r.REGRESSREQ || r.CREATEREQ || r.USEREQ || r.CAPTUREREQ || r.NOWREQ);
     // The distance and correlation requests stay until their step has run.
     EXPECT_TRUE(r.DISTREQ && r.CORRREQ && r.PERMDIST);

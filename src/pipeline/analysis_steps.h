@@ -17,21 +17,17 @@
 // paired, which clears every earlier pair result.
 #pragma once
 
-#include "session/session.h"
+#include "pipeline/steps.h"
 
 namespace quor {
 
-StepResult distance_step(Session& s);
-StepResult correlation_step(Session& s);
-StepResult weighting_step(Session& s);
+StepResult distance_step(StepContext& s);
+StepResult correlation_step(StepContext& s);
+StepResult weighting_step(StepContext& s);
 
 // The social grouping by chosen variables and the social distances laid out
 // over the cases (Hamming: sum of absolute differences; Cartesian: Euclidean).
-StepResult social_distance(Session& s);
-
-// Registers the three steps and the field-effect step in the session's table
-// of steps.
-void install_analysis_steps(Steps& steps);
+StepResult social_distance(StepContext& s);
 
 // True when the correlation step works on the cases: cases not nested in
 // groups, or the social kind chosen.
@@ -41,6 +37,6 @@ bool correlation_at_case_level(const Run& r);
 // 138). When they must grow, the earlier pair results are gone: their done
 // flags, HAVEDIST, HAVECORR and the row counts are cleared. False, with IERR
 // set, when the rows cannot be held.
-bool make_room_for_pairs(Session& s, int rows);
+bool make_room_for_pairs(StepContext& s, int rows);
 
 }  // namespace quor

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "session/field_effect.h"
+#include "pipeline/field_effect.h"
 #include "session/handlers.h"
-#include "session/smoothing.h"
-#include "session_fixture.h"
+#include "pipeline/smoothing.h"
+#include "session/session_fixture.h"
 
 namespace quor {
 namespace {

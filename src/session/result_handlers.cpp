@@ -1,25 +1,9 @@
-#include "session/results_file.h"
-
+// The handlers of the results file: RESULTS opens it once and turns the
+// recording on, NORESULTS turns it off.
 #include "files/run_log.h"
-#include "platform/number_text.h"
 #include "session/handlers.h"
 
 namespace quor {
-
-std::string field_effect_record(int number, bool with_time, double time, double effect, double range,
-                                double standardized, double strength) {
-    FreeLine line;
-    line << number;
-    if (with_time) line << time;
-    line << 1 << effect << range << standardized << strength;
-    return line.str();
-}
-
-void write_result_record(Run& r, const std::string& record) {
-    if (!r.RESULTSON || !r.RESFILE) return;
-    r.RESFILE->write_line(record);
-    r.RESFILE->flush();
-}
 
 Flow handle_results(Session& s) {
     Run& r = s.run;
