@@ -22,8 +22,9 @@ struct CorrelationData {
 
 CorrelationData correlation_data(Run& r) {
     if (!correlation_at_case_level(r))
-        return {vec_ref(r.VAR2NAME), vec_ref(r.CAPSNAME2), r.GPID2, r.VARS2, r.NVAR2, r.NUNITS};
-    return {vec_ref(r.VARNAME), vec_ref(r.CAPSNAME), r.GPID, r.VARS, r.NVARS, r.NCASES};
+        return {vec_ref(r.data.VAR2NAME), vec_ref(r.data.CAPSNAME2), r.data.GPID2,
+                r.data.VARS2, r.file.NVAR2, r.data.NUNITS};
+    return {vec_ref(r.data.VARNAME), vec_ref(r.data.CAPSNAME), r.data.GPID, r.data.VARS, r.data.NVARS, r.data.NCASES};
 }
 
 }  // namespace
@@ -31,31 +32,33 @@ CorrelationData correlation_data(Run& r) {
 StepResult correlation_step(StepContext& s) {
     Run& r = s.run;
     Io& io = s.io;
-    if (r.CORRMODE != CORR_SINGLE && r.CORRMODE != CORR_MULTIPLE) {
+    if (r.file.CORRMODE != CORR_SINGLE && r.file.CORRMODE != CORR_MULTIPLE) {
         // No mode chosen: nothing is computed, and GAM is not declared filled.
         return StepResult::failed;
     }
-    r.GAMROWS = 0;
+    r.file.GAMROWS = 0;
     CorrelationData d = correlation_data(r);
     // Cases that are paired need as many rows of the pair matrices; more
     // than they can hold is refused by the routines.
     if (d.rows <= MAXUNITS && !make_room_for_pairs(s, d.rows)) return StepResult::abandon;
 
     int nmisspair = 0;
-    if (r.CORRMODE == CORR_SINGLE) {
+    if (r.file.CORRMODE == CORR_SINGLE) {
         // The times are read only for the timed listing, which nothing turns on.
-        Vec<double> no_times(d.rows, r.MISSING);
-        DO_SINGLE_CORR(io, s.choosers, r.HAVESINGLE, d.rows, r.GAM, r.SAVEGAM, r.MISSING, d.nv, r.VECMODE, d.names,
-                       vec_ref(r.SAVE_NAME), d.values, r.DUMP, r.AGGMODE, r.DOGROUP, nmisspair, d.ids, r.TIMEFLAG,
-                       no_times, r.VEC_NOW, r.IERR);
+        Vec<double> no_times(d.rows, r.fixed.MISSING);
+        DO_SINGLE_CORR(io, s.choosers, r.file.HAVESINGLE, d.rows, r.pairs.GAM, r.pairs.SAVEGAM, r.fixed.MISSING, d.nv,
+                       r.settings.VECMODE, d.names, vec_ref(r.graph.SAVE_NAME), d.values, r.settings.DUMP,
+                       r.file.AGGMODE, r.file.DOGROUP, nmisspair, d.ids, r.file.TIMEFLAG, no_times, r.pairs.VEC_NOW,
+                       r.IERR);
     } else {
-        DO_MULT_CORR(io, s.choosers, r.HAVEMULT, d.rows, r.GAM, r.SAVEGAM, r.MISSING, r.REPLOTOK, r.BYWORDS, false,
-                     r.HASNAMES, d.keys, d.nv, d.names, d.values, r.DUMP, nmisspair, d.ids, r.PRODUCT, r.VEC_NOW,
-                     r.CORRZ, r.MINIME, r.PCT, r.IERR);
+        DO_MULT_CORR(io, s.choosers, r.file.HAVEMULT, d.rows, r.pairs.GAM, r.pairs.SAVEGAM, r.fixed.MISSING,
+                     r.settings.REPLOTOK, r.fixed.BYWORDS, false, r.data.HASNAMES, d.keys, d.nv, d.names, d.values,
+                     r.settings.DUMP, nmisspair, d.ids, r.settings.PRODUCT, r.pairs.VEC_NOW, r.settings.CORRZ,
+                     r.settings.MINIME, r.settings.PCT, r.IERR);
     }
     if (nmisspair >= 1) io.both(" Number of pairs with missing correlation: " + fmt_int(nmisspair, 5));
     if (r.IERR) return StepResult::abandon;
-    r.GAMROWS = d.rows;
+    r.file.GAMROWS = d.rows;
     return StepResult::ok;
 }
 

@@ -17,7 +17,7 @@
 
 namespace quor {
 
-int paired_rows(const Run& r) { return r.DISTROWS == r.GAMROWS ? r.DISTROWS : 0; }
+int paired_rows(const Run& r) { return r.file.DISTROWS == r.file.GAMROWS ? r.file.DISTROWS : 0; }
 
 namespace {
 
@@ -29,24 +29,25 @@ std::string sums_text(const SliceSums& s) {
 void debug_pair(Io& io, const Run& r, bool groups, int i, int j, VecRef<const double> UNIT_TIME,
                 const SliceSums& s) {
     if (groups) {
-        io.log(" " + fmt_int(r.GPID2(i), 4) + " " + fmt_int(r.GPID2(j), 4) + sums_text(s));
-    } else if (r.TIMEON) {
-        io.log(" " + fmt_int(r.GPID(i), 4) + " " + fmt_fixed(UNIT_TIME(i), 9, 2) + " " + fmt_int(r.GPID(j), 4) + " " +
-               fmt_fixed(UNIT_TIME(j), 9, 2) + sums_text(s));
+        io.log(" " + fmt_int(r.data.GPID2(i), 4) + " " + fmt_int(r.data.GPID2(j), 4) + sums_text(s));
+    } else if (r.file.TIMEON) {
+        io.log(" " + fmt_int(r.data.GPID(i), 4) + " " + fmt_fixed(UNIT_TIME(i), 9, 2) + " " +
+               fmt_int(r.data.GPID(j), 4) + " " + fmt_fixed(UNIT_TIME(j), 9, 2) + sums_text(s));
     } else {
-        io.log(" " + fmt_int(r.GPID(i), 4) + " " + fmt_int(r.GPID(j), 4) + sums_text(s));
+        io.log(" " + fmt_int(r.data.GPID(i), 4) + " " + fmt_int(r.data.GPID(j), 4) + sums_text(s));
     }
 }
 
 // The pair listing of DEBUG with DO: a pair without a distance or a correlation.
 void debug_missing(Io& io, const Run& r, bool groups, int i, int j, VecRef<const double> UNIT_TIME) {
     if (groups) {
-        io.log(ff("No valid observations for ", r.GPID2(i), r.GPID2(j)));
-    } else if (r.MOVE || r.TIMEON) {
-        io.log(" No valid observations for group " + fmt_int(r.GPID(i), 4) + " at time " + fmt_fixed(UNIT_TIME(i), 8, 2) +
-               " and group " + fmt_int(r.GPID(j), 4) + " at time " + fmt_fixed(UNIT_TIME(j), 8, 2) + ".");
+        io.log(ff("No valid observations for ", r.data.GPID2(i), r.data.GPID2(j)));
+    } else if (r.file.MOVE || r.file.TIMEON) {
+        io.log(" No valid observations for group " + fmt_int(r.data.GPID(i), 4) + " at time " +
+               fmt_fixed(UNIT_TIME(i), 8, 2) + " and group " + fmt_int(r.data.GPID(j), 4) + " at time " +
+               fmt_fixed(UNIT_TIME(j), 8, 2) + ".");
     } else {
-        io.log(ff("No valid observations for ", r.GPID(i), r.GPID(j)));
+        io.log(ff("No valid observations for ", r.data.GPID(i), r.data.GPID(j)));
     }
 }
 
@@ -69,7 +70,7 @@ void show_results(Io& io, const Run& r, const SliceSums& s, double mean_now) {
     };
     for (const std::string& line : lines) io.log(line);
     io.log(ff(" - - - - - - - - - - - - - - - "));
-    if (!r.MOVE || r.SLOW) {
+    if (!r.file.MOVE || r.settings.SLOW) {
         for (const std::string& line : lines) io.window(line);
         pause(io);
     }
@@ -81,11 +82,13 @@ SliceEnd run_slice(StepContext& s, int t, int n, VecRef<const double> UNIT_TIME,
                    VecRef<bool> RECORDED) {
     Run& r = s.run;
     Io& io = s.io;
-    const double slice_time = r.MOVE ? r.TIMES(t) : 0.0;
-    if (r.MOVE) io.log(" Analysis for time : " + fmt_fixed(slice_time, 8, 2));
-    if (r.MOVE || r.TIMEON) io.log(" Window for temporal comparability " + fmt_fixed(r.TWINDOW, 8, 2));
-    if (r.DEBUGDO)
-        io.log(ff(r.TIMEON ? "Gp(i), Time(i), Gp(j), Time(j), Num, L Den, F den" : "Gp(i), Gp(j), Num, L Den, F den"));
+    const double slice_time = r.file.MOVE ? r.slices.TIMES(t) : 0.0;
+    if (r.file.MOVE) io.log(" Analysis for time : " + fmt_fixed(slice_time, 8, 2));
+    if (r.file.MOVE || r.file.TIMEON)
+        io.log(" Window for temporal comparability " + fmt_fixed(r.settings.TWINDOW, 8, 2));
+    if (r.settings.DEBUGDO)
+        io.log(ff(r.file.TIMEON ? "Gp(i), Time(i), Gp(j), Time(j), Num, L Den, F den"
+                                : "Gp(i), Gp(j), Num, L Den, F den"));
 
     const SliceSums sums = slice_sums(io, r, n, slice_time, UNIT_TIME, FINITE);
     if (sums.value_count == 0) {
@@ -93,22 +96,23 @@ SliceEnd run_slice(StepContext& s, int t, int n, VecRef<const double> UNIT_TIME,
         return SliceEnd::next;
     }
     const double mean_now = sums.value_sum / sums.value_count;
-    if (r.MOVE) {
-        io.log_window(" Results for times " + fmt_fixed(slice_time - r.TWINDOW, 8, 2) + " - " +
-                      fmt_fixed(slice_time + r.TWINDOW, 8, 2));
-        if (r.SUMMARY) {
-            r.TIMERESULTS(1, t) = sums.NPAIRS;
-            r.TIMERESULTS(2, t) = sums.NUM / sums.LDEN;
-            r.TIMERESULTS(3, t) = sums.NUM / sums.FDEN;
-            r.TIMERESULTS(4, t) = sums.NUM / sums.FDEN * mean_now;
+    if (r.file.MOVE) {
+        io.log_window(" Results for times " + fmt_fixed(slice_time - r.settings.TWINDOW, 8, 2) + " - " +
+                      fmt_fixed(slice_time + r.settings.TWINDOW, 8, 2));
+        if (r.settings.SUMMARY) {
+            r.slices.TIMERESULTS(1, t) = sums.NPAIRS;
+            r.slices.TIMERESULTS(2, t) = sums.NUM / sums.LDEN;
+            r.slices.TIMERESULTS(3, t) = sums.NUM / sums.FDEN;
+            r.slices.TIMERESULTS(4, t) = sums.NUM / sums.FDEN * mean_now;
             RECORDED(t) = true;
         }
     }
     show_results(io, r, sums, mean_now);
-    r.NRESREC += 1;
-    write_result_record(r, field_effect_record(r.NRESREC, r.MOVE, slice_time, sums.NUM, sums.NUM / sums.LDEN,
-                                               sums.NUM / sums.FDEN, sums.NUM / sums.FDEN * mean_now));
-    if (r.NOSHOW) return SliceEnd::stop;
+    r.results.NRESREC += 1;
+    write_result_record(r,
+                        field_effect_record(r.results.NRESREC, r.file.MOVE, slice_time, sums.NUM, sums.NUM / sums.LDEN,
+                                            sums.NUM / sums.FDEN, sums.NUM / sums.FDEN * mean_now));
+    if (r.settings.NOSHOW) return SliceEnd::stop;
     // MASK selects exactly the pairs counted.
     return correlation_curve(s, t, n, sums.NPAIRS) == StepResult::abandon ? SliceEnd::abandon : SliceEnd::next;
 }
@@ -138,9 +142,9 @@ RowView<T> matrix_row(MatRef<T> M, int i) {
 void sum_row(Io& io, const Run& r, int i, int n, bool groups, bool i_inside, const std::vector<char>& in_slice,
              RowView<const double> dist_row, RowView<const double> gam_row, RowView<const double> weight_row,
              RowView<double> mask_row, VecRef<const double> UNIT_TIME, SliceSums& s) {
-    const double missing = r.MISSING;
+    const double missing = r.fixed.MISSING;
     for (int j = i + 1; j <= n; ++j) {
-        if (r.AGGMODE && !r.DOGROUP(j)) {
+        if (r.file.AGGMODE && !r.file.DOGROUP(j)) {
             mask_row[j] = 0.0;
             continue;
         }
@@ -148,21 +152,21 @@ void sum_row(Io& io, const Run& r, int i, int n, bool groups, bool i_inside, con
         const double gam = gam_row[j];
         if (dist == missing || gam == missing) {
             mask_row[j] = 0.0;
-            if (r.DEBUGDO) debug_missing(io, r, groups, i, j, UNIT_TIME);
+            if (r.settings.DEBUGDO) debug_missing(io, r, groups, i, j, UNIT_TIME);
             continue;
         }
-        if (!r.SELF && (groups ? r.GPID2(i) == r.GPID2(j) : r.GPID(i) == r.GPID(j))) {
+        if (!r.settings.SELF && (groups ? r.data.GPID2(i) == r.data.GPID2(j) : r.data.GPID(i) == r.data.GPID(j))) {
             mask_row[j] = 0.0;
             continue;
         }
-        const double w = r.WEIGHT ? weight_row[j] : 1.0;
-        double d = r.LOG ? std::log(dist + 1.0) : dist;
+        const double w = r.file.WEIGHT ? weight_row[j] : 1.0;
+        double d = r.file.LOG ? std::log(dist + 1.0) : dist;
         s.NPAIRS += 1;
         bool inside = true;
-        if (r.MOVE)
+        if (r.file.MOVE)
             inside = i_inside && in_slice[static_cast<std::size_t>(j)];
-        else if (r.TIMEON)
-            inside = inside_pair_window(UNIT_TIME(i), UNIT_TIME(j), r.TWINDOW, missing);
+        else if (r.file.TIMEON)
+            inside = inside_pair_window(UNIT_TIME(i), UNIT_TIME(j), r.settings.TWINDOW, missing);
         const double mask = inside ? 1.0 : 0.0;
         mask_row[j] = mask;
         if (!inside) s.NPAIRS -= 1;
@@ -170,7 +174,7 @@ void sum_row(Io& io, const Run& r, int i, int n, bool groups, bool i_inside, con
         s.NUM = s.NUM + gam * d * w;
         s.LDEN = s.LDEN + gam * w * mask;
         s.FDEN = s.FDEN + d * w;
-        if (r.DEBUGDO && inside) debug_pair(io, r, groups, i, j, UNIT_TIME, s);
+        if (r.settings.DEBUGDO && inside) debug_pair(io, r, groups, i, j, UNIT_TIME, s);
     }
 }
 
@@ -205,18 +209,18 @@ class PairTiles {
 public:
     PairTiles(const Run& r, int n)
         : r_(r), n_(n), size_(static_cast<std::size_t>(TILE) * n), dist_(size_), gam_(size_),
-          weight_(r.WEIGHT ? size_ : 0) {}
+          weight_(r.file.WEIGHT ? size_ : 0) {}
     // Reads rows i0 .. i1.
     void gather(int i0, int i1) {
         i0_ = i0;
-        gather_rows(r_.DIST, i0, i1, n_, dist_);
-        gather_rows(r_.GAM, i0, i1, n_, gam_);
-        if (r_.WEIGHT) gather_rows(r_.WGHT, i0, i1, n_, weight_);
+        gather_rows(r_.pairs.DIST, i0, i1, n_, dist_);
+        gather_rows(r_.pairs.GAM, i0, i1, n_, gam_);
+        if (r_.file.WEIGHT) gather_rows(r_.on_demand.WGHT, i0, i1, n_, weight_);
     }
     RowView<const double> dist(int i) const { return buffer_row(dist_, i, i0_, n_); }
     RowView<const double> gam(int i) const { return buffer_row(gam_, i, i0_, n_); }
     RowView<const double> weight(int i) const {
-        return r_.WEIGHT ? buffer_row(weight_, i, i0_, n_) : RowView<const double>{};
+        return r_.file.WEIGHT ? buffer_row(weight_, i, i0_, n_) : RowView<const double>{};
     }
     std::size_t size() const { return size_; }
 
@@ -230,8 +234,8 @@ private:
 
 // Whether unit i counts in the per-unit values of the slice.
 void count_value(const Run& r, int i, bool i_inside, SliceSums& s) {
-    if (!(r.MOVE && !i_inside) && r.VEC_NOW(i) != r.MISSING) {
-        s.value_sum += std::fabs(r.VEC_NOW(i));
+    if (!(r.file.MOVE && !i_inside) && r.pairs.VEC_NOW(i) != r.fixed.MISSING) {
+        s.value_sum += std::fabs(r.pairs.VEC_NOW(i));
         s.value_count += 1;
     }
 }
@@ -249,11 +253,13 @@ void finite_rows(const Run& r, int N, VecRef<bool> FINITE) {
             const RowView<const double> dist = tiles.dist(i), gam = tiles.gam(i), weight = tiles.weight(i);
             bool finite = true;
             for (int j = i + 1; j <= n && finite; ++j) {
-                if (r.AGGMODE && !r.DOGROUP(j)) continue;
-                if (dist[j] == r.MISSING || gam[j] == r.MISSING) continue;
-                if (!r.SELF && (groups ? r.GPID2(i) == r.GPID2(j) : r.GPID(i) == r.GPID(j))) continue;
-                const double d = r.LOG ? std::log(dist[j] + 1.0) : dist[j];
-                const double w = r.WEIGHT ? weight[j] : 1.0;
+                if (r.file.AGGMODE && !r.file.DOGROUP(j)) continue;
+                if (dist[j] == r.fixed.MISSING || gam[j] == r.fixed.MISSING) continue;
+                if (!r.settings.SELF &&
+                    (groups ? r.data.GPID2(i) == r.data.GPID2(j) : r.data.GPID(i) == r.data.GPID(j)))
+                    continue;
+                const double d = r.file.LOG ? std::log(dist[j] + 1.0) : dist[j];
+                const double w = r.file.WEIGHT ? weight[j] : 1.0;
                 finite = std::isfinite(gam[j]) && std::isfinite(d) && std::isfinite(w) && std::isfinite(gam[j] * w);
             }
             FINITE(i) = finite;
@@ -269,27 +275,29 @@ SliceSums slice_sums(Io& io, Run& r, int N, double SLICE_TIME, VecRef<const doub
     const bool groups = !correlation_at_case_level(r);
     // Which rows lie inside the slice window.
     std::vector<char> in_slice(static_cast<std::size_t>(n) + 1, 1);
-    if (r.MOVE)
+    if (r.file.MOVE)
         for (int i = 1; i <= n; ++i)
-            in_slice[static_cast<std::size_t>(i)] = inside_slice(UNIT_TIME(i), SLICE_TIME, r.TWINDOW, r.MISSING);
+            in_slice[static_cast<std::size_t>(i)] =
+                inside_slice(UNIT_TIME(i), SLICE_TIME, r.settings.TWINDOW, r.fixed.MISSING);
     const RowView<const double> no_weights{};
 
-    if (r.MOVE && !r.DEBUGDO && FINITE.size() >= n) {
+    if (r.file.MOVE && !r.settings.DEBUGDO && FINITE.size() >= n) {
         // Every pair of a row outside the slice gets MASK 0.0 and adds a zero
         // to each sum, which leaves the sums as they are when its values are
         // finite: such rows are passed over, their MASK entries cleared.
         for (int j = 2; j <= n; ++j) {
-            double* column = r.MASK.col(j).data();
+            double* column = r.pairs.MASK.col(j).data();
             for (int i = 1; i < j; ++i) column[i - 1] = 0.0;
         }
         for (int i = 1; i <= n; ++i) {
-            if (r.AGGMODE && !r.DOGROUP(i)) continue;
+            if (r.file.AGGMODE && !r.file.DOGROUP(i)) continue;
             const bool i_inside = in_slice[static_cast<std::size_t>(i)];
             count_value(r, i, i_inside, s);
             if (!i_inside && FINITE(i)) continue;
-            sum_row(io, r, i, n, groups, i_inside, in_slice, matrix_row<const double>(r.DIST, i),
-                    matrix_row<const double>(r.GAM, i), r.WEIGHT ? matrix_row<const double>(r.WGHT, i) : no_weights,
-                    matrix_row<double>(r.MASK, i), UNIT_TIME, s);
+            sum_row(io, r, i, n, groups, i_inside, in_slice, matrix_row<const double>(r.pairs.DIST, i),
+                    matrix_row<const double>(r.pairs.GAM, i),
+                    r.file.WEIGHT ? matrix_row<const double>(r.on_demand.WGHT, i) : no_weights,
+                    matrix_row<double>(r.pairs.MASK, i), UNIT_TIME, s);
         }
         return s;
     }
@@ -303,7 +311,7 @@ SliceSums slice_sums(Io& io, Run& r, int N, double SLICE_TIME, VecRef<const doub
         tiles.gather(i0, i1);
         for (int i = i0; i <= i1; ++i) {
             RowView<double> mask_row{mask_rows.data() + static_cast<std::size_t>(i - i0) * n, 1, 0};
-            if (r.AGGMODE && !r.DOGROUP(i)) {
+            if (r.file.AGGMODE && !r.file.DOGROUP(i)) {
                 for (int j = i + 1; j <= n; ++j) mask_row[j] = 0.0;
                 continue;
             }
@@ -312,7 +320,7 @@ SliceSums slice_sums(Io& io, Run& r, int N, double SLICE_TIME, VecRef<const doub
             sum_row(io, r, i, n, groups, i_inside, in_slice, tiles.dist(i), tiles.gam(i), tiles.weight(i), mask_row,
                     UNIT_TIME, s);
         }
-        scatter_rows(r.MASK, i0, i1, n, mask_rows);
+        scatter_rows(r.pairs.MASK, i0, i1, n, mask_rows);
     }
     return s;
 }
@@ -322,22 +330,22 @@ StepResult field_effect_step(StepContext& s) {
     Io& io = s.io;
     // The rows of the pairs: the units, or the cases when both were paired at
     // case level.
-    const int n = paired_rows(r) > 0 ? paired_rows(r) : r.NUNITS;
-    if (n > r.MASK.ld() || n > r.MASK.ncd() || n > r.DIST.ld() || n > r.GAM.ld() || n > r.VEC_NOW.size() ||
-        n > r.DOGROUP.size()) {
+    const int n = paired_rows(r) > 0 ? paired_rows(r) : r.data.NUNITS;
+    if (n > r.pairs.MASK.ld() || n > r.pairs.MASK.ncd() || n > r.pairs.DIST.ld() || n > r.pairs.GAM.ld() ||
+        n > r.pairs.VEC_NOW.size() || n > r.file.DOGROUP.size()) {
         ERRMESS(io, 138, r.IERR);
         return StepResult::abandon;
     }
-    if (r.AGGMODE && !r.SOCIALSEL)
-        SET_MASK(r.MASK, r.MASK.ld(), n, r.DOGROUP);
+    if (r.file.AGGMODE && !r.file.SOCIALSEL)
+        SET_MASK(r.pairs.MASK, r.pairs.MASK.ld(), n, r.file.DOGROUP);
     else
-        SETRMAT(r.MASK, r.MASK.ld(), n, n, 1.0);
+        SETRMAT(r.pairs.MASK, r.pairs.MASK.ld(), n, n, 1.0);
     r.IERR = false;
-    if (!r.HAVEDIST) {
+    if (!r.file.HAVEDIST) {
         io.both(ff("No distances computed."));
         return StepResult::abandon;
     }
-    if (!r.HAVECORR) {
+    if (!r.file.HAVECORR) {
         io.both(ff("No correlation function computed."));
         return StepResult::abandon;
     }
@@ -346,38 +354,38 @@ StepResult field_effect_step(StepContext& s) {
         io.log_window(ff("compute them again."));
         return StepResult::abandon;
     }
-    if (r.WEIGHT && !(r.WGHT.allocated() && r.WGHT.ld() >= n && r.WGHT.ncd() >= n)) {
+    if (r.file.WEIGHT && !(r.on_demand.WGHT.allocated() && r.on_demand.WGHT.ld() >= n && r.on_demand.WGHT.ncd() >= n)) {
         io.log_window(ff("No pair weights for these units; use WEIGHT CREATE."));
         return StepResult::abandon;
     }
 
-    const int nslices = r.MOVE ? r.NTIMES : 1;
+    const int nslices = r.file.MOVE ? r.slices.NTIMES : 1;
     Vec<bool> recorded;
     Vec<double> unit_time;
-    int status = recorded.allocate(std::max(0, r.MOVE ? nslices : 0));
+    int status = recorded.allocate(std::max(0, r.file.MOVE ? nslices : 0));
     if (status == ALLOC_OK) status = unit_time.allocate(n);
-    if (status == ALLOC_OK && r.MOVE && r.SUMMARY &&
-        !(r.TIMERESULTS.allocated() && r.TIMERESULTS.ncd() >= nslices)) {
-        r.TIMERESULTS.release();
-        status = r.TIMERESULTS.allocate(5, std::max(1, nslices));
+    if (status == ALLOC_OK && r.file.MOVE && r.settings.SUMMARY &&
+        !(r.slices.TIMERESULTS.allocated() && r.slices.TIMERESULTS.ncd() >= nslices)) {
+        r.slices.TIMERESULTS.release();
+        status = r.slices.TIMERESULTS.allocate(5, std::max(1, nslices));
     }
     if (status != ALLOC_OK) {
-        ALLERR(io, status, r.IERR, r.STEPNAME);
+        ALLERR(io, status, r.IERR, r.settings.STEPNAME);
         return StepResult::abandon;
     }
-    if (r.MOVE || r.TIMEON) unit_times(r, unit_time);
+    if (r.file.MOVE || r.file.TIMEON) unit_times(r, unit_time);
     // With several slices, the rows whose pairs hold only finite values are
     // found once, so that each slice can pass over those outside its window.
     Vec<bool> finite;
-    if (r.MOVE && nslices > 1 && !r.DEBUGDO && finite.allocate(n) == ALLOC_OK) finite_rows(r, n, finite);
+    if (r.file.MOVE && nslices > 1 && !r.settings.DEBUGDO && finite.allocate(n) == ALLOC_OK) finite_rows(r, n, finite);
 
     for (int t = 1; t <= nslices; ++t) {
         SliceEnd end = run_slice(s, t, n, unit_time, finite, recorded);
         if (end == SliceEnd::abandon) return StepResult::abandon;
         if (end == SliceEnd::stop) return StepResult::ok;
     }
-    r.DEBUGDO = false;
-    if (r.MOVE) time_slice_summary(s, recorded);
+    r.settings.DEBUGDO = false;
+    if (r.file.MOVE) time_slice_summary(s, recorded);
     return StepResult::ok;
 }
 

@@ -15,9 +15,9 @@ std::string field_effect_record(int number, bool with_time, double time, double 
 }
 
 void write_result_record(Run& r, const std::string& record) {
-    if (!r.RESULTSON || !r.RESFILE) return;
-    r.RESFILE->write_line(record);
-    r.RESFILE->flush();
+    if (!r.results.RESULTSON || !r.results.RESFILE) return;
+    r.results.RESFILE->write_line(record);
+    r.results.RESFILE->flush();
 }
 
 }  // namespace quor

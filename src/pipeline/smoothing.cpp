@@ -115,7 +115,7 @@ namespace {
 void release_reported(Io& io, Vec<double>& v, Run& r) {
     int status = v.release();
     bool ignored = false;
-    if (status != ALLOC_OK) ALLERR(io, status, ignored, r.STEPNAME);
+    if (status != ALLOC_OK) ALLERR(io, status, ignored, r.settings.STEPNAME);
 }
 
 // The pair list LIST(1..2, 1..NLISTED) of the `selected` pairs MASK selects
@@ -130,37 +130,38 @@ bool build_pair_list(StepContext& s, int n, int selected, int& NLISTED, double& 
     int status = GAMLINE.allocate(room);
     if (status == ALLOC_OK) status = DISTLINE.allocate(room);
     if (status != ALLOC_OK) {
-        ALLERR(io, status, r.IERR, r.STEPNAME);
+        ALLERR(io, status, r.IERR, r.settings.STEPNAME);
         return false;
     }
     int ndist = 0, ngam = 0;
-    MAT2LINM(io, r.DIST, n, n, r.DIST.ld(), DISTLINE, r.DEBUGDO, true, false, ndist, r.MASK);
-    MAT2LINM(io, r.GAM, n, n, r.GAM.ld(), GAMLINE, r.DEBUGDO, true, false, ngam, r.MASK);
+    MAT2LINM(io, r.pairs.DIST, n, n, r.pairs.DIST.ld(), DISTLINE, r.settings.DEBUGDO, true, false, ndist, r.pairs.MASK);
+    MAT2LINM(io, r.pairs.GAM, n, n, r.pairs.GAM.ld(), GAMLINE, r.settings.DEBUGDO, true, false, ngam, r.pairs.MASK);
     NLISTED = 0;
-    STRIPMISS2(DISTLINE, GAMLINE, std::min(ndist, ngam), NLISTED, r.MISSING);
+    STRIPMISS2(DISTLINE, GAMLINE, std::min(ndist, ngam), NLISTED, r.fixed.MISSING);
 
-    if (!r.LIST.allocated() || r.LIST.ncd() < NLISTED) {
-        r.LIST.release();
-        status = r.LIST.allocate(2, std::max(1, NLISTED));
+    if (!r.pairs.LIST.allocated() || r.pairs.LIST.ncd() < NLISTED) {
+        r.pairs.LIST.release();
+        status = r.pairs.LIST.allocate(2, std::max(1, NLISTED));
         if (status != ALLOC_OK) {
-            ALLERR(io, status, r.IERR, r.STEPNAME);
+            ALLERR(io, status, r.IERR, r.settings.STEPNAME);
             return false;
         }
     }
     dmin = 999999999999.0;
     dmax = 0.0;
     for (int k = 1; k <= NLISTED; ++k) {
-        r.LIST(1, k) = GAMLINE(k);
-        r.LIST(2, k) = r.LOG ? std::log(DISTLINE(k) + 1.0) : DISTLINE(k);
-        if (r.LIST(2, k) < dmin) dmin = r.LIST(2, k);
-        if (r.LIST(2, k) > dmax) dmax = r.LIST(2, k);
+        r.pairs.LIST(1, k) = GAMLINE(k);
+        r.pairs.LIST(2, k) = r.file.LOG ? std::log(DISTLINE(k) + 1.0) : DISTLINE(k);
+        if (r.pairs.LIST(2, k) < dmin) dmin = r.pairs.LIST(2, k);
+        if (r.pairs.LIST(2, k) > dmax) dmax = r.pairs.LIST(2, k);
     }
-    REALSORT2(r.LIST, NLISTED);
+    REALSORT2(r.pairs.LIST, NLISTED);
 
-    if (r.SPIT) {
-        io.log(ff(r.LOG ? "            Corr-Func            Log-Distance" : "            Corr-Func                Distance"));
+    if (r.settings.SPIT) {
+        io.log(ff(r.file.LOG ? "            Corr-Func            Log-Distance"
+                             : "            Corr-Func                Distance"));
         for (int k = 1; k <= NLISTED; ++k)
-            io.log(" " + fmt_fixed(r.LIST(1, k), 20, 5) + "     " + fmt_fixed(r.LIST(2, k), 20, 5));
+            io.log(" " + fmt_fixed(r.pairs.LIST(1, k), 20, 5) + "     " + fmt_fixed(r.pairs.LIST(2, k), 20, 5));
     }
     release_reported(io, DISTLINE, r);
     release_reported(io, GAMLINE, r);
@@ -170,16 +171,16 @@ bool build_pair_list(StepContext& s, int n, int selected, int& NLISTED, double& 
 // With MOVE and RETAIN the curve just drawn joins the kept curves; beyond
 // five the oldest goes.
 void keep_slice_curve(Run& r, int t) {
-    r.NSAVED += 1;
-    if (r.NSAVED > NLINES_KEPT - 1) {
+    r.graph.NSAVED += 1;
+    if (r.graph.NSAVED > NLINES_KEPT - 1) {
         for (int k = 1; k <= NLINES_KEPT - 2; ++k) {
-            for (int p = 1; p <= MAXLINEPTS; ++p) r.SAVE_LINE(k, p) = r.SAVE_LINE(k + 1, p);
-            r.SAVE_NAME[static_cast<std::size_t>(k - 1)] = r.SAVE_NAME[static_cast<std::size_t>(k)];
+            for (int p = 1; p <= MAXLINEPTS; ++p) r.graph.SAVE_LINE(k, p) = r.graph.SAVE_LINE(k + 1, p);
+            r.graph.SAVE_NAME[static_cast<std::size_t>(k - 1)] = r.graph.SAVE_NAME[static_cast<std::size_t>(k)];
         }
-        r.NSAVED = NLINES_KEPT - 1;
+        r.graph.NSAVED = NLINES_KEPT - 1;
     }
-    for (int p = 1; p <= MAXLINEPTS; ++p) r.SAVE_LINE(r.NSAVED, p) = r.SAVE_LINE(NLINES_KEPT, p);
-    r.SAVE_NAME[static_cast<std::size_t>(r.NSAVED - 1)] = slice_name(r.TIMES(t));
+    for (int p = 1; p <= MAXLINEPTS; ++p) r.graph.SAVE_LINE(r.graph.NSAVED, p) = r.graph.SAVE_LINE(NLINES_KEPT, p);
+    r.graph.SAVE_NAME[static_cast<std::size_t>(r.graph.NSAVED - 1)] = slice_name(r.slices.TIMES(t));
 }
 
 }  // namespace
@@ -190,17 +191,17 @@ StepResult correlation_curve(StepContext& s, int t, int N, int NSELECTED) {
     int NLISTED = 0;
     double dmin = 0.0, dmax = 0.0;
     if (!build_pair_list(s, N, NSELECTED, NLISTED, dmin, dmax)) return StepResult::abandon;
-    if (r.RUSH) return StepResult::ok;
+    if (r.settings.RUSH) return StepResult::ok;
 
-    r.STEPNAME = "Smoothing";
+    r.settings.STEPNAME = "Smoothing";
     Vec<double> smooth_store;
-    int status = smooth_store.allocate(2 * std::max(r.NPTS, NLISTED));
+    int status = smooth_store.allocate(2 * std::max(r.fixed.NPTS, NLISTED));
     if (status != ALLOC_OK) {
-        ALLERR(io, status, r.IERR, r.STEPNAME);
+        ALLERR(io, status, r.IERR, r.settings.STEPNAME);
         return StepResult::abandon;
     }
-    MatRef<double> SMOOTH(smooth_store.data(), 2, std::max(r.NPTS, NLISTED));
-    if (r.NPTS > MAXBINS) {
+    MatRef<double> SMOOTH(smooth_store.data(), 2, std::max(r.fixed.NPTS, NLISTED));
+    if (r.fixed.NPTS > MAXBINS) {
         const std::string over = ff("Number of points for computation exceeds maximum");
         const std::string aborted = ff("Analyses aborted.");
         io.log(over);
@@ -214,33 +215,34 @@ StepResult correlation_curve(StepContext& s, int t, int N, int NSELECTED) {
         return StepResult::ok;
     }
 
-    bin_means(io, r.LIST, NLISTED, dmin, dmax, r.NPTS, SMOOTH);
-    if (!fill_gaps(SMOOTH, r.NPTS)) {
+    bin_means(io, r.pairs.LIST, NLISTED, dmin, dmax, r.fixed.NPTS, SMOOTH);
+    if (!fill_gaps(SMOOTH, r.fixed.NPTS)) {
         io.log_window(ff("No pairs to smooth; no correlation graph is drawn."));
         return StepResult::ok;
     }
     Mat<double> SMOOTHED;
     status = SMOOTHED.allocate(2, MAXBINS);
     if (status != ALLOC_OK) {
-        ALLERR(io, status, r.IERR, r.STEPNAME);
+        ALLERR(io, status, r.IERR, r.settings.STEPNAME);
         return StepResult::abandon;
     }
-    const int half_width = r.NPTS / r.KERNEL;
-    kernel_passes(SMOOTH, SMOOTHED, r.NPTS, half_width, r.TEXTURE, r.SAVE_LINE);
-    raw_points(r.LIST, NLISTED, dmin, dmax, SMOOTH);
+    const int half_width = r.fixed.NPTS / r.settings.KERNEL;
+    kernel_passes(SMOOTH, SMOOTHED, r.fixed.NPTS, half_width, r.settings.TEXTURE, r.graph.SAVE_LINE);
+    raw_points(r.pairs.LIST, NLISTED, dmin, dmax, SMOOTH);
 
-    r.SAVE_NAME[NLINES_KEPT - 1] = r.MOVE ? slice_name(r.TIMES(t)) : std::string(8, ' ');
+    r.graph.SAVE_NAME[NLINES_KEPT - 1] = r.file.MOVE ? slice_name(r.slices.TIMES(t)) : std::string(8, ' ');
     GraphContext gc{io, s.graphics, s.platform.clock};
-    int maxx = r.MAXX, maxy = r.MAXY;
-    const bool wait = !(r.MOVE && !r.SLOW);
-    GRAPHIT(gc, SMOOTHED, SMOOTH, r.NPTS, NLISTED, r.CAPTUREREQ, r.FIRSTGRAPH, maxx, maxy, r.CROP, r.LOCK,
-            std::min(dmin, dmax), dmax, r.SAVE_LINE, MAXLINEPTS, vec_ref(r.SAVE_NAME), r.NSAVED, r.HIDE, r.VERSION,
-            r.WINCONFIGOK, r.WINCONFIG, wait, r.CLIP, half_width);
-    r.MAXX = static_cast<std::int16_t>(maxx);
-    r.MAXY = static_cast<std::int16_t>(maxy);
+    int maxx = r.fixed.MAXX, maxy = r.fixed.MAXY;
+    const bool wait = !(r.file.MOVE && !r.settings.SLOW);
+    GRAPHIT(gc, SMOOTHED, SMOOTH, r.fixed.NPTS, NLISTED, r.line.CAPTUREREQ, r.graph.FIRSTGRAPH, maxx, maxy,
+            r.settings.CROP, r.settings.LOCK, std::min(dmin, dmax), dmax, r.graph.SAVE_LINE, MAXLINEPTS,
+            vec_ref(r.graph.SAVE_NAME), r.graph.NSAVED, r.settings.HIDE, r.fixed.VERSION, r.fixed.WINCONFIGOK,
+            r.fixed.WINCONFIG, wait, r.settings.CLIP, half_width);
+    r.fixed.MAXX = static_cast<std::int16_t>(maxx);
+    r.fixed.MAXY = static_cast<std::int16_t>(maxy);
     release_reported(io, smooth_store, r);
 
-    if (r.MOVE && r.RETAIN) keep_slice_curve(r, t);
+    if (r.file.MOVE && r.settings.RETAIN) keep_slice_curve(r, t);
     return StepResult::ok;
 }
 

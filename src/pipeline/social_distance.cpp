@@ -27,16 +27,16 @@ constexpr const char* kStepName = "Data Prep";
 double row_distance(const Run& r, MatRef<const double> X, VecRef<const bool> chosen, int a, int b) {
     double sum = 0.0;
     int n = 0;
-    for (int k = 1; k <= r.NVARS; ++k) {
+    for (int k = 1; k <= r.data.NVARS; ++k) {
         if (!chosen(k)) continue;
         const double xa = X(a, k), xb = X(b, k);
-        if (xa == r.MISSING || xb == r.MISSING) continue;
+        if (xa == r.fixed.MISSING || xb == r.fixed.MISSING) continue;
         const double d = xa - xb;
-        sum += r.HAMMINGSEL ? std::fabs(d) : d * d;
+        sum += r.file.HAMMINGSEL ? std::fabs(d) : d * d;
         ++n;
     }
-    if (r.CARTSEL) sum = std::sqrt(sum);
-    if (n < 1) sum = r.MISSING;
+    if (r.file.CARTSEL) sum = std::sqrt(sum);
+    if (n < 1) sum = r.fixed.MISSING;
     return sum;
 }
 
@@ -47,9 +47,9 @@ std::size_t packed(int g, int h) {
 
 // Ends the computation after a failure: no social distances are available.
 StepResult fail(Run& r, StepResult how) {
-    r.HAVESOCIAL = false;
-    r.HAVEDIST = false;
-    r.DISTROWS = 0;
+    r.settings.HAVESOCIAL = false;
+    r.file.HAVEDIST = false;
+    r.file.DISTROWS = 0;
     return how;
 }
 
@@ -58,8 +58,8 @@ StepResult fail(Run& r, StepResult how) {
 StepResult social_distance(StepContext& s) {
     Run& r = s.run;
     Io& io = s.io;
-    if (r.AGGMODE) io.log_window(ff("Note that individual data are being used, not results of regressions."));
-    r.REPLOTOK = false;
+    if (r.file.AGGMODE) io.log_window(ff("Note that individual data are being used, not results of regressions."));
+    r.settings.REPLOTOK = false;
 
     // The variables that form the groups.
     r.IERR = false;
@@ -68,43 +68,45 @@ StepResult social_distance(StepContext& s) {
     io.both(ff("Choose variables to use for distance function"));
     bool reuse = false, every = false;
     int npick = 0;
-    CHOOSEWORDS(io, s.choosers, IVDO, r.NVARS, r.HASNAMES, vec_ref(r.CAPSNAME), r.IERR, 0, reuse, REVERSE,
-                MAXVARS_RUN, r.LAYOUT, every, 21, npick, r.LISTDIVCHAR, r.NLISTDIV, r.LISTMAXLEN, false, false);
+    CHOOSEWORDS(io, s.choosers, IVDO, r.data.NVARS, r.data.HASNAMES, vec_ref(r.data.CAPSNAME), r.IERR, 0, reuse,
+                REVERSE, MAXVARS_RUN, r.settings.LAYOUT, every, 21, npick, r.fixed.LISTDIVCHAR, r.fixed.NLISTDIV,
+                r.fixed.LISTMAXLEN, false, false);
     if (r.IERR) return fail(r, StepResult::abandon);
 
     // The work matrix: one row per case, the variables, then the group number.
-    r.STEPNAME = kStepName;
-    const int ncases = r.NCASES;
+    r.settings.STEPNAME = kStepName;
+    const int ncases = r.data.NCASES;
     Mat<double> X;
-    int status = X.allocate(ncases, r.NVARS + 1);
+    int status = X.allocate(ncases, r.data.NVARS + 1);
     Vec<int> LOOKUP;
     if (status == ALLOC_OK) status = LOOKUP.allocate(ncases);
     if (status != ALLOC_OK) {
-        ALLERR(io, status, r.IERR, r.STEPNAME);
+        ALLERR(io, status, r.IERR, r.settings.STEPNAME);
         return fail(r, StepResult::abandon);
     }
-    TMATCOPY(r.VARS, X, MAXVARS_RUN, ncases, r.NVARS, ncases);
-    if (r.DEBUGDIST) {
+    TMATCOPY(r.data.VARS, X, MAXVARS_RUN, ncases, r.data.NVARS, ncases);
+    if (r.settings.DEBUGDIST) {
         io.log(ff("Before sort..."));
-        REALMATDUMP(io, X, ncases, r.NVARS, ncases);
+        REALMATDUMP(io, X, ncases, r.data.NVARS, ncases);
     }
-    int nc = r.NVARS;
-    REAL_MATSORT(io, X, ncases, ncases, nc, IVDO.ref().sub(1, r.NVARS), true, r.DEBUGDIST, LOOKUP, r.IERR);
+    int nc = r.data.NVARS;
+    REAL_MATSORT(io, X, ncases, ncases, nc, IVDO.ref().sub(1, r.data.NVARS), true, r.settings.DEBUGDIST, LOOKUP,
+                 r.IERR);
     if (r.IERR) return fail(r, StepResult::abandon);
     auto group_of = [&](int row) { return static_cast<int>(X(row, nc)); };
 
     const int ngroups = ncases > 0 ? group_of(ncases) : 0;
     if (ngroups > MAXUNITS) {
         ERRMESS(io, 136, r.IERR);
-        r.GROUPSMADE = false;
+        r.data.GROUPSMADE = false;
         return fail(r, StepResult::abandon);
     }
-    r.GROUPSMADE = true;
-    r.NGROUPS = ngroups;
-    if (r.DEBUGDIST) io.log(ff("i, lookup(i), fixgpid(lookup(i))"));
+    r.data.GROUPSMADE = true;
+    r.data.NGROUPS = ngroups;
+    if (r.settings.DEBUGDIST) io.log(ff("i, lookup(i), fixgpid(lookup(i))"));
     for (int i = 1; i <= ncases; ++i) {
-        r.FIXGPID(LOOKUP(i)) = group_of(i);
-        if (r.DEBUGDIST) io.log(ff(i, LOOKUP(i), r.FIXGPID(LOOKUP(i))));
+        r.data.FIXGPID(LOOKUP(i)) = group_of(i);
+        if (r.settings.DEBUGDIST) io.log(ff(i, LOOKUP(i), r.data.FIXGPID(LOOKUP(i))));
     }
 
     // Every pair of cases gets a place in the pair matrices.
@@ -116,7 +118,7 @@ StepResult social_distance(StepContext& s) {
     status = first_row.allocate(ngroups);
     if (status == ALLOC_OK) status = group_dist.allocate(static_cast<int>(packed(ngroups, ngroups)));
     if (status != ALLOC_OK) {
-        ALLERR(io, status, r.IERR, r.STEPNAME);
+        ALLERR(io, status, r.IERR, r.settings.STEPNAME);
         return fail(r, StepResult::abandon);
     }
     for (int i = ncases; i >= 1; --i) first_row(group_of(i)) = i;
@@ -126,8 +128,8 @@ StepResult social_distance(StepContext& s) {
             group_dist(static_cast<int>(packed(g, h))) = row_distance(r, X, chosen, first_row(g), first_row(h));
     auto between = [&](int g, int h) { return group_dist(static_cast<int>(g >= h ? packed(g, h) : packed(h, g))); };
 
-    r.MAXDIST = 0.0;
-    MatRef<double> DIST = r.DIST;
+    r.pairs.MAXDIST = 0.0;
+    MatRef<double> DIST = r.pairs.DIST;
     for (int i = 1; i <= ncases; ++i) {
         const int gi = group_of(i);
         const int ci = LOOKUP(i);
@@ -138,21 +140,21 @@ StepResult social_distance(StepContext& s) {
             const double d = between(gi, gj);
             DIST(ci, cj) = d;
             DIST(cj, ci) = d;
-            if (d > r.MAXDIST) r.MAXDIST = d;
-            if (r.DEBUGDIST) {
+            if (d > r.pairs.MAXDIST) r.pairs.MAXDIST = d;
+            if (r.settings.DEBUGDIST) {
                 io.log(ff("i, j, group(i), group(j), dist"));
                 io.log(ff(ci, cj, gi, gj, d));
             }
         }
     }
     io.log(ff("remember this is sorted matrix"));
-    r.HAVESOCIAL = true;
-    r.DISTROWS = ncases;
+    r.settings.HAVESOCIAL = true;
+    r.file.DISTROWS = ncases;
 
     status = s.release_storage(X);
     if (status != ALLOC_OK) {
         ALLERR(io, status, r.IERR, kStepName);
-        r.HAVEDIST = false;
+        r.file.HAVEDIST = false;
         return StepResult::failed;
     }
     return StepResult::ok;

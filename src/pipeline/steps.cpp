@@ -27,29 +27,29 @@ StepResult run_steps(const Steps& steps, StepContext& c) {
         if (result == StepResult::end_now || result == StepResult::abandon) return result;
         return StepResult::ok;
     };
-    if (r.DISTREQ && steps.distance) {
+    if (r.settings.DISTREQ && steps.distance) {
         StepResult f = take(steps.distance);
-        r.DISTREQ = false;
-        if (done) r.HAVEDIST = true;
+        r.settings.DISTREQ = false;
+        if (done) r.file.HAVEDIST = true;
         if (f != StepResult::ok) return f;
     }
-    if (r.CORRREQ && steps.correlation) {
-        r.HAVECORR = false;
+    if (r.settings.CORRREQ && steps.correlation) {
+        r.file.HAVECORR = false;
         StepResult f = take(steps.correlation);
-        r.CORRREQ = false;
-        if (done) r.HAVECORR = true;
+        r.settings.CORRREQ = false;
+        if (done) r.file.HAVECORR = true;
         if (f != StepResult::ok) return f;
     }
-    if (r.WEIGHT && steps.weighting) {
+    if (r.file.WEIGHT && steps.weighting) {
         StepResult f = take(steps.weighting);
         if (f != StepResult::ok) return f;
     }
-    if (r.REGRESSREQ || r.PERMUTEREQ || r.NOWREQ) {
+    if (r.line.REGRESSREQ || r.line.PERMUTEREQ || r.line.NOWREQ) {
         if (steps.model) {
             StepResult f = take(steps.model);
             if (f != StepResult::ok) return f;
         }
-    } else if (r.DOREQ && steps.field_effect) {
+    } else if (r.line.DOREQ && steps.field_effect) {
         StepResult f = take(steps.field_effect);
         if (f != StepResult::ok) return f;
     }

@@ -11,10 +11,11 @@
 
 #include "console/choosers.h"
 #include "console/messages.h"
+#include "console/text.h"
 #include "console/word_matching.h"
 #include "matrix/allerr.h"
-#include "platform/number_text.h"
 #include "pipeline/analysis_steps.h"
+#include "platform/number_text.h"
 
 namespace quor {
 
@@ -22,10 +23,10 @@ namespace {
 
 // Drops weights that were not completed.
 void drop_weights(StepContext& s) {
-    if (!s.run.WGHT.allocated()) return;
+    if (!s.run.on_demand.WGHT.allocated()) return;
     bool ignored = false;
-    int status = s.release_storage(s.run.WGHT);
-    if (status != ALLOC_OK) ALLERR(s.io, status, ignored, s.run.STEPNAME);
+    int status = s.release_storage(s.run.on_demand.WGHT);
+    if (status != ALLOC_OK) ALLERR(s.io, status, ignored, s.run.settings.STEPNAME);
 }
 
 // The size of every unit into GPSIZE, once per loaded file: the variable
@@ -34,26 +35,27 @@ void drop_weights(StepContext& s) {
 bool take_sizes(StepContext& s) {
     Run& r = s.run;
     Io& io = s.io;
-    std::vector<std::string>& names = r.NESTED ? r.VAR2NAME : r.VARNAME;
-    const Mat<double>& values = r.NESTED ? r.VARS2 : r.VARS;
+    std::vector<std::string>& names = r.data.NESTED ? r.data.VAR2NAME : r.data.VARNAME;
+    const Mat<double>& values = r.data.NESTED ? r.data.VARS2 : r.data.VARS;
     std::string wanted = fixed_text("Size", NAME_LEN);
     bool missing = true;  // quiet look-up; true again when nothing matches
     bool listed = false;
     int k = 0;
-    GETNAME(io, wanted, vec_ref(names), missing, k, r.NSIZENAMES, r.ABBREV, r.NABBR, r.NAMELEN, false, listed);
+    GETNAME(io, wanted, vec_ref(names), missing, k, r.data.NSIZENAMES, r.fixed.ABBREV, r.fixed.NABBR, r.fixed.NAMELEN,
+            false, listed);
     if (!missing) {
         io.log_window(ff("Found size variable..."));
     } else {
         bool gave_up = false;
         bool logged = false;
-        CHOOSE1V(io, s.choosers, vec_ref(names), k, gave_up, r.NSIZENAMES, "size", 21, logged, false);
+        CHOOSE1V(io, s.choosers, vec_ref(names), k, gave_up, r.data.NSIZENAMES, "size", 21, logged, false);
         if (gave_up) {
             ERRMESS(io, 170, r.IERR);
             return false;
         }
     }
-    for (int i = 1; i <= r.NUNITS; ++i) r.GPSIZE(i) = values(k, i);
-    r.SIZETAKEN = true;
+    for (int i = 1; i <= r.data.NUNITS; ++i) r.data.GPSIZE(i) = values(k, i);
+    r.file.SIZETAKEN = true;
     return true;
 }
 
@@ -62,37 +64,37 @@ bool take_sizes(StepContext& s) {
 StepResult weighting_step(StepContext& s) {
     Run& r = s.run;
     Io& io = s.io;
-    r.STEPNAME = "Weighting";
-    const int n = r.NUNITS;
-    if (!r.CREATEREQ) {
+    r.settings.STEPNAME = "Weighting";
+    const int n = r.data.NUNITS;
+    if (!r.line.CREATEREQ) {
         // USE keeps weights made for the units as they now stand.
-        if (r.USEREQ && r.WGHT.allocated() && r.WGHT.ld() == n) return StepResult::ok;
+        if (r.line.USEREQ && r.on_demand.WGHT.allocated() && r.on_demand.WGHT.ld() == n) return StepResult::ok;
         io.log_window(ff("No weight variable declared yet."));
         return StepResult::abandon;
     }
 
-    if (r.WGHT.allocated()) {
-        int status = s.release_storage(r.WGHT);
-        if (status != ALLOC_OK) ALLERR(io, status, r.IERR, r.STEPNAME);
+    if (r.on_demand.WGHT.allocated()) {
+        int status = s.release_storage(r.on_demand.WGHT);
+        if (status != ALLOC_OK) ALLERR(io, status, r.IERR, r.settings.STEPNAME);
     }
-    int status = r.WGHT.allocate(n, n);
+    int status = r.on_demand.WGHT.allocate(n, n);
     if (status != ALLOC_OK) {
-        ALLERR(io, status, r.IERR, r.STEPNAME);
+        ALLERR(io, status, r.IERR, r.settings.STEPNAME);
         return StepResult::end_now;
     }
-    if (!r.SIZETAKEN && !take_sizes(s)) {
+    if (!r.file.SIZETAKEN && !take_sizes(s)) {
         drop_weights(s);
         return StepResult::abandon;
     }
 
-    MatRef<double> W = r.WGHT;
+    MatRef<double> W = r.on_demand.WGHT;
     double total = 0.0;
     bool undefined = false;
     for (int i = 1; i < n; ++i) {
         for (int j = i + 1; j <= n; ++j) {
-            const double sum = r.GPSIZE(i) + r.GPSIZE(j);
+            const double sum = r.data.GPSIZE(i) + r.data.GPSIZE(j);
             if (sum == 0.0) undefined = true;
-            const double w = r.GPSIZE(i) * r.GPSIZE(j) / sum;
+            const double w = r.data.GPSIZE(i) * r.data.GPSIZE(j) / sum;
             W(j, i) = w;
             total += w;
         }

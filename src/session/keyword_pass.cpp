@@ -16,17 +16,33 @@ constexpr PassEntry act(int order, When when, int key, int other, Flow (*handler
 constexpr PassEntry act(int order, int key, Flow (*handler)(Session&)) {
     return PassEntry{order, When::on, key, 0, handler};
 }
+// The handler of a plain setting: Field (a member of one group of the run)
+// takes Value.
+template <auto Field, auto Value>
+Flow assign(Session& s) {
+    s.run.part<group_of_t<decltype(Field)>>().*Field = Value;
+    return Flow::next;
+}
+// Whether the flag Field of the run is on.
+template <auto Field>
+bool is_on(const Run& r) {
+    return r.part<group_of_t<decltype(Field)>>().*Field;
+}
+
 // A switch set to a value when its keyword stands on the line (unless `other`).
-constexpr PassEntry set(int order, int key, bool Run::*flag, bool value, int unless = 0) {
-    return PassEntry{order, unless ? When::on_unless : When::on, key, unless, nullptr, flag, value};
+template <auto Field, bool Value>
+constexpr PassEntry set(int order, int key, int unless = 0) {
+    return PassEntry{order, unless ? When::on_unless : When::on, key, unless, assign<Field, Value>};
 }
 // A numeric setting given a value.
-constexpr PassEntry put(int order, int key, int Run::*number, int value) {
-    return PassEntry{order, When::on, key, 0, nullptr, nullptr, false, number, value};
+template <auto Field, int Value>
+constexpr PassEntry put(int order, int key) {
+    return PassEntry{order, When::on, key, 0, assign<Field, Value>};
 }
 // A handler entry that runs only while a flag of the run is on.
-constexpr PassEntry act_while(int order, int key, bool Run::*flag, Flow (*handler)(Session&)) {
-    return PassEntry{order, When::on, key, 0, handler, nullptr, false, nullptr, 0, flag};
+template <auto Flag>
+constexpr PassEntry act_while(int order, int key, Flow (*handler)(Session&)) {
+    return PassEntry{order, When::on, key, 0, handler, is_on<Flag>};
 }
 constexpr PassEntry clear_error() { return PassEntry{0, When::always, 0, 0, clear_error_flag}; }
 
@@ -38,59 +54,59 @@ constexpr std::array PASS = {
     clear_error(),
     act(3, DEFAULTS, handle_defaults),
     act(4, When::either, FLAT, GEO, handle_flat_or_geo),
-    put(5, SINGLE, &Run::CORRMODE, CORR_SINGLE),
-    put(6, MULTIPLE, &Run::CORRMODE, CORR_MULTIPLE),
-    set(7, WEIGHT, &Run::WEIGHT, true, FREE),
-    set(8, NOWEIGHT, &Run::WEIGHT, false),
+    put<&FileState::CORRMODE, CORR_SINGLE>(5, SINGLE),
+    put<&FileState::CORRMODE, CORR_MULTIPLE>(6, MULTIPLE),
+    set<&FileState::WEIGHT, true>(7, WEIGHT, FREE),
+    set<&FileState::WEIGHT, false>(8, NOWEIGHT),
     act(9, EXIT, handle_exit),
     act(10, kw::FILE, handle_file),
-    set(11, CREATE, &Run::CREATEREQ, true),
-    set(12, USE, &Run::USEREQ, true),
+    set<&LineRequests::CREATEREQ, true>(11, CREATE),
+    set<&LineRequests::USEREQ, true>(12, USE),
     act(13, DIFFER, handle_differ),
-    put(14, VECTOR, &Run::VECMODE, 1),
-    put(15, BOUNDED, &Run::VECMODE, 2),
-    set(16, kw::LOG, &Run::LOG, true),
-    set(17, NOLOG, &Run::LOG, false),
+    put<&Settings::VECMODE, 1>(14, VECTOR),
+    put<&Settings::VECMODE, 2>(15, BOUNDED),
+    set<&FileState::LOG, true>(16, kw::LOG),
+    set<&FileState::LOG, false>(17, NOLOG),
     act(18, CORR, handle_corr),
-    set(19, CAPTURE, &Run::CAPTUREREQ, true),
-    set(20, CROP, &Run::CROP, true),
-    set(21, NOCROP, &Run::CROP, false),
-    set(22, LOCK, &Run::LOCK, true),
-    set(23, NOLOCK, &Run::LOCK, false),
+    set<&LineRequests::CAPTUREREQ, true>(19, CAPTURE),
+    set<&Settings::CROP, true>(20, CROP),
+    set<&Settings::CROP, false>(21, NOCROP),
+    set<&Settings::LOCK, true>(22, LOCK),
+    set<&Settings::LOCK, false>(23, NOLOCK),
     act(24, SOCIAL, handle_social),
     act(25, CARTESIAN, handle_cartesian),
     act(26, HAMMING, handle_hamming),
-    put(27, BURLAP, &Run::TEXTURE, 1),
-    put(28, LINEN, &Run::TEXTURE, 2),
-    put(29, SILK, &Run::TEXTURE, 3),
+    put<&Settings::TEXTURE, 1>(27, BURLAP),
+    put<&Settings::TEXTURE, 2>(28, LINEN),
+    put<&Settings::TEXTURE, 3>(29, SILK),
     act(30, When::on_unless, PERMUTE, FREE, handle_permute),
     act(31, When::on_unless, DIST, PERMUTE, handle_dist),
     act(32, OUTSIDE, handle_outside),
-    put(33, FLAT, &Run::DISTTYPE, DIST_FLAT),
+    put<&FileState::DISTTYPE, DIST_FLAT>(33, FLAT),
     act(34, KEEP, handle_keep),
     act(35, DROP, handle_drop),
-    set(36, HIDE, &Run::HIDE, true),
-    set(37, NOHIDE, &Run::HIDE, false),
-    set(38, SPIT, &Run::SPIT, true),
-    set(39, NOSPIT, &Run::SPIT, false),
-    set(40, TRIM, &Run::TRIM, true),
-    set(41, NOTRIM, &Run::TRIM, false),
-    set(42, COMPACT, &Run::COMPACT, true),
-    set(43, NOCOMPACT, &Run::COMPACT, false),
-    set(44, OUTLIER, &Run::OUTLIER, true),
-    set(45, NOOUTLIE, &Run::OUTLIER, false),
-    set(46, BOX, &Run::BOX, true),
-    set(47, VARIANCE, &Run::BOX, false),
-    act_while(48, REPLOT, &Run::REPLOTOK, handle_replot),
-    set(49, UNID, &Run::UNIDPLOT, true),
-    set(50, STAYERS, &Run::STAYPLOT, true),
+    set<&Settings::HIDE, true>(36, HIDE),
+    set<&Settings::HIDE, false>(37, NOHIDE),
+    set<&Settings::SPIT, true>(38, SPIT),
+    set<&Settings::SPIT, false>(39, NOSPIT),
+    set<&Settings::TRIM, true>(40, TRIM),
+    set<&Settings::TRIM, false>(41, NOTRIM),
+    set<&Settings::COMPACT, true>(42, COMPACT),
+    set<&Settings::COMPACT, false>(43, NOCOMPACT),
+    set<&Settings::OUTLIER, true>(44, OUTLIER),
+    set<&Settings::OUTLIER, false>(45, NOOUTLIE),
+    set<&Settings::BOX, true>(46, BOX),
+    set<&Settings::BOX, false>(47, VARIANCE),
+    act_while<&Settings::REPLOTOK>(48, REPLOT, handle_replot),
+    set<&Settings::UNIDPLOT, true>(49, UNID),
+    set<&Settings::STAYPLOT, true>(50, STAYERS),
     act(51, BARE, handle_bare),
     act(52, RESULTS, handle_results),
     act(53, NORESULTS, handle_noresults),
     act(54, REGRESS, handle_regress),
     act(55, WIPE, handle_wipe),
-    set(56, NORMALIZE, &Run::NORMALIZE, true),
-    set(57, ABNORMALIZE, &Run::NORMALIZE, false),
+    set<&Settings::NORMALIZE, true>(56, NORMALIZE),
+    set<&Settings::NORMALIZE, false>(57, ABNORMALIZE),
     act(58, SAVE, handle_save),
     act(59, kw::DELETE, handle_delete),
     act(60, TIME, handle_time),
@@ -102,54 +118,54 @@ constexpr std::array PASS = {
     act(65, INDIVIDUAL, handle_individual),
     act(66, When::on_or_error, FORGET, 0, handle_forget),
     act(67, PORT, handle_port),
-    set(68, SUPPRESS, &Run::SUPPRESS, true),
-    set(69, NOSUPPRESS, &Run::SUPPRESS, false),
-    set(70, STATS, &Run::STATS, true),
-    set(71, NOSTATS, &Run::STATS, false),
+    set<&Settings::SUPPRESS, true>(68, SUPPRESS),
+    set<&Settings::SUPPRESS, false>(69, NOSUPPRESS),
+    set<&Settings::STATS, true>(70, STATS),
+    set<&Settings::STATS, false>(71, NOSTATS),
     act(72, COLLAPSE, handle_collapse),
     act(73, NOCOLLAPSE, handle_nocollapse),
-    set(74, DIRECTORY, &Run::DIRECTORY, true),
-    set(75, NODIRECTORY, &Run::DIRECTORY, false),
-    set(76, PERCENTAGE, &Run::PCTRADIUS, true),
-    set(77, NOPERCENTAGE, &Run::PCTRADIUS, false),
-    set(78, AUTO, &Run::AUTO, true),
-    set(79, NOAUTO, &Run::AUTO, false),
-    set(80, BOTH, &Run::BOTH, true),
-    set(81, NOBOTH, &Run::BOTH, false),
+    set<&Settings::DIRECTORY, true>(74, DIRECTORY),
+    set<&Settings::DIRECTORY, false>(75, NODIRECTORY),
+    set<&Settings::PCTRADIUS, true>(76, PERCENTAGE),
+    set<&Settings::PCTRADIUS, false>(77, NOPERCENTAGE),
+    set<&Settings::AUTO, true>(78, AUTO),
+    set<&Settings::AUTO, false>(79, NOAUTO),
+    set<&Settings::BOTH, true>(80, BOTH),
+    set<&Settings::BOTH, false>(81, NOBOTH),
     act(82, When::either, DISTHIST, CORRHIST, handle_disthist_or_corrhist),
     act(83, RESTORE, handle_restore),
     act(84, DUMP, handle_dump),
     act(85, NODUMP, handle_nodump),
     act(86, DEBUG, handle_debug),
     act(87, NODEBUG, handle_nodebug),
-    set(88, SELF, &Run::SELF, true),
-    set(89, NOSELF, &Run::SELF, false),
-    set(90, RETAIN, &Run::RETAIN, true),
-    set(91, NORETAIN, &Run::RETAIN, false),
-    set(92, SUMMARY, &Run::SUMMARY, true),
-    set(93, NOSUMMARY, &Run::SUMMARY, false),
-    set(94, SLOW, &Run::SLOW, true),
-    set(95, FAST, &Run::SLOW, false),
-    set(96, FIXMULT, &Run::PRODUCT, false),
-    set(97, NOFIXMULT, &Run::PRODUCT, true),
+    set<&Settings::SELF, true>(88, SELF),
+    set<&Settings::SELF, false>(89, NOSELF),
+    set<&Settings::RETAIN, true>(90, RETAIN),
+    set<&Settings::RETAIN, false>(91, NORETAIN),
+    set<&Settings::SUMMARY, true>(92, SUMMARY),
+    set<&Settings::SUMMARY, false>(93, NOSUMMARY),
+    set<&Settings::SLOW, true>(94, SLOW),
+    set<&Settings::SLOW, false>(95, FAST),
+    set<&Settings::PRODUCT, false>(96, FIXMULT),
+    set<&Settings::PRODUCT, true>(97, NOFIXMULT),
     act(98, HISTOGRAM, handle_histogram),
     act(99, MEMORY, handle_memory),
-    set(100, Z, &Run::Z, true, CORR),
-    set(101, NOZ, &Run::Z, false, CORR),
-    set(102, RUSH, &Run::RUSH, true),
-    set(103, NORUSH, &Run::RUSH, false),
-    set(104, ATONCE, &Run::ATONCE, true),
-    set(105, NOATONCE, &Run::ATONCE, false),
-    set(106, EMPTY, &Run::EMPTY, true),
-    set(107, NOEMPTY, &Run::EMPTY, false),
+    set<&Settings::Z, true>(100, Z, CORR),
+    set<&Settings::Z, false>(101, NOZ, CORR),
+    set<&Settings::RUSH, true>(102, RUSH),
+    set<&Settings::RUSH, false>(103, NORUSH),
+    set<&Settings::ATONCE, true>(104, ATONCE),
+    set<&Settings::ATONCE, false>(105, NOATONCE),
+    set<&Settings::EMPTY, true>(106, EMPTY),
+    set<&Settings::EMPTY, false>(107, NOEMPTY),
     act(108, FREE, handle_free),
-    set(109, MINIME, &Run::MINIME, true),
-    set(110, NOMINI, &Run::MINIME, false),
-    set(111, CLIP, &Run::CLIP, true),
-    set(112, NOCLIP, &Run::CLIP, false),
-    set(113, PCT, &Run::PCT, true),
-    set(114, NOPCT, &Run::PCT, false),
-    set(115, SHOW, &Run::NOSHOW, false),
+    set<&Settings::MINIME, true>(109, MINIME),
+    set<&Settings::MINIME, false>(110, NOMINI),
+    set<&Settings::CLIP, true>(111, CLIP),
+    set<&Settings::CLIP, false>(112, NOCLIP),
+    set<&Settings::PCT, true>(113, PCT),
+    set<&Settings::PCT, false>(114, NOPCT),
+    set<&Settings::NOSHOW, false>(115, SHOW),
     act(116, NOSHOW, handle_noshow),
 };
 
@@ -158,7 +174,7 @@ constexpr std::array PASS = {
 std::span<const PassEntry> keyword_pass_table() { return PASS; }
 
 bool pass_entry_runs(const PassEntry& e, const Run& run) {
-    if (e.only_while && !(run.*e.only_while)) return false;
+    if (e.only_while && !e.only_while(run)) return false;
     switch (e.when) {
         case When::on: return run.on(e.key);
         case When::on_unless: return run.on(e.key) && !run.on(e.other);
@@ -173,14 +189,8 @@ bool pass_entry_runs(const PassEntry& e, const Run& run) {
 Flow Session::keyword_pass() {
     for (const PassEntry& e : keyword_pass_table()) {
         if (!pass_entry_runs(e, run)) continue;
-        if (e.handler) {
-            Flow f = e.handler(*this);
-            if (f != Flow::next) return f;
-        } else if (e.flag) {
-            run.*e.flag = e.flag_value;
-        } else if (e.number) {
-            run.*e.number = e.number_value;
-        }
+        Flow f = e.handler(*this);
+        if (f != Flow::next) return f;
     }
     return Flow::next;
 }

@@ -9,8 +9,8 @@
 //   K or error      K stands on the line, or the error flag is set here
 //   always          every line
 // An entry may further run only while a flag of the run is on.
-// A plain switch entry sets one setting of the run; every other entry calls
-// its handler, whose Flow decides whether the pass goes on.
+// An entry calls its handler, whose Flow decides whether the pass goes on; a
+// plain switch entry's handler sets one setting of the run.
 #pragma once
 
 #include <span>
@@ -27,12 +27,8 @@ struct PassEntry {
     When when;
     int key;
     int other;                       // the second keyword of the condition
-    Flow (*handler)(Session&);       // null for a plain setting
-    bool Run::*flag = nullptr;       // a switch and the value it takes
-    bool flag_value = false;
-    int Run::*number = nullptr;      // or a numeric setting and its value
-    int number_value = 0;
-    bool Run::*only_while = nullptr;  // a flag that must also be on
+    Flow (*handler)(Session&);
+    bool (*only_while)(const Run&) = nullptr;  // a flag that must also be on
 };
 
 // The entries in pass order.

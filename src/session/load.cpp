@@ -36,86 +36,89 @@ constexpr std::array<LocationVariable, 6> kLocations = {{
 
 bool Session::finish_load() {
     Run& r = run;
-    r.NESTED = false;
-    r.SOCIALDATA = false;
+    r.data.NESTED = false;
+    r.file.SOCIALDATA = false;
     int groups = 0;
-    FIXIDS(io, r.GPID, r.NESTED, r.FIXGPID, r.NCASES, r.GPTOT, r.IDLOOKUP, r.GPPTR, groups, MAXID);
+    FIXIDS(io, r.data.GPID, r.data.NESTED, r.data.FIXGPID, r.data.NCASES, r.data.GPTOT, r.data.IDLOOKUP, r.data.GPPTR,
+           groups, MAXID);
     if (groups > MAXUNITS) {
         ERRMESS(io, 138, r.IERR);
         return false;
     }
     // Every case is its own first member, whatever the grouping, so that no
     // later step reads a stale entry.
-    for (int i = 1; i <= r.NCASES; ++i) r.EGO(i) = i;
+    for (int i = 1; i <= r.data.NCASES; ++i) r.data.EGO(i) = i;
     if (groups == 1) {
         // A single group id: the groups are built by the social grouping.
-        r.SOCIALDATA = true;
-        r.GROUPSMADE = false;
+        r.file.SOCIALDATA = true;
+        r.data.GROUPSMADE = false;
     }
-    r.NGROUPS = groups;
+    r.data.NGROUPS = groups;
 
-    if (r.NESTED) {
+    if (r.data.NESTED) {
         for (int g = 1; g <= MAXUNITS; ++g) {
-            r.GPID2(g) = r.GPPTR(g);
-            r.GPSIZE(g) = r.GPTOT(g);
+            r.data.GPID2(g) = r.data.GPPTR(g);
+            r.data.GPSIZE(g) = r.data.GPTOT(g);
         }
-        r.NVAR2 = 0;
+        r.file.NVAR2 = 0;
         std::array<int, kLocations.size()> found{};
         for (std::size_t v = 0; v < kLocations.size(); ++v) {
             std::string name = kLocations[v].looked_up;
             bool quiet = true;
             bool listed = false;
             int index = 0;
-            GETNAME(io, name, vec_ref(r.VARNAME), quiet, index, r.NVARS, r.ABBREV, r.NABBR, r.NAMELEN, false, listed);
+            GETNAME(io, name, vec_ref(r.data.VARNAME), quiet, index, r.data.NVARS, r.fixed.ABBREV, r.fixed.NABBR,
+                    r.fixed.NAMELEN, false, listed);
             if (!quiet) found[v] = index;
         }
         std::array<int, kLocations.size()> column{};
         for (std::size_t v = 0; v < kLocations.size(); ++v) {
             if (!found[v]) continue;
-            r.NVAR2 += 1;
-            column[v] = r.NVAR2;
-            r.VAR2NAME[static_cast<std::size_t>(r.NVAR2 - 1)] = fixed_text(kLocations[v].group_name, NAME_LEN);
+            r.file.NVAR2 += 1;
+            column[v] = r.file.NVAR2;
+            r.data.VAR2NAME[static_cast<std::size_t>(r.file.NVAR2 - 1)] =
+                fixed_text(kLocations[v].group_name, NAME_LEN);
             io.log_window(ff(kLocations[v].message));
-            if (kLocations[v].disttype >= 0) r.DISTTYPE = kLocations[v].disttype;
+            if (kLocations[v].disttype >= 0) r.file.DISTTYPE = kLocations[v].disttype;
         }
         // Each group's location and time are those of its first case.
         int g = 0;
-        for (int i = 1; i <= r.NCASES; ++i) {
-            if (i > 1 && r.GPID(i) == r.GPID(i - 1)) continue;
+        for (int i = 1; i <= r.data.NCASES; ++i) {
+            if (i > 1 && r.data.GPID(i) == r.data.GPID(i - 1)) continue;
             g += 1;
-            r.GPID2(g) = r.GPID(i);
+            r.data.GPID2(g) = r.data.GPID(i);
             for (std::size_t v = 0; v < kLocations.size(); ++v)
-                if (found[v]) r.VARS2(column[v], g) = r.VARS(found[v], i);
+                if (found[v]) r.data.VARS2(column[v], g) = r.data.VARS(found[v], i);
         }
-        r.NVAR2BASE = r.NVAR2;
-        r.NCUR = r.NCASES;
-        r.NSIZENAMES = r.NVAR2;
-        for (int k = 1; k <= r.NVAR2; ++k) {
-            std::string& key = r.CAPSNAME2[static_cast<std::size_t>(k - 1)];
-            const std::string& name = r.VAR2NAME[static_cast<std::size_t>(k - 1)];
+        r.data.NVAR2BASE = r.file.NVAR2;
+        r.data.NCUR = r.data.NCASES;
+        r.data.NSIZENAMES = r.file.NVAR2;
+        for (int k = 1; k <= r.file.NVAR2; ++k) {
+            std::string& key = r.data.CAPSNAME2[static_cast<std::size_t>(k - 1)];
+            const std::string& name = r.data.VAR2NAME[static_cast<std::size_t>(k - 1)];
             UPCASE(name, key, trimmed_length(name, NAME_LEN));
         }
-        r.NUNITS = r.NGROUPS;
+        r.data.NUNITS = r.data.NGROUPS;
     } else {
-        r.CAPSNAME2 = r.CAPSNAME;
+        r.data.CAPSNAME2 = r.data.CAPSNAME;
         // Each case is a unit of its own: its id and a size of one.
-        for (int i = 1; i <= r.NCASES && i <= MAXUNITS; ++i) {
-            r.GPID2(i) = r.GPID(i);
-            r.GPSIZE(i) = 1.0;
+        for (int i = 1; i <= r.data.NCASES && i <= MAXUNITS; ++i) {
+            r.data.GPID2(i) = r.data.GPID(i);
+            r.data.GPSIZE(i) = 1.0;
         }
-        r.NVAR2BASE = r.NVAR2;
-        r.NCUR = r.NCASES;
-        r.NSIZENAMES = r.NVARS;
-        r.NUNITS = r.NGROUPS;
+        r.data.NVAR2BASE = r.file.NVAR2;
+        r.data.NCUR = r.data.NCASES;
+        r.data.NSIZENAMES = r.data.NVARS;
+        r.data.NUNITS = r.data.NGROUPS;
     }
 
     // The pair matrices hold one row and column per unit; for a single group
     // id they must hold the groups the social grouping may build.
-    int units = r.NUNITS;
-    if (r.SOCIALDATA) units = std::min(r.NCASES, MAXUNITS);
-    int status = r.size_pair_matrices(units);
+    int units = r.data.NUNITS;
+    if (r.file.SOCIALDATA) units = std::min(r.data.NCASES, MAXUNITS);
+    int status = r.pairs.resize(units);
     if (status != ALLOC_OK) {
-        ALLERR(io, status, r.IERR, r.STEPNAME);
+        ALLERR(io, status, r.IERR, r.settings.STEPNAME);
         return false;
     }
     return true;

@@ -7,22 +7,23 @@ namespace quor {
 
 Flow handle_results(Session& s) {
     Run& r = s.run;
-    r.RESULTSON = true;
-    if (!r.RESFILEOPEN) {
-        int status = OPENNONLOG(s.io, s.platform.clock, "QUOR-RES", "dat", r.RESFILE, r.RESFILENAME, true, true);
+    r.results.RESULTSON = true;
+    if (!r.results.RESFILEOPEN) {
+        int status =
+            OPENNONLOG(s.io, s.platform.clock, "QUOR-RES", "dat", r.results.RESFILE, r.results.RESFILENAME, true, true);
         if (status == 0) {
-            r.RESFILEOPEN = true;
+            r.results.RESFILEOPEN = true;
         } else {
             // No file could take the records (the reason was shown): recording
             // stays off, and the next RESULTS tries again.
-            r.RESULTSON = false;
+            r.results.RESULTSON = false;
         }
     }
     return Flow::next;
 }
 
 Flow handle_noresults(Session& s) {
-    s.run.RESULTSON = false;
+    s.run.results.RESULTSON = false;
     return Flow::next;
 }
 

@@ -17,17 +17,18 @@ namespace quor {
 Flow handle_time(Session& s) {
     Run& r = s.run;
     Io& io = s.io;
-    r.TIMEON = true;
+    r.file.TIMEON = true;
     r.IERR = false;
-    const bool by_unit = r.AGGMODE;
-    std::vector<std::string>& names = by_unit ? r.VAR2NAME : r.VARNAME;
-    const int nv = by_unit ? r.NVAR2 : r.NVARS;
+    const bool by_unit = r.file.AGGMODE;
+    std::vector<std::string>& names = by_unit ? r.data.VAR2NAME : r.data.VARNAME;
+    const int nv = by_unit ? r.file.NVAR2 : r.data.NVARS;
 
     std::string wanted = "Time";
     bool not_found = true;  // in: a quiet search
     bool listed = false;
     int k = 0;
-    GETNAME(io, wanted, vec_ref(names), not_found, k, nv, r.ABBREV, r.NABBR, r.NAMELEN, false, listed);
+    GETNAME(io, wanted, vec_ref(names), not_found, k, nv, r.fixed.ABBREV, r.fixed.NABBR, r.fixed.NAMELEN, false,
+            listed);
     if (!not_found) {
         io.log_window(ff("Time variable found..."));
     } else {
@@ -40,15 +41,15 @@ Flow handle_time(Session& s) {
     }
     if (k < 1 || k > nv) {
         io.both(ff("Time not set."));
-        r.TIMEON = false;
+        r.file.TIMEON = false;
         return Flow::next;
     }
 
-    const int rows = std::min(by_unit ? r.NUNITS : r.NCUR, r.TIME.size());
-    for (int i = 1; i <= rows; ++i) r.TIME(i) = by_unit ? r.VARS2(k, i) : r.VARS(k, i);
-    r.TIMEBYUNIT = by_unit;
+    const int rows = std::min(by_unit ? r.data.NUNITS : r.data.NCUR, r.slices.TIME.size());
+    for (int i = 1; i <= rows; ++i) r.slices.TIME(i) = by_unit ? r.data.VARS2(k, i) : r.data.VARS(k, i);
+    r.slices.TIMEBYUNIT = by_unit;
     io.log_window(ff("For now, doing simple selection."));
-    CHANGEREALDEF(io, "+/- window to use?", r.TWINDOW);
+    CHANGEREALDEF(io, "+/- window to use?", r.settings.TWINDOW);
 
     // The distinct times are the slices; the missing value and values that are
     // not numbers are no time and make no slice. The store holds every slice
@@ -56,45 +57,45 @@ Flow handle_time(Session& s) {
     std::vector<double> times;
     times.reserve(static_cast<std::size_t>(rows));
     for (int i = 1; i <= rows; ++i)
-        if (is_time(r.TIME(i), r.MISSING)) times.push_back(r.TIME(i));
-    r.TIMES.release();
-    r.NTIMES = 0;
-    int status = r.TIMES.allocate(std::max(1, static_cast<int>(times.size())));
+        if (is_time(r.slices.TIME(i), r.fixed.MISSING)) times.push_back(r.slices.TIME(i));
+    r.slices.TIMES.release();
+    r.slices.NTIMES = 0;
+    int status = r.slices.TIMES.allocate(std::max(1, static_cast<int>(times.size())));
     if (status != ALLOC_OK) {
-        ALLERR(io, status, r.IERR, r.STEPNAME);
-        r.TIMEON = false;
+        ALLERR(io, status, r.IERR, r.settings.STEPNAME);
+        r.file.TIMEON = false;
         return Flow::next;
     }
-    if (!times.empty()) REALSORT4(vec_ref(times), static_cast<int>(times.size()), r.TIMES, r.NTIMES);
+    if (!times.empty()) REALSORT4(vec_ref(times), static_cast<int>(times.size()), r.slices.TIMES, r.slices.NTIMES);
     return Flow::next;
 }
 
 Flow handle_notime(Session& s) {
     Run& r = s.run;
-    r.TIMEON = false;
-    if (r.MOVE) {
+    r.file.TIMEON = false;
+    if (r.file.MOVE) {
         s.io.log_window(ff("Also turning off MOVE"));
-        r.MOVE = false;
+        r.file.MOVE = false;
     }
     return Flow::next;
 }
 
 Flow handle_move(Session& s) {
     Run& r = s.run;
-    if (!r.TIMEON) {
+    if (!r.file.TIMEON) {
         s.io.log_window(ff("First you must specify TIME."));
         return Flow::next;
     }
-    r.MOVE = true;
-    if (r.NOSHOW) {
+    r.file.MOVE = true;
+    if (r.settings.NOSHOW) {
         s.io.log_window(ff("Reverting to SHOW; try RUSH if you want."));
-        r.NOSHOW = false;
+        r.settings.NOSHOW = false;
     }
     return Flow::next;
 }
 
 Flow handle_nomove(Session& s) {
-    s.run.MOVE = false;
+    s.run.file.MOVE = false;
     return Flow::next;
 }
 

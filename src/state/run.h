@@ -1,20 +1,31 @@
-// All state of one run of QUOR: every setting with its start-up value, the
-// data of the loaded file, the pair matrices over units and the command line.
+// All state of one run of QUOR, grouped by how long each value lives:
 //
-// Three resets shape the settings' lives:
-//   startup()        once per program start, before the run log is opened;
-//   per_file_reset() each time the data-file question is asked (at start,
-//                    after FILE and after every failed load);
-//   per_line_reset() before each command line is matched.
-// Settings that none of them names keep their values for the whole run.
+//   fixed      parameters set at start-up that no command changes
+//   settings   the settings, flags and counters that keep their values for
+//              the whole run (no reset names them)
+//   file       the state of one data file, fresh each time the data-file
+//              question is asked (at start, after FILE, after a failed load)
+//   line       the requests of one command line, fresh before it is matched
+//   data       the data of the loaded file, replaced by the next load
+//   pairs      the pair matrices over units, sized at load
+//   on_demand  structures allocated on demand and released again
+//   relations  the relational data read by RELATE
+//   graph      the graph lines kept for later graphs
+//   slices     the time variable and the time slices
+//   results    the results file
+//
+// Each member's default value is its value at the start of its life, so a
+// reset assigns a fresh group (file = {}) and cannot miss a member. A value
+// goes into the group whose life it has: DISTREQ and CORRREQ are requests but
+// outlive the line, so they are run-long settings.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
-#include "console/text.h"
 #include "core/mat.h"
 #include "platform/io.h"
 #include "platform/window_config.h"
@@ -51,57 +62,89 @@ enum CorrMode : int {
     CORR_MULTIPLE = 2,
 };
 
-struct Run {
-    Run();
+// Blank-padded names: n slots of len characters.
+inline std::vector<std::string> blank_names(int n, int len) {
+    return std::vector<std::string>(static_cast<std::size_t>(n), std::string(static_cast<std::size_t>(len), ' '));
+}
 
+// Set at start-up; no command changes them. The graph routines read MAXX and
+// MAXY again for the first graph of the run.
+struct FixedParameters {
+    // The version is a single-precision constant widened.
+    double VERSION = static_cast<double>(1.29f);
+    std::string LOGROOT = "QUOR";
+    int NKEYS = NKEYWORDS;
+    int DATAUNIT = 2;
+    bool ABBREV = true;
+    int NABBR = 5;
+    int NAMELEN = 60;
+    std::string DIVCHAR = " ";  // the separators of a command line, one per character
+    int NDIV = 1;
+    std::string LISTDIVCHAR = " ,";  // the separators of a typed line of variable names
+    int NLISTDIV = 2;
+    int LISTMAXLEN = 8;
+    bool BYWORDS = true;
+    int MAXITER = 30;
+    double LIMIT = 100.0;
+    int STARTMETHOD = 1;
+    bool OWNLOGIT = true;
+    bool INTERCEPT = true;
+    bool FIXEDEFFECTS = false;
+    bool NCOLPLUS = false;
+    bool PENDING = false;
+    bool MENUMODE = true;
+    bool MENUTLINE = true;
+    double MISSING = MISSING_VALUE;
+    // The window, read at start-up.
+    std::int16_t TEXTROWS = 0;
+    std::int16_t TEXTCOLS = 0;
+    std::int16_t MAXX = 0;
+    std::int16_t MAXY = 0;
+    WindowConfig WINCONFIG;
+    bool WINCONFIGOK = false;
+    int NPTS = 0;  // distance bins of the smoothed curve, fixed at start-up
+};
+
+// The settings, flags and counters of the whole run.
+struct Settings {
     // ---- numeric settings -------------------------------------------------
-    double VERSION = 0.0;
-    double RADIUS = 0.0;
-    bool PCTRADIUS = false;
-    int NPERM = 0;
-    int NCOLLAPSE = 0;
+    double RADIUS = 5.0;
+    bool PCTRADIUS = true;
+    int NPERM = 1000;
+    int NCOLLAPSE = 5;
     double TWINDOW = 0.0;
     double NOWHORIZON = 0.0;
-    int KERNEL = 0;
-    double BOXFRAC = 0.0;
-    int DISTTYPE = DIST_NONE;
-    int CORRMODE = CORR_NONE;
-    int VECMODE = 0;
-    int TEXTURE = 0;
+    int KERNEL = 20;
+    double BOXFRAC = 0.5;
+    int VECMODE = 1;
+    int TEXTURE = 1;
 
-    // ---- choice of the distance kind --------------------------------------
-    bool GEOSEL = false;
+    // The difference kind of distance; unlike the other kinds it is kept
+    // from one data file to the next.
     bool DIFFSEL = false;
-    bool OUTSEL = false;
-    bool SOCIALSEL = false;
-    bool HAMMINGSEL = false;
-    bool CARTSEL = false;
 
     // ---- option switches ---------------------------------------------------
-    bool WEIGHT = false;
-    bool LOG = false;
     bool CROP = false;
-    bool LOCK = false;
+    bool LOCK = true;
     bool HIDE = false;
-    bool CLIP = false;
+    bool CLIP = true;
     bool SPIT = false;
     bool TRIM = false;
-    bool COMPACT = false;
-    bool OUTLIER = false;
+    bool COMPACT = true;
+    bool OUTLIER = true;
     bool BOX = false;
     bool UNIDPLOT = false;
     bool STAYPLOT = false;
-    bool RESULTSON = false;
     bool NORMALIZE = false;
-    bool Z = false;
-    bool CORRZ = false;
-    bool MINIME = false;
-    bool PCT = false;
+    bool Z = true;
+    bool CORRZ = true;
+    bool MINIME = true;
+    bool PCT = true;
     bool PRODUCT = false;
-    bool SUPPRESS = false;
+    bool SUPPRESS = true;
     bool STATS = false;
     bool COLLAPSE = false;
-    bool AUTO = false;
+    bool AUTO = true;
     bool DIRECTORY = false;
     bool BOTH = false;
     bool EMPTY = false;
@@ -111,18 +154,73 @@ struct Run {
     bool DEBUGCORR = false;
     bool DEBUGDIST = false;
     bool DEBUGREG = false;
-    bool SELF = false;
-    bool RETAIN = false;
-    bool SUMMARY = false;
+    bool SELF = true;
+    bool RETAIN = true;
+    bool SUMMARY = true;
     bool SLOW = false;
     bool RUSH = false;
     bool ATONCE = false;
     bool NOSHOW = false;
-    bool TIMEON = false;
-    bool MOVE = false;
-    bool AGGMODE = false;
 
-    // ---- requests for the steps after the keyword pass --------------------
+    // ---- requests that stay until their step has run -------------------------
+    bool DISTREQ = false;  // cleared by the distance step
+    bool CORRREQ = false;  // cleared by the correlation step
+    bool PERMDIST = false;
+
+    // ---- what the run has done ---------------------------------------------
+    bool HAVEOUT = false;
+    bool HAVESOCIAL = false;
+    bool REPLOTOK = false;
+    bool CUTOUTLIERS = false;
+    bool COLLAPSEAUTO = false;
+    std::string STEPNAME = "Main";  // 20 characters at most
+    int LAYOUT = 6;
+    int MODEL = 0;
+};
+
+// The state of one data file.
+struct FileState {
+    bool REGRESULTS = false;
+    bool AGGMODE = false;
+    bool SOCIALDATA = false;
+    bool RELLOADED = false;
+    bool SIZETAKEN = false;
+    bool WDECLARED = false;
+    bool WEIGHT = false;
+    bool LOG = false;
+    bool TIMEON = false;
+    bool TIMEFLAG = false;
+    bool MOVE = false;
+    // The kind of distance chosen last, and the metric of the social kind.
+    bool GEOSEL = false;
+    bool OUTSEL = false;
+    bool SOCIALSEL = false;
+    bool HAMMINGSEL = false;
+    bool CARTSEL = true;
+    // What has been computed for this file.
+    bool HAVEGEO = false;
+    bool HAVEDIFF = false;
+    bool HAVESINGLE = false;
+    bool HAVEMULT = false;
+    bool HAVEDIST = false;
+    bool HAVECORR = false;
+    int DISTTYPE = DIST_NONE;
+    int CORRMODE = CORR_NONE;
+    int NVAR2 = 0;
+    int NREGRUNS = 0;
+    Vec<bool> DOGROUP{MAXUNITS, true};
+    Vec<bool> DOGROUP2{MAXUNITS, false};
+    // The rows that DIST and GAM now describe (0: none): units, or cases when
+    // the pairs are taken at case level (social distances, correlations of
+    // the cases). The field effect pairs them only when the two agree.
+    int DISTROWS = 0;
+    int GAMROWS = 0;
+};
+
+// The requests of one command line.
+struct LineRequests {
+    Vec<bool> COMPICK{MAXKEYS, false};  // keyword k stands on the line
+    int CMDMAXLEN = 10;
     bool DOREQ = false;
     bool PERMUTEREQ = false;
     bool REGRESSREQ = false;
@@ -130,111 +228,44 @@ struct Run {
     bool CREATEREQ = false;
     bool USEREQ = false;
     bool CAPTUREREQ = false;
-    bool DISTREQ = false;  // cleared by the distance step, not per line
-    bool CORRREQ = false;  // cleared by the correlation step, not per line
-    bool PERMDIST = false;
+};
 
-    // ---- what the run has done ---------------------------------------------
-    bool NESTED = false;
-    bool RELLOADED = false;
-    bool REGRESULTS = false;
-    bool HAVESOCIAL = false;
-    bool GROUPSMADE = false;
-    bool REPLOTOK = false;
-    bool SIZETAKEN = false;
-    bool WDECLARED = false;
-    bool CUTOUTLIERS = false;
-    bool COLLAPSEAUTO = false;
-    bool TIMEFLAG = false;
-    bool RESFILEOPEN = false;
-    bool FIRSTGRAPH = false;
-    int NSAVED = 0;
-    int NREGRUNS = 0;
-    int NRESREC = 0;
-    int NVAR2BASE = 0;
-    int NSIZENAMES = 0;
-    std::string STEPNAME;  // 20 characters at most
-
-    // ---- fixed parameters handed to other subsystems -----------------------
-    std::string LOGROOT;
-    int NKEYS = 0;
-    int DATAUNIT = 0;
-    int CMDMAXLEN = 0;
-    bool ABBREV = false;
-    int NABBR = 0;
-    int NAMELEN = 0;
-    std::string DIVCHAR;  // the separators of a command line, one per character
-    int NDIV = 0;
-    std::string LISTDIVCHAR;  // the separators of a typed line of variable names
-    int NLISTDIV = 0;
-    int LISTMAXLEN = 0;
-    bool BYWORDS = false;
-    int MAXITER = 0;
-    double LIMIT = 0.0;
-    int STARTMETHOD = 0;
-    bool OWNLOGIT = false;
-    bool INTERCEPT = false;
-    bool FIXEDEFFECTS = false;
-    bool NCOLPLUS = false;
-    bool PENDING = false;
-    bool MENUMODE = false;
-    bool MENUTLINE = false;
-    std::int16_t TEXTROWS = 0;
-    std::int16_t TEXTCOLS = 0;
-    std::int16_t MAXX = 0;
-    std::int16_t MAXY = 0;
-    WindowConfig WINCONFIG;
-    bool WINCONFIGOK = false;
-
-    // ---- counts and flags shared with the other subsystems ------------------
-    bool HAVEGEO = false;
-    bool HAVEDIFF = false;
-    bool HAVEOUT = false;
-    bool HAVESINGLE = false;
-    bool HAVEMULT = false;
-    bool HAVEDIST = false;
-    bool HAVECORR = false;
-    bool SOCIALDATA = false;
-    bool HASNAMES = false;
-    int LAYOUT = 0;
-    int MODEL = 0;
+// The data of the loaded file (fixed capacities). A load overwrites what it
+// reads; the rest stays from the file before.
+struct LoadedData {
     int NCASES = 0;
     int NVARS = 0;
     int NGROUPS = 0;
     int NUNITS = 0;
     int NCUR = 0;
-    int NVAR2 = 0;
-    double MAXDIST = 0.0;
-    double MISSING = MISSING_VALUE;
-    std::string FILENAME;     // 80 characters
-    std::string ROOTNAME;     // 45 characters
-    std::string RELFILENAME;  // 80 characters
-    std::string AGGNAME;      // 80 characters
+    bool HASNAMES = false;
+    bool NESTED = false;
+    bool GROUPSMADE = false;
+    int NVAR2BASE = 0;
+    int NSIZENAMES = 0;
+    std::string FILENAME;  // 80 characters
+    std::string ROOTNAME;  // 45 characters
+    std::string AGGNAME;   // 80 characters
 
-    // The error flag of the command loop.
-    bool IERR = false;
+    Mat<double> VARS{MAXVARS_RUN, MAXCASES_RUN};  // variable index first
+    std::vector<std::string> VARNAME = blank_names(MAXVARS_RUN, NAME_LEN);
+    std::vector<std::string> CAPSNAME = blank_names(MAXVARS_RUN, NAME_LEN);
+    Vec<std::int32_t> GPID{MAXCASES_RUN, 0};
+    Vec<std::int32_t> FIXGPID{MAXCASES_RUN, 0};
+    Vec<std::int32_t> EGO{MAXCASES_RUN, 0};
+    Vec<std::int32_t> GPTOT{MAXUNITS, 0};
+    Vec<std::int32_t> GPPTR{MAXUNITS, 0};
+    Vec<std::int32_t> IDLOOKUP{MAXID, 0};
 
-    // ---- data of the loaded file (fixed capacities) -------------------------
-    Mat<double> VARS;                  // 28 x 6000, variable index first
-    std::vector<std::string> VARNAME;  // 28 names of 60 characters
-    std::vector<std::string> CAPSNAME;
-    Vec<std::int32_t> GPID;     // 6000
-    Vec<std::int32_t> FIXGPID;  // 6000
-    Vec<std::int32_t> EGO;      // 6000
-    Vec<std::int32_t> GPTOT;    // 2400
-    Vec<std::int32_t> GPPTR;    // 2400
-    Vec<std::int32_t> IDLOOKUP; // 9999
+    Mat<double> VARS2{MAXVARS_RUN, MAXUNITS};  // variable index first
+    std::vector<std::string> VAR2NAME = blank_names(MAXVARS_RUN, NAME_LEN);
+    std::vector<std::string> CAPSNAME2 = blank_names(MAXVARS_RUN, NAME_LEN);
+    Vec<std::int32_t> GPID2{MAXUNITS, 0};
+    Vec<double> GPSIZE{MAXUNITS, 0.0};
+};
 
-    Mat<double> VARS2;  // 28 x 2400, variable index first
-    std::vector<std::string> VAR2NAME;
-    std::vector<std::string> CAPSNAME2;
-    Vec<std::int32_t> GPID2;  // 2400
-    Vec<double> GPSIZE;       // 2400
-
-    Vec<bool> DOGROUP;   // 2400
-    Vec<bool> DOGROUP2;  // 2400
-
-    // ---- pair matrices over units, sized at load by the number of units -----
+// The pair matrices over units, sized at load by the number of units.
+struct PairMatrices {
     Mat<double> DIST;
     Mat<double> SAVEDIST;
     Mat<double> SAVEDIST3;
@@ -242,61 +273,139 @@ struct Run {
     Mat<double> GAM;
     Mat<double> SAVEGAM;
     Mat<double> MASK;
-    // The rows that DIST and GAM now describe (0: none): units, or cases when
-    // the pairs are taken at case level (social distances, correlations of
-    // the cases). The field effect pairs them only when the two agree.
-    int DISTROWS = 0;
-    int GAMROWS = 0;
-    Vec<double> VEC_NOW;  // 2400, the per-unit values of the correlation function
+    Vec<double> VEC_NOW{MAXUNITS, 0.0};  // the per-unit values of the correlation function
+    double MAXDIST = 0.0;
+    Mat<double> LIST;  // the pair list, 2 x pairs, sized by the pairs listed
 
-    // ---- structures allocated on demand --------------------------------------
+    // Sizes the pair matrices for n rows (declared leading dimension n),
+    // reusing them when they already have that size; DIST_DONE is cleared.
+    // Returns an allocation status (ALLOC_OK on success).
+    int resize(int n);
+};
+
+// Structures allocated on demand.
+struct OnDemand {
     Mat<double> WGHT;       // pair weights
     Mat<double> VRNC_PERM;  // spreads of the permutation test
+};
 
-    // Relational data read by RELATE.
+// Relational data read by RELATE.
+struct RelationalData {
     Mat<double> RELAT_VARS;      // 10 x NGROUPS^2
     Vec<std::int32_t> RELEGO;    // NGROUPS^2
     Vec<std::int32_t> RELALTER;  // NGROUPS^2
     Mat<double> DIAGS;           // NGROUPS x 10: the self-pair of each unit
-    std::vector<std::string> RELVARNAME;   // 10 names
-    std::vector<std::string> RELCAPSNAME;  // 10 keys
+    std::vector<std::string> RELVARNAME = blank_names(10, NAME_LEN);
+    std::vector<std::string> RELCAPSNAME = blank_names(10, NAME_LEN);
     int NREL = 0;
     int NRELVARS = 0;
+    std::string RELFILENAME;  // 80 characters
+};
 
-    // ---- graph lines ----------------------------------------------------------
-    Mat<double> SAVE_LINE;               // 6 x 1500, line index first
-    std::vector<std::string> SAVE_NAME;  // 6 names of 8 characters
+// The graph lines: rows 1..NSAVED of SAVE_LINE are the kept curves, row 6 the
+// current one.
+struct GraphLines {
+    Mat<double> SAVE_LINE{NLINES_KEPT, MAXLINEPTS};  // line index first
+    std::vector<std::string> SAVE_NAME = blank_names(NLINES_KEPT, 8);
+    int NSAVED = 0;
+    bool FIRSTGRAPH = true;  // no graph drawn yet in this run
+};
 
-    // ---- the field effect, its curve and the time slices ----------------------
-    int NPTS = 0;              // distance bins of the smoothed curve, fixed at start-up
-    Mat<double> LIST;          // the pair list, 2 x pairs, sized by the pairs listed
-    Vec<double> TIME;          // 6000: time of each row of the active data
-    bool TIMEBYUNIT = false;   // TIME holds unit times (filled in aggregate mode)
-    Vec<double> TIMES;         // the distinct times, ascending, sized from the data
+// The time variable and the time slices.
+struct TimeSlices {
+    Vec<double> TIME{MAXCASES_RUN, 0.0};  // time of each row of the active data
+    bool TIMEBYUNIT = false;              // TIME holds unit times (filled in aggregate mode)
+    Vec<double> TIMES;                    // the distinct times, ascending, sized from the data
     int NTIMES = 0;
-    Mat<double> TIMERESULTS;   // 5 x NTIMES: the figures of each time slice
-    std::unique_ptr<TextSink> RESFILE;  // the results file, once opened
+    Mat<double> TIMERESULTS;  // 5 x NTIMES: the figures of each time slice
+};
+
+// The results file, opened by the first RESULTS of the run.
+struct ResultsFile {
+    bool RESULTSON = false;  // records are written
+    bool RESFILEOPEN = false;
+    int NRESREC = 0;                    // number of the last record
+    std::unique_ptr<TextSink> RESFILE;  // the file, once opened
     std::string RESFILENAME;            // its name (45 characters)
+};
 
-    // ---- the command line -----------------------------------------------------
-    std::vector<std::string> KEYTABLE;  // 125 slots of 8 characters, filled by the session
-    Vec<bool> COMPICK;                  // 125
-    std::string BIGBUFFER;              // 1055 characters
+struct Run {
+    Run();
 
-    // Gives every setting its start-up value.
+    FixedParameters fixed;
+    Settings settings;
+    FileState file;
+    LineRequests line;
+    LoadedData data;
+    PairMatrices pairs;
+    OnDemand on_demand;
+    RelationalData relations;
+    GraphLines graph;
+    TimeSlices slices;
+    ResultsFile results;
+
+    // The error flag of the command loop.
+    bool IERR = false;
+    // The command line as typed and the keyword table it is matched against.
+    std::string BIGBUFFER = std::string(BIGBUFFER_LEN, ' ');      // 1055 characters
+    std::vector<std::string> KEYTABLE = blank_names(MAXKEYS, 8);  // filled by the session
+
+    // Gives every value its start-up value.
     void startup();
-    // The settings of one data file, set again before its name is asked.
+    // A fresh state for the data file whose name is asked next.
     void per_file_reset();
-    // The requests of one command line, cleared before the line is matched.
+    // Fresh requests for the command line about to be matched.
     void per_line_reset();
 
-    // Sizes the pair matrices for n units (declared leading dimension n),
-    // reusing them when they already have that size; DIST_DONE is cleared.
-    // Returns an allocation status (ALLOC_OK on success).
-    int size_pair_matrices(int n);
-
     // True when keyword k stands on the current line.
-    bool on(int k) const { return COMPICK(k); }
+    bool on(int k) const { return line.COMPICK(k); }
+
+    // The group of type G: part<Settings>() is settings.
+    template <class G>
+    G& part();
+    template <class G>
+    const G& part() const {
+        return const_cast<Run*>(this)->part<G>();
+    }
 };
+
+template <class G>
+G& Run::part() {
+    if constexpr (std::is_same_v<G, FixedParameters>)
+        return fixed;
+    else if constexpr (std::is_same_v<G, Settings>)
+        return settings;
+    else if constexpr (std::is_same_v<G, FileState>)
+        return file;
+    else if constexpr (std::is_same_v<G, LineRequests>)
+        return line;
+    else if constexpr (std::is_same_v<G, LoadedData>)
+        return data;
+    else if constexpr (std::is_same_v<G, PairMatrices>)
+        return pairs;
+    else if constexpr (std::is_same_v<G, OnDemand>)
+        return on_demand;
+    else if constexpr (std::is_same_v<G, RelationalData>)
+        return relations;
+    else if constexpr (std::is_same_v<G, GraphLines>)
+        return graph;
+    else if constexpr (std::is_same_v<G, TimeSlices>)
+        return slices;
+    else {
+        static_assert(std::is_same_v<G, ResultsFile>, "not a group of the run");
+        return results;
+    }
+}
+
+// The group a pointer to one of its members belongs to:
+// group_of_t<decltype(&Settings::CROP)> is Settings.
+template <class M>
+struct group_of;
+template <class G, class T>
+struct group_of<T G::*> {
+    using type = G;
+};
+template <class M>
+using group_of_t = typename group_of<M>::type;
 
 }  // namespace quor

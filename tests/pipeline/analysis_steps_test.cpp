@@ -22,7 +22,7 @@ void load_cases(StringSession& t, std::vector<std::string> names, std::vector<in
     quor::Run& r = t.run();
     r.per_file_reset();
     testing::put_cases(r, names, ids, values);
-    r.HASNAMES = true;
+    r.data.HASNAMES = true;
     ASSERT_TRUE(t.session.finish_load());
 }
 
@@ -83,32 +83,32 @@ TEST_P(SocialMetrics, DistancesOfTheGroupsLaidOverTheCases) {
     StringSession t("AGE EDU\n");
     load_club(t);
     quor::Run& r = t.run();
-    r.SOCIALSEL = true;
-    r.HAMMINGSEL = c.hamming;
-    r.CARTSEL = !c.hamming;
-    r.DISTTYPE = c.hamming ? DIST_HAMMING : DIST_CARTESIAN;
-    r.REPLOTOK = true;
-    r.MAXDIST = 500.0;  // of an earlier kind: not kept
+    r.file.SOCIALSEL = true;
+    r.file.HAMMINGSEL = c.hamming;
+    r.file.CARTSEL = !c.hamming;
+    r.file.DISTTYPE = c.hamming ? DIST_HAMMING : DIST_CARTESIAN;
+    r.settings.REPLOTOK = true;
+    r.pairs.MAXDIST = 500.0;  // of an earlier kind: not kept
     EXPECT_EQ(distance_step(t.session), StepResult::ok);
     EXPECT_FALSE(r.IERR);
-    EXPECT_EQ(r.NGROUPS, 3);
-    EXPECT_EQ(r.NUNITS, 1);  // the units of the model step are not touched
+    EXPECT_EQ(r.data.NGROUPS, 3);
+    EXPECT_EQ(r.data.NUNITS, 1);  // the units of the model step are not touched
     const int groups[] = {2, 3, 2, 1, 3};
-    for (int i = 1; i <= 5; ++i) EXPECT_EQ(r.FIXGPID(i), groups[i - 1]) << i;
-    EXPECT_DOUBLE_EQ(r.DIST(1, 2), c.d12);
-    EXPECT_DOUBLE_EQ(r.DIST(2, 1), c.d12);
-    EXPECT_DOUBLE_EQ(r.DIST(3, 5), c.d12);
-    EXPECT_EQ(r.DIST(1, 3), 0.0);
-    EXPECT_EQ(r.DIST(2, 5), 0.0);
-    EXPECT_EQ(r.DIST(1, 4), c.d14);
-    EXPECT_EQ(r.DIST(4, 3), c.d14);
-    EXPECT_EQ(r.DIST(2, 4), c.d24);
-    EXPECT_EQ(r.DIST(4, 4), 0.0);
-    EXPECT_DOUBLE_EQ(r.DIST(1, 5), c.d13);
-    EXPECT_EQ(r.MAXDIST, 20.0);
-    EXPECT_TRUE(r.GROUPSMADE && r.HAVESOCIAL);
-    EXPECT_FALSE(r.REPLOTOK);
-    EXPECT_EQ(r.DISTROWS, 5);
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(r.data.FIXGPID(i), groups[i - 1]) << i;
+    EXPECT_DOUBLE_EQ(r.pairs.DIST(1, 2), c.d12);
+    EXPECT_DOUBLE_EQ(r.pairs.DIST(2, 1), c.d12);
+    EXPECT_DOUBLE_EQ(r.pairs.DIST(3, 5), c.d12);
+    EXPECT_EQ(r.pairs.DIST(1, 3), 0.0);
+    EXPECT_EQ(r.pairs.DIST(2, 5), 0.0);
+    EXPECT_EQ(r.pairs.DIST(1, 4), c.d14);
+    EXPECT_EQ(r.pairs.DIST(4, 3), c.d14);
+    EXPECT_EQ(r.pairs.DIST(2, 4), c.d24);
+    EXPECT_EQ(r.pairs.DIST(4, 4), 0.0);
+    EXPECT_DOUBLE_EQ(r.pairs.DIST(1, 5), c.d13);
+    EXPECT_EQ(r.pairs.MAXDIST, 20.0);
+    EXPECT_TRUE(r.data.GROUPSMADE && r.settings.HAVESOCIAL);
+    EXPECT_FALSE(r.settings.REPLOTOK);
+    EXPECT_EQ(r.file.DISTROWS, 5);
     const std::string last = " remember this is sorted matrix\n";
     EXPECT_EQ(t.log.substr(t.log.size() - last.size()), last);
 }
@@ -124,13 +124,13 @@ TEST(SocialDistance, PairsWithoutASharedValueAreMissing) {
     StringSession t("EDU\n");
     load_club(t);
     quor::Run& r = t.run();
-    r.SOCIALSEL = true;
-    r.DISTTYPE = DIST_CARTESIAN;
+    r.file.SOCIALSEL = true;
+    r.file.DISTTYPE = DIST_CARTESIAN;
     EXPECT_EQ(distance_step(t.session), StepResult::ok);
-    EXPECT_EQ(r.DIST(4, 1), -99.0);
-    EXPECT_EQ(r.DIST(4, 4), -99.0);
-    EXPECT_EQ(r.DIST(1, 2), 1.0);
-    EXPECT_EQ(r.MAXDIST, 1.0);
+    EXPECT_EQ(r.pairs.DIST(4, 1), -99.0);
+    EXPECT_EQ(r.pairs.DIST(4, 4), -99.0);
+    EXPECT_EQ(r.pairs.DIST(1, 2), 1.0);
+    EXPECT_EQ(r.pairs.MAXDIST, 1.0);
 }
 
 // The debug listing names every pair of sorted rows by its cases and groups.
@@ -138,11 +138,11 @@ TEST(SocialDistance, DebugListingShowsEveryPair) {
     StringSession t("AGE\n");
     load_cases(t, {"Age"}, {5, 5, 5}, {{30}, {20}, {30}});
     quor::Run& r = t.run();
-    r.SOCIALSEL = true;
-    r.DISTTYPE = DIST_HAMMING;
-    r.HAMMINGSEL = true;
-    r.CARTSEL = false;
-    r.DEBUGDIST = true;
+    r.file.SOCIALSEL = true;
+    r.file.DISTTYPE = DIST_HAMMING;
+    r.file.HAMMINGSEL = true;
+    r.file.CARTSEL = false;
+    r.settings.DEBUGDIST = true;
     EXPECT_EQ(distance_step(t.session), StepResult::ok);
     EXPECT_NE(t.log.find(" Before sort...\n"), std::string::npos);
     const std::vector<std::string> lines = log_lines_after(t.log, " i, lookup(i), fixgpid(lookup(i))");
@@ -162,18 +162,18 @@ TEST(SocialDistance, NestedCasesGrowThePairMatrices) {
     StringSession t("INCOME\n");
     load_towns(t);
     quor::Run& r = t.run();
-    ASSERT_EQ(r.DIST.ld(), 3);
-    r.HAVEGEO = r.HAVESINGLE = r.HAVECORR = true;
-    r.GAMROWS = 3;
-    r.SOCIALSEL = true;
-    r.DISTTYPE = DIST_CARTESIAN;
+    ASSERT_EQ(r.pairs.DIST.ld(), 3);
+    r.file.HAVEGEO = r.file.HAVESINGLE = r.file.HAVECORR = true;
+    r.file.GAMROWS = 3;
+    r.file.SOCIALSEL = true;
+    r.file.DISTTYPE = DIST_CARTESIAN;
     EXPECT_EQ(distance_step(t.session), StepResult::ok);
-    EXPECT_EQ(r.DIST.ld(), 5);
-    EXPECT_EQ(r.GAM.ld(), 5);
-    EXPECT_FALSE(r.HAVEGEO || r.HAVESINGLE || r.HAVECORR);
-    EXPECT_EQ(r.GAMROWS, 0);
-    EXPECT_EQ(r.DISTROWS, 5);
-    EXPECT_EQ(r.DIST(1, 5), 20.0);
+    EXPECT_EQ(r.pairs.DIST.ld(), 5);
+    EXPECT_EQ(r.pairs.GAM.ld(), 5);
+    EXPECT_FALSE(r.file.HAVEGEO || r.file.HAVESINGLE || r.file.HAVECORR);
+    EXPECT_EQ(r.file.GAMROWS, 0);
+    EXPECT_EQ(r.file.DISTROWS, 5);
+    EXPECT_EQ(r.pairs.DIST(1, 5), 20.0);
 }
 
 // 2401 combinations: message 136, no groups, nothing of the grouping kept.
@@ -181,14 +181,14 @@ TEST(SocialDistance, TooManyCombinationsAreRefused) {
     StringSession t("AGE\n");
     load_one_club(t, 2401, [](int i) { return static_cast<double>(i); });
     quor::Run& r = t.run();
-    r.SOCIALSEL = true;
-    r.DISTTYPE = DIST_CARTESIAN;
-    r.HAVEDIST = true;
+    r.file.SOCIALSEL = true;
+    r.file.DISTTYPE = DIST_CARTESIAN;
+    r.file.HAVEDIST = true;
     EXPECT_EQ(distance_step(t.session), StepResult::abandon);
     EXPECT_NE(t.console.text().find(" ERROR #136: This generates too many possibilities"), std::string::npos);
-    EXPECT_FALSE(r.GROUPSMADE || r.HAVEDIST || r.HAVESOCIAL);
-    EXPECT_EQ(r.NGROUPS, 1);
-    EXPECT_EQ(r.FIXGPID(2401), 1);
+    EXPECT_FALSE(r.data.GROUPSMADE || r.file.HAVEDIST || r.settings.HAVESOCIAL);
+    EXPECT_EQ(r.data.NGROUPS, 1);
+    EXPECT_EQ(r.data.FIXGPID(2401), 1);
 }
 
 // More cases than the pair matrices can pair: the groups are formed (the
@@ -197,25 +197,25 @@ TEST(SocialDistance, MoreCasesThanPairsHoldAreGroupedButNotPaired) {
     StringSession t("AGE\n");
     load_one_club(t, 2500, [](int i) { return static_cast<double>(i % 7); });
     quor::Run& r = t.run();
-    r.SOCIALSEL = true;
-    r.DISTTYPE = DIST_CARTESIAN;
+    r.file.SOCIALSEL = true;
+    r.file.DISTTYPE = DIST_CARTESIAN;
     EXPECT_EQ(distance_step(t.session), StepResult::failed);
     EXPECT_NE(t.console.text().find(" ERROR #138: Too many groups"), std::string::npos);
-    EXPECT_TRUE(r.GROUPSMADE);
-    EXPECT_EQ(r.NGROUPS, 7);
-    EXPECT_EQ(r.FIXGPID(7), 1);  // 7 % 7 == 0, the smallest value
-    EXPECT_FALSE(r.HAVEDIST || r.HAVESOCIAL);
-    EXPECT_EQ(r.DISTROWS, 0);
+    EXPECT_TRUE(r.data.GROUPSMADE);
+    EXPECT_EQ(r.data.NGROUPS, 7);
+    EXPECT_EQ(r.data.FIXGPID(7), 1);  // 7 % 7 == 0, the smallest value
+    EXPECT_FALSE(r.file.HAVEDIST || r.settings.HAVESOCIAL);
+    EXPECT_EQ(r.file.DISTROWS, 0);
 }
 
 TEST(SocialDistance, ACancelledChoiceDropsTheLine) {
     StringSession t("EXIT\n");
     load_club(t);
     quor::Run& r = t.run();
-    r.SOCIALSEL = true;
-    r.HAVEDIST = r.HAVESOCIAL = true;
+    r.file.SOCIALSEL = true;
+    r.file.HAVEDIST = r.settings.HAVESOCIAL = true;
     EXPECT_EQ(distance_step(t.session), StepResult::abandon);
-    EXPECT_FALSE(r.HAVEDIST || r.HAVESOCIAL || r.GROUPSMADE);
+    EXPECT_FALSE(r.file.HAVEDIST || r.settings.HAVESOCIAL || r.data.GROUPSMADE);
 }
 
 // A failing distance computation leaves no distances: neither the earlier
@@ -235,17 +235,17 @@ TEST(DistanceStep, FailuresLeaveNoDistances) {
             load_towns(t);
         install_analysis_steps(t.session.steps);
         quor::Run& r = t.run();
-        r.HAVEDIST = r.HAVEGEO = r.HAVEDIFF = true;
-        r.DISTROWS = 3;
-        r.DISTTYPE = f.disttype;
-        if (f.disttype == DIST_DIFF) r.HAVEDIFF = false;  // as DIST leaves it
-        if (f.disttype == DIST_GEO) r.HAVEGEO = false;
-        r.DISTREQ = true;
+        r.file.HAVEDIST = r.file.HAVEGEO = r.file.HAVEDIFF = true;
+        r.file.DISTROWS = 3;
+        r.file.DISTTYPE = f.disttype;
+        if (f.disttype == DIST_DIFF) r.file.HAVEDIFF = false;  // as DIST leaves it
+        if (f.disttype == DIST_GEO) r.file.HAVEGEO = false;
+        r.settings.DISTREQ = true;
         EXPECT_EQ(t.session.run_steps(), Flow::next) << f.typed << f.disttype;
-        EXPECT_FALSE(r.HAVEDIST) << f.disttype;
-        EXPECT_FALSE(r.DISTREQ);
-        EXPECT_EQ(r.DISTROWS, 0);
-        EXPECT_FALSE(f.disttype == DIST_DIFF ? r.HAVEDIFF : r.HAVEGEO);
+        EXPECT_FALSE(r.file.HAVEDIST) << f.disttype;
+        EXPECT_FALSE(r.settings.DISTREQ);
+        EXPECT_EQ(r.file.DISTROWS, 0);
+        EXPECT_FALSE(f.disttype == DIST_DIFF ? r.file.HAVEDIFF : r.file.HAVEGEO);
     }
 }
 
@@ -253,20 +253,20 @@ TEST(DistanceStep, GeographicAndFlatOnTheUnits) {
     StringSession t;
     load_towns_with_steps(t);
     quor::Run& r = t.run();
-    r.DISTTYPE = DIST_GEO;
-    r.DISTREQ = true;
+    r.file.DISTTYPE = DIST_GEO;
+    r.settings.DISTREQ = true;
     EXPECT_EQ(t.session.run_steps(), Flow::next);
-    EXPECT_TRUE(r.HAVEDIST && r.HAVEGEO);
-    EXPECT_EQ(r.DISTROWS, 3);
-    EXPECT_DOUBLE_EQ(r.DIST(1, 2), 3959.873046875 * std::acos(-1.0) / 2);
-    EXPECT_EQ(r.DIST(1, 3), -99.0);
-    r.DISTTYPE = DIST_FLAT;
-    r.HAVEGEO = false;
-    r.DISTREQ = true;
+    EXPECT_TRUE(r.file.HAVEDIST && r.file.HAVEGEO);
+    EXPECT_EQ(r.file.DISTROWS, 3);
+    EXPECT_DOUBLE_EQ(r.pairs.DIST(1, 2), 3959.873046875 * std::acos(-1.0) / 2);
+    EXPECT_EQ(r.pairs.DIST(1, 3), -99.0);
+    r.file.DISTTYPE = DIST_FLAT;
+    r.file.HAVEGEO = false;
+    r.settings.DISTREQ = true;
     EXPECT_EQ(t.session.run_steps(), Flow::next);
-    EXPECT_EQ(r.DIST(1, 2), 5.0);
-    EXPECT_EQ(r.DIST(3, 1), 10.0);
-    EXPECT_EQ(r.MAXDIST, 10.0);
+    EXPECT_EQ(r.pairs.DIST(1, 2), 5.0);
+    EXPECT_EQ(r.pairs.DIST(3, 1), 10.0);
+    EXPECT_EQ(r.pairs.MAXDIST, 10.0);
 }
 
 // With no kind chosen nothing is computed, and DIST is not declared filled.
@@ -274,12 +274,12 @@ TEST(DistanceStep, NoKindNoDistances) {
     StringSession t;
     load_towns_with_steps(t);
     quor::Run& r = t.run();
-    r.DISTTYPE = DIST_NONE;
-    r.DISTREQ = true;
+    r.file.DISTTYPE = DIST_NONE;
+    r.settings.DISTREQ = true;
     t.console.clear_text();
     EXPECT_EQ(t.session.run_steps(), Flow::next);
-    EXPECT_FALSE(r.HAVEDIST);
-    EXPECT_FALSE(r.DISTREQ);
+    EXPECT_FALSE(r.file.HAVEDIST);
+    EXPECT_FALSE(r.settings.DISTREQ);
     EXPECT_EQ(t.console.text(), "");
 }
 
@@ -288,15 +288,15 @@ TEST(CorrelationStep, PercentileFormOnTheUnits) {
     StringSession t("POS\n");
     load_towns_with_steps(t);
     quor::Run& r = t.run();
-    r.CORRMODE = CORR_MULTIPLE;
-    r.CORRREQ = true;
+    r.file.CORRMODE = CORR_MULTIPLE;
+    r.settings.CORRREQ = true;
     EXPECT_EQ(t.session.run_steps(), Flow::next);
-    EXPECT_TRUE(r.HAVECORR);
-    EXPECT_FALSE(r.CORRREQ);
-    EXPECT_EQ(r.GAMROWS, 3);
-    EXPECT_DOUBLE_EQ(r.GAM(1, 2), 2.0 / 3.0);
-    EXPECT_DOUBLE_EQ(r.GAM(3, 2), 1.0 / 3.0);
-    EXPECT_EQ(r.GAM(1, 3), 0.0);
+    EXPECT_TRUE(r.file.HAVECORR);
+    EXPECT_FALSE(r.settings.CORRREQ);
+    EXPECT_EQ(r.file.GAMROWS, 3);
+    EXPECT_DOUBLE_EQ(r.pairs.GAM(1, 2), 2.0 / 3.0);
+    EXPECT_DOUBLE_EQ(r.pairs.GAM(3, 2), 1.0 / 3.0);
+    EXPECT_EQ(r.pairs.GAM(1, 3), 0.0);
 }
 
 // One variable: the cosine form; a pair with a missing value is counted and
@@ -305,18 +305,18 @@ TEST(CorrelationStep, SingleVariableReportsMissingPairs) {
     StringSession t("POS\nLAT\n");
     load_towns_with_steps(t);
     quor::Run& r = t.run();
-    r.CORRMODE = CORR_SINGLE;
-    r.VECMODE = 1;
-    r.CORRREQ = true;
+    r.file.CORRMODE = CORR_SINGLE;
+    r.settings.VECMODE = 1;
+    r.settings.CORRREQ = true;
     EXPECT_EQ(t.session.run_steps(), Flow::next);
-    EXPECT_DOUBLE_EQ(r.GAM(1, 2), 3.0 / std::sqrt(10.0));
-    EXPECT_EQ(r.VEC_NOW(3), 4.0);
+    EXPECT_DOUBLE_EQ(r.pairs.GAM(1, 2), 3.0 / std::sqrt(10.0));
+    EXPECT_EQ(r.pairs.VEC_NOW(3), 4.0);
     EXPECT_EQ(t.console.text().find("missing correlation"), std::string::npos);
-    r.HAVESINGLE = false;
-    r.CORRREQ = true;
+    r.file.HAVESINGLE = false;
+    r.settings.CORRREQ = true;
     t.console.clear_text();
     EXPECT_EQ(t.session.run_steps(), Flow::next);
-    EXPECT_TRUE(r.HAVECORR);
+    EXPECT_TRUE(r.file.HAVECORR);
     const std::string shown = t.console.text();
     const std::string routine = "     2 out of        3 possible pairs had missing values.\n";
     const std::string step = " Number of pairs with missing correlation:     2\n";
@@ -335,12 +335,12 @@ TEST(CorrelationStep, FailuresLeaveNoFunctionAndDropTheLine) {
         bool weighted = false;
         t.session.steps.weighting = [&](StepContext&) { weighted = true; return StepResult::ok; };
         quor::Run& r = t.run();
-        r.CORRMODE = CORR_MULTIPLE;
-        r.CORRREQ = r.HAVECORR = r.WEIGHT = true;
-        r.GAMROWS = 3;
+        r.file.CORRMODE = CORR_MULTIPLE;
+        r.settings.CORRREQ = r.file.HAVECORR = r.file.WEIGHT = true;
+        r.file.GAMROWS = 3;
         EXPECT_EQ(t.session.run_steps(), Flow::abandon) << typed;
-        EXPECT_FALSE(r.HAVECORR || r.HAVEMULT || weighted) << typed;
-        EXPECT_EQ(r.GAMROWS, 0);
+        EXPECT_FALSE(r.file.HAVECORR || r.file.HAVEMULT || weighted) << typed;
+        EXPECT_EQ(r.file.GAMROWS, 0);
     }
 }
 
@@ -350,15 +350,15 @@ TEST(CorrelationStep, CaseLevelAfterSocial) {
     StringSession t("INCOME\n");
     load_towns_with_steps(t);
     quor::Run& r = t.run();
-    r.SOCIALSEL = true;
-    r.CORRMODE = CORR_SINGLE;
-    r.VECMODE = 2;
-    r.CORRREQ = true;
+    r.file.SOCIALSEL = true;
+    r.file.CORRMODE = CORR_SINGLE;
+    r.settings.VECMODE = 2;
+    r.settings.CORRREQ = true;
     EXPECT_EQ(t.session.run_steps(), Flow::next);
-    EXPECT_EQ(r.GAMROWS, 5);
-    EXPECT_EQ(r.GAM.ld(), 5);
-    EXPECT_EQ(r.GAM(1, 2), 0.0);   // 1 - |10 - 12| / 2
-    EXPECT_EQ(r.GAM(4, 5), -3.0);  // 1 - |22 - 30| / 2
+    EXPECT_EQ(r.file.GAMROWS, 5);
+    EXPECT_EQ(r.pairs.GAM.ld(), 5);
+    EXPECT_EQ(r.pairs.GAM(1, 2), 0.0);   // 1 - |10 - 12| / 2
+    EXPECT_EQ(r.pairs.GAM(4, 5), -3.0);  // 1 - |22 - 30| / 2
 }
 
 TEST(CorrelationStep, MoreCasesThanPairsHoldAreRefused) {
@@ -366,12 +366,12 @@ TEST(CorrelationStep, MoreCasesThanPairsHoldAreRefused) {
     load_one_club(t, 2401, [](int i) { return static_cast<double>(i); });
     install_analysis_steps(t.session.steps);
     quor::Run& r = t.run();
-    r.SOCIALSEL = true;
-    r.CORRMODE = CORR_SINGLE;
-    r.CORRREQ = true;
+    r.file.SOCIALSEL = true;
+    r.file.CORRMODE = CORR_SINGLE;
+    r.settings.CORRREQ = true;
     EXPECT_EQ(t.session.run_steps(), Flow::abandon);
     EXPECT_NE(t.console.text().find(" ERROR #138: Too many groups"), std::string::npos);
-    EXPECT_FALSE(r.HAVECORR);
+    EXPECT_FALSE(r.file.HAVECORR);
 }
 
 // No mode chosen: nothing computed, nothing declared available.
@@ -379,10 +379,10 @@ TEST(CorrelationStep, NoModeNoFunction) {
     StringSession t;
     load_towns_with_steps(t);
     quor::Run& r = t.run();
-    r.CORRMODE = CORR_NONE;
-    r.CORRREQ = r.HAVECORR = true;
+    r.file.CORRMODE = CORR_NONE;
+    r.settings.CORRREQ = r.file.HAVECORR = true;
     EXPECT_EQ(t.session.run_steps(), Flow::next);
-    EXPECT_FALSE(r.HAVECORR || r.CORRREQ);
+    EXPECT_FALSE(r.file.HAVECORR || r.settings.CORRREQ);
 }
 
 // Three units of sizes 1, 2 and 4: raw weights 2/3, 4/5 and 4/3 (sum 2.8)
@@ -391,26 +391,26 @@ TEST(WeightingStep, RawAndScaledWeights) {
     StringSession t;
     load_cases(t, {"Size", "Score"}, {1, 2, 3}, {{1, 5}, {2, 6}, {4, 8}});
     quor::Run& r = t.run();
-    r.CREATEREQ = true;
+    r.line.CREATEREQ = true;
     EXPECT_EQ(weighting_step(t.session), StepResult::ok);
-    EXPECT_EQ(r.STEPNAME, "Weighting");
-    EXPECT_TRUE(r.SIZETAKEN);
-    ASSERT_EQ(r.WGHT.ld(), 3);
-    EXPECT_DOUBLE_EQ(r.WGHT(2, 1), 2.0 / 3.0);
-    EXPECT_DOUBLE_EQ(r.WGHT(3, 1), 4.0 / 5.0);
-    EXPECT_DOUBLE_EQ(r.WGHT(3, 2), 4.0 / 3.0);
-    EXPECT_DOUBLE_EQ(r.WGHT(1, 2), 3.0 * (2.0 / 3.0) / 2.8);
-    EXPECT_DOUBLE_EQ(r.WGHT(1, 3), 3.0 * 0.8 / 2.8);
-    EXPECT_DOUBLE_EQ(r.WGHT(2, 3), 3.0 * (4.0 / 3.0) / 2.8);
-    EXPECT_DOUBLE_EQ(r.WGHT(1, 2) + r.WGHT(1, 3) + r.WGHT(2, 3), 3.0);
+    EXPECT_EQ(r.settings.STEPNAME, "Weighting");
+    EXPECT_TRUE(r.file.SIZETAKEN);
+    ASSERT_EQ(r.on_demand.WGHT.ld(), 3);
+    EXPECT_DOUBLE_EQ(r.on_demand.WGHT(2, 1), 2.0 / 3.0);
+    EXPECT_DOUBLE_EQ(r.on_demand.WGHT(3, 1), 4.0 / 5.0);
+    EXPECT_DOUBLE_EQ(r.on_demand.WGHT(3, 2), 4.0 / 3.0);
+    EXPECT_DOUBLE_EQ(r.on_demand.WGHT(1, 2), 3.0 * (2.0 / 3.0) / 2.8);
+    EXPECT_DOUBLE_EQ(r.on_demand.WGHT(1, 3), 3.0 * 0.8 / 2.8);
+    EXPECT_DOUBLE_EQ(r.on_demand.WGHT(2, 3), 3.0 * (4.0 / 3.0) / 2.8);
+    EXPECT_DOUBLE_EQ(r.on_demand.WGHT(1, 2) + r.on_demand.WGHT(1, 3) + r.on_demand.WGHT(2, 3), 3.0);
     EXPECT_EQ(t.console.text(), " Found size variable...\n");
     EXPECT_EQ(t.log, " Found size variable...\n");
 
     // A second CREATE takes the sizes as they now stand and asks nothing.
-    r.GPSIZE(3) = 2.0;
+    r.data.GPSIZE(3) = 2.0;
     t.console.clear_text();
     EXPECT_EQ(weighting_step(t.session), StepResult::ok);
-    EXPECT_DOUBLE_EQ(r.WGHT(3, 2), 1.0);
+    EXPECT_DOUBLE_EQ(r.on_demand.WGHT(3, 2), 1.0);
     EXPECT_EQ(t.console.text(), "");
 }
 
@@ -419,11 +419,11 @@ TEST(WeightingStep, NestedCasesTakeUnitSizes) {
     StringSession t("X\n");
     load_towns(t);
     quor::Run& r = t.run();
-    r.CREATEREQ = true;
+    r.line.CREATEREQ = true;
     EXPECT_EQ(weighting_step(t.session), StepResult::ok);
-    EXPECT_EQ(r.GPSIZE(2), 3.0);
-    EXPECT_EQ(r.GPSIZE(3), 6.0);
-    EXPECT_DOUBLE_EQ(r.WGHT(3, 2), 2.0);  // 3 x 6 / 9
+    EXPECT_EQ(r.data.GPSIZE(2), 3.0);
+    EXPECT_EQ(r.data.GPSIZE(3), 6.0);
+    EXPECT_DOUBLE_EQ(r.on_demand.WGHT(3, 2), 2.0);  // 3 x 6 / 9
     EXPECT_NE(t.console.text().find(" Select a size variable to use."), std::string::npos);
 }
 
@@ -433,20 +433,20 @@ TEST(WeightingStep, UseKeepsTheWeights) {
     StringSession t;
     load_cases(t, {"Size"}, {1, 2, 3}, {{1}, {2}, {4}});
     quor::Run& r = t.run();
-    r.USEREQ = true;
+    r.line.USEREQ = true;
     EXPECT_EQ(weighting_step(t.session), StepResult::abandon);
     EXPECT_EQ(t.console.text(), " No weight variable declared yet.\n");
-    r.CREATEREQ = true;
+    r.line.CREATEREQ = true;
     ASSERT_EQ(weighting_step(t.session), StepResult::ok);
-    const double* storage = r.WGHT.data();
-    const double kept = r.WGHT(1, 3);
-    r.CREATEREQ = false;
+    const double* storage = r.on_demand.WGHT.data();
+    const double kept = r.on_demand.WGHT(1, 3);
+    r.line.CREATEREQ = false;
     EXPECT_EQ(weighting_step(t.session), StepResult::ok);
-    EXPECT_EQ(r.WGHT.data(), storage);
-    EXPECT_EQ(r.WGHT(1, 3), kept);
-    r.USEREQ = false;
+    EXPECT_EQ(r.on_demand.WGHT.data(), storage);
+    EXPECT_EQ(r.on_demand.WGHT(1, 3), kept);
+    r.line.USEREQ = false;
     EXPECT_EQ(weighting_step(t.session), StepResult::abandon);
-    EXPECT_EQ(r.WGHT.data(), storage);
+    EXPECT_EQ(r.on_demand.WGHT.data(), storage);
 }
 
 // Sizes that sum to 0 leave the scaled weights undefined: refused, and no
@@ -462,12 +462,12 @@ TEST(WeightingStep, ZeroSizesAreRefused) {
         }
         load_cases(t, {"Size"}, ids, values);
         quor::Run& r = t.run();
-        r.CREATEREQ = true;
+        r.line.CREATEREQ = true;
         EXPECT_EQ(weighting_step(t.session), StepResult::abandon);
         EXPECT_NE(t.console.text().find(" ERROR #224: Divide by zero problem."), std::string::npos);
-        EXPECT_FALSE(r.WGHT.allocated());
-        r.CREATEREQ = false;
-        r.USEREQ = true;
+        EXPECT_FALSE(r.on_demand.WGHT.allocated());
+        r.line.CREATEREQ = false;
+        r.line.USEREQ = true;
         EXPECT_EQ(weighting_step(t.session), StepResult::abandon);
     }
 }
@@ -477,9 +477,9 @@ TEST(WeightingStep, OneUnitHasNoPairs) {
     StringSession t;
     load_cases(t, {"Size"}, {1}, {{3}});
     quor::Run& r = t.run();
-    r.CREATEREQ = true;
+    r.line.CREATEREQ = true;
     EXPECT_EQ(weighting_step(t.session), StepResult::ok);
-    EXPECT_EQ(r.WGHT.ld(), 1);
+    EXPECT_EQ(r.on_demand.WGHT.ld(), 1);
 }
 
 // Giving up the size choice: message 170, the line dropped, no weights.
@@ -487,11 +487,11 @@ TEST(WeightingStep, NoSizeChosen) {
     StringSession t("EXIT\n");
     load_towns(t);
     quor::Run& r = t.run();
-    r.CREATEREQ = true;
+    r.line.CREATEREQ = true;
     EXPECT_EQ(weighting_step(t.session), StepResult::abandon);
     EXPECT_NE(t.console.text().find(" ERROR #170: Variable input error.  Try again."), std::string::npos);
-    EXPECT_FALSE(r.SIZETAKEN);
-    EXPECT_FALSE(r.WGHT.allocated());
+    EXPECT_FALSE(r.file.SIZETAKEN);
+    EXPECT_FALSE(r.on_demand.WGHT.allocated());
 }
 
 }  // namespace

@@ -18,37 +18,37 @@ using testing::StringSession;
 // n cases, each its own unit, with every pair at distance 1 and correlation
 // 0, and a per-unit value of 1; distances and correlations count as computed.
 void prepare_units(quor::Run& r, int n) {
-    r.NESTED = false;
-    r.NCASES = r.NCUR = r.NUNITS = r.NGROUPS = n;
-    ASSERT_EQ(r.size_pair_matrices(n), ALLOC_OK);
+    r.data.NESTED = false;
+    r.data.NCASES = r.data.NCUR = r.data.NUNITS = r.data.NGROUPS = n;
+    ASSERT_EQ(r.pairs.resize(n), ALLOC_OK);
     for (int i = 1; i <= n; ++i) {
-        r.GPID(i) = i;
-        r.VEC_NOW(i) = 1.0;
+        r.data.GPID(i) = i;
+        r.pairs.VEC_NOW(i) = 1.0;
         for (int j = 1; j <= n; ++j) {
-            r.DIST(i, j) = i == j ? 0.0 : 1.0;
-            r.GAM(i, j) = 0.0;
+            r.pairs.DIST(i, j) = i == j ? 0.0 : 1.0;
+            r.pairs.GAM(i, j) = 0.0;
         }
     }
-    r.HAVEDIST = r.HAVECORR = true;
-    r.DISTROWS = r.GAMROWS = n;
+    r.file.HAVEDIST = r.file.HAVECORR = true;
+    r.file.DISTROWS = r.file.GAMROWS = n;
 }
 
 // Slice t (t = 1..nslices) holds units 2t - 1 and 2t, at distance 5 with
 // correlation t / 10; pairs of different slices are never inside a window.
 void prepare_slices(quor::Run& r, int nslices) {
     prepare_units(r, 2 * nslices);
-    ASSERT_EQ(r.TIMES.allocate(nslices), ALLOC_OK);
+    ASSERT_EQ(r.slices.TIMES.allocate(nslices), ALLOC_OK);
     for (int t = 1; t <= nslices; ++t) {
         const int i = 2 * t - 1, j = 2 * t;
-        r.DIST(i, j) = r.DIST(j, i) = 5.0;
-        r.GAM(i, j) = r.GAM(j, i) = t / 10.0;
-        r.TIME(i) = r.TIME(j) = t;
-        r.TIMES(t) = t;
+        r.pairs.DIST(i, j) = r.pairs.DIST(j, i) = 5.0;
+        r.pairs.GAM(i, j) = r.pairs.GAM(j, i) = t / 10.0;
+        r.slices.TIME(i) = r.slices.TIME(j) = t;
+        r.slices.TIMES(t) = t;
     }
-    r.NTIMES = nslices;
-    r.TIMEBYUNIT = false;
-    r.TIMEON = r.MOVE = true;
-    r.TWINDOW = 0.0;
+    r.slices.NTIMES = nslices;
+    r.slices.TIMEBYUNIT = false;
+    r.file.TIMEON = r.file.MOVE = true;
+    r.settings.TWINDOW = 0.0;
 }
 
 // With RETAIN each slice's curve is kept after its graph; beyond five the
@@ -57,20 +57,20 @@ TEST(SliceCurves, RetainKeepsTheCurvesOfTheLastFiveSlices) {
     StringSession t;
     quor::Run& r = t.run();
     prepare_slices(r, 8);
-    r.SUMMARY = false;
-    ASSERT_TRUE(r.RETAIN);
+    r.settings.SUMMARY = false;
+    ASSERT_TRUE(r.settings.RETAIN);
     EXPECT_EQ(field_effect_step(t.session), StepResult::ok);
     EXPECT_EQ(t.display.shown(), 8);  // the graphs follow one another without waiting
-    ASSERT_EQ(r.NSAVED, 5);
+    ASSERT_EQ(r.graph.NSAVED, 5);
     for (int k = 1; k <= 5; ++k) {
-        EXPECT_EQ(r.SAVE_NAME[static_cast<std::size_t>(k - 1)], slice_name(k + 3)) << k;
+        EXPECT_EQ(r.graph.SAVE_NAME[static_cast<std::size_t>(k - 1)], slice_name(k + 3)) << k;
         // One pair per slice: the curve is that pair's correlation throughout.
         const double c = (k + 3) / 10.0 * 45.0 + 50.0;
-        EXPECT_DOUBLE_EQ(r.SAVE_LINE(k, 1), c) << k;
-        EXPECT_DOUBLE_EQ(r.SAVE_LINE(k, r.NPTS), c) << k;
+        EXPECT_DOUBLE_EQ(r.graph.SAVE_LINE(k, 1), c) << k;
+        EXPECT_DOUBLE_EQ(r.graph.SAVE_LINE(k, r.fixed.NPTS), c) << k;
     }
-    EXPECT_EQ(r.NRESREC, 8);
-    EXPECT_FALSE(r.DEBUGDO);
+    EXPECT_EQ(r.results.NRESREC, 8);
+    EXPECT_FALSE(r.settings.DEBUGDO);
 }
 
 // The bins are those of the window at start-up, and the graph's distance
@@ -79,13 +79,13 @@ TEST(SliceCurves, RetainKeepsTheCurvesOfTheLastFiveSlices) {
 TEST(SliceCurves, TheGraphLeavesTheLargestDistanceAlone) {
     StringSession t("\n\n");
     quor::Run& r = t.run();
-    EXPECT_EQ(r.NPTS, 639);
+    EXPECT_EQ(r.fixed.NPTS, 639);
     prepare_units(r, 3);
-    r.MAXDIST = 123.0;
-    r.LOG = true;
+    r.pairs.MAXDIST = 123.0;
+    r.file.LOG = true;
     EXPECT_EQ(field_effect_step(t.session), StepResult::ok);
     EXPECT_EQ(t.display.shown(), 1);
-    EXPECT_EQ(r.MAXDIST, 123.0);
+    EXPECT_EQ(r.pairs.MAXDIST, 123.0);
 }
 
 // The summary forgets the kept curves once it has been drawn (here the frame
@@ -95,7 +95,7 @@ TEST(SliceCurves, TheSummaryForgetsTheKeptCurves) {
     quor::Run& r = t.run();
     prepare_slices(r, 3);
     EXPECT_EQ(field_effect_step(t.session), StepResult::ok);
-    EXPECT_EQ(r.NSAVED, 0);
+    EXPECT_EQ(r.graph.NSAVED, 0);
     EXPECT_NE(t.console.text().find("ERROR #250"), std::string::npos);
 }
 
@@ -105,10 +105,10 @@ TEST(SliceCurves, SlicesWithoutResultsAreLeftOutOfTheTrend) {
     StringSession t;
     quor::Run& r = t.run();
     prepare_slices(r, 2);
-    r.VEC_NOW(3) = r.VEC_NOW(4) = r.MISSING;
-    r.RETAIN = false;
+    r.pairs.VEC_NOW(3) = r.pairs.VEC_NOW(4) = r.fixed.MISSING;
+    r.settings.RETAIN = false;
     EXPECT_EQ(field_effect_step(t.session), StepResult::ok);
-    EXPECT_EQ(r.NRESREC, 1);
+    EXPECT_EQ(r.results.NRESREC, 1);
     const std::string window = t.console.text();
     EXPECT_NE(window.find(" No valid correlation function observations.\n"), std::string::npos);
     EXPECT_NE(window.find(" A trend summary needs at least two time slices with results; none is drawn.\n"),
@@ -120,9 +120,9 @@ TEST(SliceCurves, NoSliceAtAllMakesNoTrend) {
     StringSession t;
     quor::Run& r = t.run();
     prepare_slices(r, 1);
-    r.NTIMES = 0;
+    r.slices.NTIMES = 0;
     EXPECT_EQ(field_effect_step(t.session), StepResult::ok);
-    EXPECT_EQ(r.NRESREC, 0);
+    EXPECT_EQ(r.results.NRESREC, 0);
     EXPECT_EQ(t.display.shown(), 0);
 }
 
@@ -139,22 +139,22 @@ TEST(SliceCurves, KeepAndDropBetweenTwoGraphs) {
     StringSession t("\n\n\n\n\n\n");  // the pause and the graph of each DO
     quor::Run& r = t.run();
     prepare_units(r, 3);
-    r.DIST(1, 3) = r.DIST(3, 1) = 10.0;
-    r.GAM(1, 2) = r.GAM(2, 1) = 0.5;
-    r.CORRMODE = CORR_SINGLE;
+    r.pairs.DIST(1, 3) = r.pairs.DIST(3, 1) = 10.0;
+    r.pairs.GAM(1, 2) = r.pairs.GAM(2, 1) = 0.5;
+    r.file.CORRMODE = CORR_SINGLE;
     EXPECT_EQ(field_effect_step(t.session), StepResult::ok);
     ASSERT_EQ(t.display.frames().size(), 1u);
     EXPECT_FALSE(has_colour(t.display.frames().back(), 3));
 
     handle_keep(t.session);
-    ASSERT_EQ(r.NSAVED, 1);
-    EXPECT_EQ(r.SAVE_NAME[0], std::string(8, ' '));  // the current curve's name
-    for (int b = 1; b <= r.NPTS; ++b) ASSERT_EQ(r.SAVE_LINE(1, b), r.SAVE_LINE(NLINES_KEPT, b));
+    ASSERT_EQ(r.graph.NSAVED, 1);
+    EXPECT_EQ(r.graph.SAVE_NAME[0], std::string(8, ' '));  // the current curve's name
+    for (int b = 1; b <= r.fixed.NPTS; ++b) ASSERT_EQ(r.graph.SAVE_LINE(1, b), r.graph.SAVE_LINE(NLINES_KEPT, b));
     EXPECT_EQ(field_effect_step(t.session), StepResult::ok);
     EXPECT_TRUE(has_colour(t.display.frames().back(), 3));
 
     handle_drop(t.session);
-    EXPECT_EQ(r.NSAVED, 0);
+    EXPECT_EQ(r.graph.NSAVED, 0);
     EXPECT_EQ(field_effect_step(t.session), StepResult::ok);
     EXPECT_FALSE(has_colour(t.display.frames().back(), 3));
 }
@@ -163,16 +163,16 @@ TEST(FieldEffectStep, RefusesWithoutDistancesOrCorrelationsOrOfOtherRows) {
     StringSession t;
     quor::Run& r = t.run();
     prepare_units(r, 3);
-    r.HAVEDIST = false;
+    r.file.HAVEDIST = false;
     EXPECT_EQ(field_effect_step(t.session), StepResult::abandon);
-    r.HAVEDIST = true;
-    r.HAVECORR = false;
+    r.file.HAVEDIST = true;
+    r.file.HAVECORR = false;
     EXPECT_EQ(field_effect_step(t.session), StepResult::abandon);
-    r.HAVECORR = true;
-    r.GAMROWS = 2;
+    r.file.HAVECORR = true;
+    r.file.GAMROWS = 2;
     EXPECT_EQ(field_effect_step(t.session), StepResult::abandon);
-    r.GAMROWS = 3;
-    r.WEIGHT = true;  // no weights were made
+    r.file.GAMROWS = 3;
+    r.file.WEIGHT = true;  // no weights were made
     EXPECT_EQ(field_effect_step(t.session), StepResult::abandon);
     EXPECT_EQ(t.console.text(),
               " No distances computed.\n"
@@ -180,7 +180,7 @@ TEST(FieldEffectStep, RefusesWithoutDistancesOrCorrelationsOrOfOtherRows) {
               " The distances and the correlation function are not of the same units;\n"
               " compute them again.\n"
               " No pair weights for these units; use WEIGHT CREATE.\n");
-    EXPECT_EQ(r.NRESREC, 0);
+    EXPECT_EQ(r.results.NRESREC, 0);
 }
 
 }  // namespace
