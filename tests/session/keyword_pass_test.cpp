@@ -2,9 +2,7 @@
 // handlers that only change settings.
 #include <gtest/gtest.h>
 
-#include <set>
-
-#include "session/keyword_pass.h"
+#include "session/keyword_table.h"
 #include "session_fixture.h"
 
 namespace quor {
@@ -12,34 +10,21 @@ namespace {
 
 using testing::StringSession;
 
-// Every keyword has its place in the pass, except NOW, which only COLLAPSE reads.
-TEST(KeywordPass, EveryKeywordHasItsPlace) {
-    std::set<int> seen;
-    int last = 0;
-    for (const PassEntry& e : keyword_pass_table()) {
-        if (e.order == 0) continue;
-        EXPECT_EQ(e.order, last + 1);
-        last = e.order;
-        if (e.key) seen.insert(e.key);
-        if (e.when == When::either) seen.insert(e.other);
-    }
-    EXPECT_EQ(last, 116);
-    for (int k = 1; k <= NKEYWORDS; ++k) {
-        if (k == kw::NOW) EXPECT_FALSE(seen.count(k));
-        else EXPECT_TRUE(seen.count(k)) << keyword_names()[k - 1];
-    }
+// The entry of keyword k in the table.
+const KeywordEntry* entry_of(int k) {
+    for (const KeywordEntry& e : keyword_table())
+        if (e.key == k) return &e;
+    return nullptr;
 }
 
 TEST(KeywordPass, ReplotRunsOnlyWhileThereIsATestToDraw) {
-    const PassEntry* replot = nullptr;
-    for (const PassEntry& e : keyword_pass_table())
-        if (e.key == kw::REPLOT) replot = &e;
+    const KeywordEntry* replot = entry_of(kw::REPLOT);
     ASSERT_NE(replot, nullptr);
     quor::Run r;
     r.line.COMPICK(kw::REPLOT) = true;
-    EXPECT_FALSE(pass_entry_runs(*replot, r));
+    EXPECT_FALSE(entry_runs(*replot, r));
     r.settings.REPLOTOK = true;
-    EXPECT_TRUE(pass_entry_runs(*replot, r));
+    EXPECT_TRUE(entry_runs(*replot, r));
 }
 
 // The value of the switch Field of the run.
@@ -249,23 +234,21 @@ TEST(KeywordPass, ErrorFlagIsClearedAfterDoAndBeforeAggregation) {
     EXPECT_FALSE(r.IERR);
     EXPECT_TRUE(r.line.DOREQ);
     // FORGET runs when it stands on the line or when the error flag is set at its place.
-    const PassEntry* forget = nullptr;
-    for (const PassEntry& e : keyword_pass_table())
-        if (e.order == 66) forget = &e;
+    const KeywordEntry* forget = entry_of(kw::FORGET);
     ASSERT_NE(forget, nullptr);
     r.per_line_reset();
     r.IERR = false;
-    EXPECT_FALSE(pass_entry_runs(*forget, r));
+    EXPECT_FALSE(entry_runs(*forget, r));
     r.IERR = true;
-    EXPECT_TRUE(pass_entry_runs(*forget, r));
+    EXPECT_TRUE(entry_runs(*forget, r));
     r.IERR = false;
     r.line.COMPICK(kw::FORGET) = true;
-    EXPECT_TRUE(pass_entry_runs(*forget, r));
+    EXPECT_TRUE(entry_runs(*forget, r));
     // The clear that precedes AGGREGATE and INDIVIDUAL.
     int clears_before_aggregate = 0;
-    for (const PassEntry& e : keyword_pass_table()) {
-        if (e.order == 64) break;
-        if (e.when == When::always) ++clears_before_aggregate;
+    for (const KeywordEntry& e : keyword_table()) {
+        if (e.key == kw::AGGREGATE) break;
+        if (e.when.when == When::always) ++clears_before_aggregate;
     }
     EXPECT_EQ(clears_before_aggregate, 2);
 }

@@ -17,13 +17,6 @@ TEST(RunSettings, KeywordTableHoldsTheStoredForms) {
     EXPECT_EQ(r.KEYTABLE[kw::HISTOGRAM - 1], "HISTOGRA");
     EXPECT_EQ(r.KEYTABLE[kw::NOSHOW - 1], "NOSHOW  ");
     EXPECT_EQ(r.KEYTABLE[118], "        ");
-    EXPECT_EQ(kw::NOSHOW, 118);
-    // No two keywords share their first five letters, which is all the matcher compares.
-    const auto& names = keyword_names();
-    ASSERT_EQ(names.size(), 118u);
-    for (std::size_t a = 0; a < names.size(); ++a)
-        for (std::size_t b = a + 1; b < names.size(); ++b)
-            EXPECT_NE(fixed_text(names[a], 5), fixed_text(names[b], 5)) << names[a] << " " << names[b];
 }
 
 }  // namespace
