@@ -2,6 +2,7 @@
 // wired to one run.
 #include <iostream>
 
+#include "pipeline/steps.h"
 #include "platform/clock.h"
 #include "platform/console_window.h"
 #include "platform/display.h"
@@ -9,10 +10,10 @@
 #include "platform/graphics.h"
 #include "platform/io.h"
 #include "platform/platform.h"
+#include "platform/posix_file_system.h"
 #include "platform/random.h"
 #include "platform/tone.h"
 #include "platform/window_config.h"
-#include "pipeline/steps.h"
 #include "session/session.h"
 
 int main() {
@@ -23,7 +24,8 @@ int main() {
     quor::PermutationGenerator permutation_rng(quor::clock_seed());
     quor::StartValueGenerator start_rng;
     quor::WindowConfigStore window;
-    quor::Platform platform{io, clock, permutation_rng, start_rng, window};
+    quor::PosixFileSystem files;
+    quor::Platform platform{io, clock, permutation_rng, start_rng, window, files};
     // Without a desktop the graphs are kept in memory; the waits for Enter
     // read typed lines as usual.
     quor::Fonts fonts;

@@ -3,7 +3,6 @@
 #include "console/text.h"
 #include "files/file_copy.h"
 #include "files/text_file.h"
-#include "platform/files.h"
 #include "platform/number_text.h"
 
 namespace quor {
@@ -19,8 +18,9 @@ std::string default_log_name(int LOGKIND) {
 
 }  // namespace
 
-void EXTEND(Io& io, std::string_view EXT, std::string& FILENAME, std::string& SHORTNAME, bool& IERR, bool& APPEND,
-            int LOGKIND, bool BLANKOK, bool MUSTEXIST, bool& NONE, bool GIVEN, bool OVERWRITE, bool FORCEEXT) {
+void EXTEND(Io& io, FileSystem& fs, std::string_view EXT, std::string& FILENAME, std::string& SHORTNAME, bool& IERR,
+            bool& APPEND, int LOGKIND, bool BLANKOK, bool MUSTEXIST, bool& NONE, bool GIVEN, bool OVERWRITE,
+            bool FORCEEXT) {
     NONE = false;
     std::string ext = fixed_text(EXT, 3);
     std::string caps = ext;
@@ -82,7 +82,7 @@ void EXTEND(Io& io, std::string_view EXT, std::string& FILENAME, std::string& SH
             continue;
         }
 
-        bool exists = file_exists(name);
+        bool exists = fs.state(name) == PathState::file;
         if (MUSTEXIST) {
             if (exists) break;
             io.window(" Cannot find data file--re-enter using complete path.");
@@ -100,7 +100,7 @@ void EXTEND(Io& io, std::string_view EXT, std::string& FILENAME, std::string& SH
         if ((APPEND || OVERWRITE) && caps != "BAK") {
             io.log(" Writing over existing file by that name.");
             io.log(" Original changed to .bak extension.");
-            (void)COPYFILE(io, name, shortname + ".BAK");
+            (void)COPYFILE(io, fs, name, shortname + ".BAK");
             break;
         }
         if (OVERWRITE) break;

@@ -231,7 +231,7 @@ StepResult correlation_curve(StepContext& s, int t, int N, int NSELECTED) {
     raw_points(r.pairs.LIST, NLISTED, dmin, dmax, SMOOTH);
 
     r.graph.SAVE_NAME[NLINES_KEPT - 1] = r.file.MOVE ? slice_name(r.slices.TIMES(t)) : std::string(8, ' ');
-    GraphContext gc{io, s.graphics, s.platform.clock};
+    GraphContext gc{io, s.graphics, s.platform.clock, s.platform.files};
     int maxx = r.fixed.MAXX, maxy = r.fixed.MAXY;
     const bool wait = !(r.file.MOVE && !r.settings.SLOW);
     GRAPHIT(gc, SMOOTHED, SMOOTH, r.fixed.NPTS, NLISTED, r.line.CAPTUREREQ, r.graph.FIRSTGRAPH, maxx, maxy,

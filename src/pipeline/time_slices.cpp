@@ -86,7 +86,7 @@ void time_slice_summary(StepContext& s, VecRef<const bool> RECORDED) {
                                       pad_right("Strength", 12)};
     double dot = static_cast<double>(0.3f);
     int trend_status = 0;
-    GraphContext gc{io, s.graphics, s.platform.clock};
+    GraphContext gc{io, s.graphics, s.platform.clock, s.platform.files};
     DRAWTRENDS(gc, stretched, ROWS, NSERIES, NPOINTS, r.slices.TIMES(slices.front()), r.slices.TIMES(slices.back()),
                trend_status, vec_ref(names), r.fixed.WINCONFIGOK, r.fixed.WINCONFIG, dot, r.fixed.VERSION);
     if (trend_status != 0) r.IERR = true;

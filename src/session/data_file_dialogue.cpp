@@ -18,7 +18,8 @@ bool Session::data_file_dialogue() {
         r.data.FILENAME.clear();
         bool append = false;
         bool none = false;
-        EXTEND(io, "DAT", r.data.FILENAME, r.data.ROOTNAME, r.IERR, append, 0, false, true, none, false, false, false);
+        EXTEND(io, platform.files, "DAT", r.data.FILENAME, r.data.ROOTNAME, r.IERR, append, 0, false, true, none, false,
+               false, false);
         if (none) {
             io.log(ff("Violence grows."));
             return false;
@@ -33,7 +34,7 @@ bool Session::data_file_dialogue() {
         int readstatus = 0;
         bool diagflag = false;
         bool idprob = false;
-        GETDATA(io, MAXCASES_RUN, MAXVARS_RUN, MAXUNITS, r.data.NCASES, r.data.FILENAME, r.data.NVARS,
+        GETDATA(io, platform.files, MAXCASES_RUN, MAXVARS_RUN, MAXUNITS, r.data.NCASES, r.data.FILENAME, r.data.NVARS,
                 r.settings.LAYOUT, r.data.GPID, no_ego, no_alter, r.data.VARS, r.data.HASNAMES, nnames,
                 vec_ref(r.data.VARNAME), r.IERR, vec_ref(r.data.CAPSNAME), groups, diagflag, no_diags, readstatus,
                 idprob, false);

@@ -52,8 +52,8 @@ Flow handle_relate(Session& s) {
     r.relations.RELFILENAME.clear();
     bool append = false;
     bool none = false;
-    EXTEND(io, "DAT", r.relations.RELFILENAME, r.data.ROOTNAME, r.IERR, append, 0, false, true, none, false, false,
-           false);
+    EXTEND(io, s.platform.files, "DAT", r.relations.RELFILENAME, r.data.ROOTNAME, r.IERR, append, 0, false, true, none,
+           false, false, false);
     if (r.IERR || none) {
         io.log_window(ff("Relational Data Not Found."));
         return Flow::abandon;
@@ -68,10 +68,10 @@ Flow handle_relate(Session& s) {
     int groups = 0;
     int readstatus = 0;
     // Unit numbers are bounded by the units of the loaded file.
-    GETDATA(io, n, kRelationVariables, r.data.NGROUPS, r.relations.NREL, r.relations.RELFILENAME, r.relations.NRELVARS,
-            r.settings.LAYOUT, unused_ids, r.relations.RELEGO, r.relations.RELALTER, r.relations.RELAT_VARS, hasnames,
-            nnames, vec_ref(r.relations.RELVARNAME), r.IERR, vec_ref(r.relations.RELCAPSNAME), groups, diagflag,
-            r.relations.DIAGS, readstatus, idprob, false);
+    GETDATA(io, s.platform.files, n, kRelationVariables, r.data.NGROUPS, r.relations.NREL, r.relations.RELFILENAME,
+            r.relations.NRELVARS, r.settings.LAYOUT, unused_ids, r.relations.RELEGO, r.relations.RELALTER,
+            r.relations.RELAT_VARS, hasnames, nnames, vec_ref(r.relations.RELVARNAME), r.IERR,
+            vec_ref(r.relations.RELCAPSNAME), groups, diagflag, r.relations.DIAGS, readstatus, idprob, false);
     r.settings.LAYOUT = 6;
     if (r.IERR) {
         ERRMESS(io, readstatus == READ_ERROR ? 183 : 179, r.IERR);

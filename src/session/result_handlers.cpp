@@ -9,8 +9,8 @@ Flow handle_results(Session& s) {
     Run& r = s.run;
     r.results.RESULTSON = true;
     if (!r.results.RESFILEOPEN) {
-        int status =
-            OPENNONLOG(s.io, s.platform.clock, "QUOR-RES", "dat", r.results.RESFILE, r.results.RESFILENAME, true, true);
+        int status = OPENNONLOG(s.io, s.platform.files, s.platform.clock, "QUOR-RES", "dat", r.results.RESFILE,
+                                r.results.RESFILENAME, true, true);
         if (status == 0) {
             r.results.RESFILEOPEN = true;
         } else {

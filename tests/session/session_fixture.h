@@ -11,6 +11,7 @@
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
+#include "platform/posix_file_system.h"
 #include "platform/tone.h"
 #include "session/keyword_table.h"
 #include "session/session.h"
@@ -22,7 +23,7 @@ struct StringSession {
         : console(std::move(typed)),
           io(console, tone),
           clock(ClockReading{20, 12, 2011, 14, 5, 0, 0}),
-          platform{io, clock, permutation_rng, start_rng, window},
+          platform{io, clock, permutation_rng, start_rng, window, files},
           fonts(std::vector<std::string>{}),
           graphics(window, fonts, display),
           session(platform, graphics) {
@@ -47,6 +48,7 @@ struct StringSession {
     PermutationGenerator permutation_rng{7};
     StartValueGenerator start_rng{7};
     WindowConfigStore window;
+    PosixFileSystem files;
     Platform platform;
     Fonts fonts;
     MemoryDisplay display;

@@ -20,12 +20,13 @@
 #include <memory>
 #include <sstream>
 
+#include "pipeline/steps.h"
 #include "platform/display.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
+#include "platform/posix_file_system.h"
 #include "platform/tone.h"
-#include "pipeline/steps.h"
 #include "session/session.h"
 #include "unified_diff.h"
 
@@ -89,7 +90,8 @@ RunResult run_session(const std::string& name) {
     PermutationGenerator permutation_rng(1);
     StartValueGenerator start_rng(1);
     WindowConfigStore window;
-    Platform platform{io, clock, permutation_rng, start_rng, window};
+    PosixFileSystem files;
+    Platform platform{io, clock, permutation_rng, start_rng, window, files};
     {
         const bool machine_fonts = setup.find("fonts") != std::string::npos;
         auto fonts = machine_fonts ? std::make_unique<Fonts>() : std::make_unique<Fonts>(std::vector<std::string>{});
