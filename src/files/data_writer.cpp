@@ -74,8 +74,14 @@ void SAVEFILE(Io& io, FileSystem& fs, bool& IERR, bool HASNAMES, const std::stri
     // A file that is itself named ".BAK" keeps its old contents beside it.
     if (backup == name) backup += ".BAK";
     // Only a file that exists is copied, so an older backup is never replaced
-    // by an empty one; and a file whose backup cannot be made is not touched.
-    if (fs.state(name) == PathState::file && !COPYFILE(io, fs, name, backup)) {
+    // by an empty one; and a file whose backup cannot be made, or of which it
+    // cannot be told whether it is there, is not touched.
+    const PathState old = fs.state(name);
+    if (old == PathState::unknown) {
+        ERRMESS(io, 181, IERR);
+        return;
+    }
+    if (old == PathState::file && !COPYFILE(io, fs, name, backup)) {
         set_error(IERR);
         return;
     }

@@ -41,8 +41,8 @@ void WHOM_TO_SAVE(MatRef<const double> VARS, double MISS, int LD, int N, int JLA
 // first copied to its ".BAK" name (the name up to its last "." and ".BAK");
 // the file itself is replaced only by complete new contents. Failures set
 // IERR: more slots than 28 (message 137, nothing written), the backup copy
-// cannot be made (its message 181; the file is not touched), the file cannot
-// be written (message 181; the file stays as it was). On success the log
+// cannot be made or the file's state cannot be read (message 181; the file
+// is not touched), the file cannot be written (message 181; the file stays as it was). On success the log
 // notes "Changed file saved; old given .bak extension." and IERR is cleared
 // (by the file-name routine that forms the backup name).
 void SAVEFILE(Io& io, FileSystem& fs, bool& IERR, bool HASNAMES, const std::string& FILENAME,

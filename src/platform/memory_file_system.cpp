@@ -9,8 +9,9 @@ namespace {
 
 class MemoryReadFile : public ReadFile {
 public:
-    explicit MemoryReadFile(std::string bytes) : bytes_(std::move(bytes)) {}
+    MemoryReadFile(MemoryFileSystem& fs, std::string bytes) : fs_(fs), bytes_(std::move(bytes)) {}
     long read(char* buffer, std::size_t n) override {
+        if (fs_.failing(MemoryFileSystem::Op::read)) return -1;
         const std::size_t count = std::min(n, bytes_.size() - at_);
         std::memcpy(buffer, bytes_.data() + at_, count);
         at_ += count;
@@ -22,6 +23,7 @@ public:
     }
 
 private:
+    MemoryFileSystem& fs_;
     std::string bytes_;
     std::size_t at_ = 0;
 };
@@ -104,7 +106,7 @@ std::unique_ptr<ReadFile> MemoryFileSystem::open_read(const std::string& name) {
     if (failing(Op::open_read) || unreadable_.count(name)) return nullptr;
     auto it = files_.find(name);
     if (it == files_.end()) return nullptr;
-    return std::make_unique<MemoryReadFile>(it->second->bytes);
+    return std::make_unique<MemoryReadFile>(*this, it->second->bytes);
 }
 
 std::unique_ptr<WriteFile> MemoryFileSystem::writer(const std::string& name) {

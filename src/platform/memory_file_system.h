@@ -20,11 +20,11 @@ namespace quor {
 class MemoryFileSystem : public FileSystem {
 public:
     // The operations that can be made to fail.
-    enum class Op { state, open_read, create, write, sync, close, rename, remove, set_permissions };
+    enum class Op { state, open_read, read, create, write, sync, close, rename, remove, set_permissions };
 
     // The nth call of op from now on fails (1: the next one). A failed write
     // stores the first half of its bytes, as a disk that fills up does; a
-    // failed state answers unknown.
+    // failed state answers unknown; a failed read reports an error.
     void fail(Op op, int nth = 1);
     // Every open_read of this name fails: a file that cannot be read.
     void unreadable(const std::string& name);
@@ -47,6 +47,7 @@ public:
     std::optional<unsigned> permissions(const std::string& name) override;
     bool set_permissions(const std::string& name, unsigned mode) override;
 
+    // For the open files: a file's contents, and the count of a call.
     struct Node {
         std::string bytes;
         unsigned mode = 0644;
