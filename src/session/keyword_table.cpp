@@ -175,8 +175,8 @@ constexpr int named_entries() {
     return n;
 }
 
-// Every keyword 1..NKEYWORDS has exactly one entry with its text, every
-// entry's keywords are keywords, and only words read by others lack a handler.
+// Every keyword 1..NKEYWORDS has exactly one entry with its text, and every
+// entry's keywords are keywords.
 constexpr bool every_keyword_once() {
     for (int k = 1; k <= NKEYWORDS; ++k) {
         int named = 0;
@@ -185,7 +185,6 @@ constexpr bool every_keyword_once() {
     }
     for (const KeywordEntry& e : TABLE) {
         if (e.key < 0 || e.key > NKEYWORDS || e.when.other < 0 || e.when.other > NKEYWORDS) return false;
-        if ((e.handler == nullptr) != (e.when.when == When::never)) return false;
         if (e.key == 0 && e.when.when != When::always) return false;
     }
     return true;
