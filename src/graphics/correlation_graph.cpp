@@ -60,6 +60,8 @@ struct CorrelationGraph {
 
     double curve_height(double v) const { return crop ? cropped(v, cmin, cmax) : v; }
     double pair_height(double v) const { return crop ? cropped(v, pmin, pmax) : v; }
+    // Where bin i stands: at the middle of its distances on the x axis.
+    double bin_x(int i) const { return x_on_axis((LIST(1, i) - 0.5) / NPTS); }
 
     void run();
     void setup();
@@ -147,7 +149,7 @@ void CorrelationGraph::axes() {
 void CorrelationGraph::raw_pairs() {
     g.SETCOLOR(PAIR_COLOUR);
     const double d = std::max(static_cast<double>(0.01f), std::min(1.0, 10.0 / std::sqrt(static_cast<double>(NPAIRS))));
-    for (int j = 1; j <= NPAIRS; ++j) plot.dot(LIST2(1, j), pair_height(LIST2(2, j)), d);
+    for (int j = 1; j <= NPAIRS; ++j) plot.dot(x_on_axis(LIST2(1, j) / 100), pair_height(LIST2(2, j)), d);
 }
 
 // A label at height 90, in the colour last drawn.
@@ -165,7 +167,7 @@ void CorrelationGraph::current_curve() {
     g.SETCOLOR(CURVE_COLOUR);
     const int from = CLIP ? std::max(1, HW) : 1;
     const int to = CLIP ? std::min(NPTS, NPTS - HW) : NPTS;
-    for (int i = from; i <= to; ++i) plot.dot(LIST(1, i) / NPTS * 100, curve_height(LIST(2, i)), dot);
+    for (int i = from; i <= to; ++i) plot.dot(bin_x(i), curve_height(LIST(2, i)), dot);
 }
 
 // The kept lines, every bin, and their legend in the emptiest cell.
@@ -173,7 +175,7 @@ void CorrelationGraph::kept_lines() {
     const double dot = static_cast<double>(0.1f);
     for (int k = 1; k <= NSAVED; ++k) {
         g.SETCOLOR(colours[static_cast<std::size_t>(k - 1)]);
-        for (int i = 1; i <= kept_bins; ++i) plot.dot(LIST(1, i) / NPTS * 100, curve_height(SAVE_LINE(k, i)), dot);
+        for (int i = 1; i <= kept_bins; ++i) plot.dot(bin_x(i), curve_height(SAVE_LINE(k, i)), dot);
     }
     plot.legend(vec_ref(colours), SAVE_NAME, NSAVED, 8);
 }
