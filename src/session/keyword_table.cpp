@@ -208,7 +208,7 @@ constexpr bool texts_differ_in_five_letters() {
 }
 
 static_assert(NKEYWORDS <= MAXKEYS);
-static_assert(kw::NOSHOW == NKEYWORDS, "the keywords are numbered 1..NKEYWORDS");
+static_assert(kw::AFTER_LAST - 1 == NKEYWORDS, "NKEYWORDS counts the keywords of kw::Keyword");
 static_assert(named_entries() == NKEYWORDS, "one entry with its text for every keyword");
 static_assert(every_keyword_once(), "every keyword has exactly one entry with its text");
 static_assert(texts_differ_in_five_letters(), "no two keywords share their first five letters");
