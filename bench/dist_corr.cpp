@@ -23,12 +23,13 @@
 #include <string>
 #include <vector>
 
+#include "pipeline/steps.h"
 #include "platform/display.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
+#include "platform/posix_file_system.h"
 #include "platform/tone.h"
-#include "session/analysis_steps.h"
 #include "session/session.h"
 
 namespace fs = std::filesystem;
@@ -93,7 +94,8 @@ bool run_session(const fs::path& dir, const std::vector<std::string>& script, co
     quor::PermutationGenerator permutation_rng(1);
     quor::StartValueGenerator start_rng(1);
     quor::WindowConfigStore window;
-    quor::Platform platform{io, clock, permutation_rng, start_rng, window};
+    quor::PosixFileSystem files;
+    quor::Platform platform{io, clock, permutation_rng, start_rng, window, files};
     quor::Fonts fonts(std::vector<std::string>{});
     quor::MemoryDisplay display;
     quor::Graphics graphics(window, fonts, display);

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 
+#include "pipeline/steps.h"
 #include "platform/clock.h"
 #include "platform/console_window.h"
 #include "platform/desktop_display.h"
@@ -15,11 +16,11 @@
 #include "platform/graphics.h"
 #include "platform/io.h"
 #include "platform/platform.h"
+#include "platform/posix_file_system.h"
 #include "platform/random.h"
 #include "platform/terminal_console.h"
 #include "platform/tone.h"
 #include "platform/window_config.h"
-#include "session/analysis_steps.h"
 #include "session/session.h"
 
 namespace {
@@ -60,7 +61,8 @@ int main() {
     quor::PermutationGenerator permutation_rng(quor::clock_seed());
     quor::StartValueGenerator start_rng;
     quor::WindowConfigStore window;
-    quor::Platform platform{io, clock, permutation_rng, start_rng, window};
+    quor::PosixFileSystem files;
+    quor::Platform platform{io, clock, permutation_rng, start_rng, window, files};
     quor::Fonts fonts;
     std::unique_ptr<quor::Display> display = make_display(window.current(), *console, io);
     quor::Graphics graphics(window, fonts, *display);

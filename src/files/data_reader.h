@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/mat.h"
+#include "platform/file_system.h"
 #include "platform/io.h"
 
 namespace quor {
@@ -22,9 +23,10 @@ constexpr int READ_END_OF_FILE = 2;
 constexpr int READ_ERROR = 3;
 constexpr int READ_BAD_FIRST_ID = 9;
 
-// GETDATA(io, MAXCASES, MAXVARS, MAXGROUPS, NCASES, DATANAME, NVARS, LAYOUT,
+// GETDATA(io, fs, MAXCASES, MAXVARS, MAXGROUPS, NCASES, DATANAME, NVARS, LAYOUT,
 // GPID, EGO, ALTER, VARS, HASNAMES, NNAMES, VARNAME, IERR, CAPSNAME, NGROUPS,
-// DIAGFLAG, DIAGS, READSTATUS, IDPROB, SKIPCASES) reads the file DATANAME.
+// DIAGFLAG, DIAGS, READSTATUS, IDPROB, SKIPCASES) reads the file DATANAME of the
+// file system fs.
 //   MAXCASES   rows the case arrays hold (VARS has MAXVARS x MAXCASES).
 //   MAXVARS    slots per case; layout 6 leaves 3 to the caller, so at most
 //              MAXVARS - 3 values are read (layout 7: MAXVARS).
@@ -54,8 +56,8 @@ constexpr int READ_BAD_FIRST_ID = 9;
 //              are still not stored); out: such a number was seen.
 // Lines go to the window and the log as the questions and notes require;
 // the file is closed on every return.
-void GETDATA(Io& io, int MAXCASES, int MAXVARS, int MAXGROUPS, int& NCASES, const std::string& DATANAME, int& NVARS,
-             int LAYOUT, VecRef<std::int32_t> GPID, VecRef<std::int32_t> EGO, VecRef<std::int32_t> ALTER,
+void GETDATA(Io& io, FileSystem& fs, int MAXCASES, int MAXVARS, int MAXGROUPS, int& NCASES, const std::string& DATANAME,
+             int& NVARS, int LAYOUT, VecRef<std::int32_t> GPID, VecRef<std::int32_t> EGO, VecRef<std::int32_t> ALTER,
              MatRef<double> VARS, bool& HASNAMES, int& NNAMES, VecRef<std::string> VARNAME, bool& IERR,
              VecRef<std::string> CAPSNAME, int& NGROUPS, bool& DIAGFLAG, MatRef<double> DIAGS, int& READSTATUS,
              bool& IDPROB, bool SKIPCASES);

@@ -54,9 +54,9 @@ void WHOM_TO_SAVE(MatRef<const double> VARS, double MISS, int /*LD*/, int N, int
     }
 }
 
-void SAVEFILE(Io& io, bool& IERR, bool HASNAMES, const std::string& FILENAME, VecRef<const std::string> VARNAME,
-              MatRef<const double> VARS, VecRef<const std::int32_t> GPID, VecRef<const double> GPSIZE, int NG, int V,
-              bool WITHSIZE, VecRef<const bool> SAVEME) {
+void SAVEFILE(Io& io, FileSystem& fs, bool& IERR, bool HASNAMES, const std::string& FILENAME,
+              VecRef<const std::string> VARNAME, MatRef<const double> VARS, VecRef<const std::int32_t> GPID,
+              VecRef<const double> GPSIZE, int NG, int V, bool WITHSIZE, VecRef<const bool> SAVEME) {
     // Every slot of the header and every value of a row must have its place.
     if (V < 0 || V + (WITHSIZE ? 2 : 1) > SAVE_SLOT_CAPACITY) {
         ERRMESS(io, 137, IERR);
@@ -71,17 +71,23 @@ void SAVEFILE(Io& io, bool& IERR, bool HASNAMES, const std::string& FILENAME, Ve
     // The backup name: the name up to its last "." and ".BAK".
     std::string backup = name, shortname;
     bool append = false, none = false;
-    EXTEND(io, "BAK", backup, shortname, IERR, append, 0, true, false, none, true, true, true);
+    EXTEND(io, fs, "BAK", backup, shortname, IERR, append, 0, true, false, none, true, true, true);
     // A file that is itself named ".BAK" keeps its old contents beside it.
     if (backup == name) backup += ".BAK";
     // Only a file that exists is copied, so an older backup is never replaced
-    // by an empty one; and a file whose backup cannot be made is not touched.
-    if (file_exists(name) && !COPYFILE(io, name, backup)) {
+    // by an empty one; and a file whose backup cannot be made, or of which it
+    // cannot be told whether it is there, is not touched.
+    const PathState old = fs.state(name);
+    if (old == PathState::unknown) {
+        ERRMESS(io, 181, IERR);
+        return;
+    }
+    if (old == PathState::file && !COPYFILE(io, fs, name, backup)) {
         set_error(IERR);
         return;
     }
 
-    ReplacementFile out(name);
+    ReplacementFile out(fs, name);
     if (!out.ok()) {
         ERRMESS(io, 181, IERR);
         return;

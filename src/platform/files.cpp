@@ -1,7 +1,5 @@
 #include "platform/files.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <system_error>
 
@@ -11,13 +9,6 @@ std::string trim_name(std::string_view name) {
     std::size_t n = name.size();
     while (n > 0 && (name[n - 1] == ' ' || name[n - 1] == '\0')) --n;
     return std::string(name.substr(0, n));
-}
-
-bool file_exists(std::string_view name) {
-    std::string n = trim_name(name);
-    if (n.empty()) return false;
-    struct stat st {};
-    return ::stat(n.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string current_directory() {

@@ -296,7 +296,7 @@ void Graphics::OUTGTEXT(std::string_view text) {
     }
 }
 
-int Graphics::SAVEIMAGE(std::string_view filename, int x1, int y1, int x2, int y2) {
+int Graphics::SAVEIMAGE(FileSystem& fs, std::string_view filename, int x1, int y1, int x2, int y2) {
     status_ = GR_OK;
     if (x1 > x2 || y1 > y2 || x1 < 0 || y1 < 0 || x2 >= surface_.width() || y2 >= surface_.height()) {
         status_ = GR_INVALID_PARAMETER;
@@ -310,7 +310,7 @@ int Graphics::SAVEIMAGE(std::string_view filename, int x1, int y1, int x2, int y
         status_ = GR_INSUFFICIENT_MEMORY;
         return status_;
     }
-    switch (write_new_file(name, bytes)) {
+    switch (write_new_file(fs, name, bytes)) {
         case NewFileResult::written: return GR_OK;
         case NewFileResult::cannot_open: status_ = GR_FILE_OPEN_ERROR; break;
         case NewFileResult::cannot_write: status_ = GR_FILE_WRITE_ERROR; break;

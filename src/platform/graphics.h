@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/file_system.h"
 #include "platform/fonts.h"
 #include "platform/surface.h"
 #include "platform/window_config.h"
@@ -114,9 +115,9 @@ public:
     void OUTGTEXT(std::string_view text);
 
     // Writes the pixels x1..x2, y1..y2 of the window (inclusive) to a new
-    // bitmap file; an existing file is never replaced. 0 on success, else the
+    // bitmap file of fs; an existing file is never replaced. 0 on success, else the
     // (negative) status, also kept for GRSTATUS.
-    int SAVEIMAGE(std::string_view filename, int x1, int y1, int x2, int y2);
+    int SAVEIMAGE(FileSystem& fs, std::string_view filename, int x1, int y1, int x2, int y2);
 
     // The picture is ready to be looked at: hands it to the display.
     void show() { display_.show(surface_); }

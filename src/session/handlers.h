@@ -1,9 +1,20 @@
 // The handlers of the keyword pass that do more than set one switch.
 //
-// Each takes the session and returns how the pass goes on. The handlers of
-// results, saving, restoring, time, aggregation, copying, histograms, memory,
-// freeing and the diagnostic listings are seams that change nothing yet; the
-// keywords are matched and their places in the pass are fixed.
+// Each takes the session and returns how the pass goes on. A handler sets
+// settings and requests in the run state, or acts at once (reading a file,
+// asking for values); the steps after the pass read what it set.
+//
+// The handlers are grouped as below, one file a group:
+//   distance_handlers.cpp, relate_handler.cpp   distances, correlations, requests, relational data
+//   switch_handlers.cpp                          switches and graph lines
+//   result_handlers.cpp                          results, saving, deleting, restoring
+//   time_handlers.cpp                            time, aggregation, copying variables
+//   seam_handlers.cpp                            the handlers still to be built: their keywords
+//                                                are matched and placed in the pass, and they
+//                                                change nothing yet
+// A handler that is built moves from seam_handlers.cpp to the file of its
+// group (histograms, memory, freeing and the listings will make a file of
+// their own). Its entry in keyword_table.cpp already names it.
 #pragma once
 
 #include "session/session.h"

@@ -61,7 +61,8 @@ TEST(WrittenLayout, WideValuesTakeAWiderFieldAndStillReadBack) {
         // The line reads back as the values written.
         testing_files::TempDir dir;
         testing_files::write_file(dir.file("r.dat"), line + "\r\n");
-        TextFileReader f;
+        PosixFileSystem files;
+        TextFileReader f(files);
         ASSERT_TRUE(f.open(dir.file("r.dat")));
         std::vector<double> v;
         int count = 2 + static_cast<int>(c.further.size());

@@ -16,6 +16,7 @@
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform/io.h"
+#include "platform/posix_file_system.h"
 #include "platform/tone.h"
 
 namespace quor {
@@ -54,7 +55,8 @@ struct GraphSetting {
     std::unique_ptr<Fonts> fonts;
     Graphics g{window, *fonts, display};
     FixedClock clock{ClockReading{21, 12, 2025, 16, 43, 0, 0}};
-    GraphContext gc{io, g, clock};
+    PosixFileSystem files;
+    GraphContext gc{io, g, clock, files};
     std::vector<DrawnText> texts;
 };
 

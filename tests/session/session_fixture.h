@@ -11,6 +11,7 @@
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
+#include "platform/posix_file_system.h"
 #include "platform/tone.h"
 #include "session/keyword_table.h"
 #include "session/session.h"
@@ -22,7 +23,7 @@ struct StringSession {
         : console(std::move(typed)),
           io(console, tone),
           clock(ClockReading{20, 12, 2011, 14, 5, 0, 0}),
-          platform{io, clock, permutation_rng, start_rng, window},
+          platform{io, clock, permutation_rng, start_rng, window, files},
           fonts(std::vector<std::string>{}),
           graphics(window, fonts, display),
           session(platform, graphics) {
@@ -32,7 +33,7 @@ struct StringSession {
     // Marks the keywords of a line as the matcher would.
     void mark(std::initializer_list<int> keys) {
         session.run.per_line_reset();
-        for (int k : keys) session.run.COMPICK(k) = true;
+        for (int k : keys) session.run.line.COMPICK(k) = true;
     }
     Flow pass(std::initializer_list<int> keys) {
         mark(keys);
@@ -47,6 +48,7 @@ struct StringSession {
     PermutationGenerator permutation_rng{7};
     StartValueGenerator start_rng{7};
     WindowConfigStore window;
+    PosixFileSystem files;
     Platform platform;
     Fonts fonts;
     MemoryDisplay display;
@@ -59,17 +61,17 @@ struct StringSession {
 // upper-case keys, the group id of each case and its values.
 inline void put_cases(Run& r, const std::vector<std::string>& names, const std::vector<int>& ids,
                       const std::vector<std::vector<double>>& values) {
-    r.NCASES = static_cast<int>(ids.size());
-    r.NVARS = static_cast<int>(names.size());
+    r.data.NCASES = static_cast<int>(ids.size());
+    r.data.NVARS = static_cast<int>(names.size());
     for (std::size_t k = 0; k < names.size(); ++k) {
-        r.VARNAME[k] = fixed_text(names[k], 60);
-        r.CAPSNAME[k] = fixed_text(names[k], 60);
-        UPCASE(r.CAPSNAME[k], r.CAPSNAME[k], 8);
+        r.data.VARNAME[k] = fixed_text(names[k], 60);
+        r.data.CAPSNAME[k] = fixed_text(names[k], 60);
+        UPCASE(r.data.CAPSNAME[k], r.data.CAPSNAME[k], 8);
     }
     for (std::size_t i = 0; i < ids.size(); ++i) {
-        r.GPID(static_cast<int>(i) + 1) = ids[i];
+        r.data.GPID(static_cast<int>(i) + 1) = ids[i];
         for (std::size_t k = 0; k < names.size(); ++k)
-            r.VARS(static_cast<int>(k) + 1, static_cast<int>(i) + 1) = values[i][k];
+            r.data.VARS(static_cast<int>(k) + 1, static_cast<int>(i) + 1) = values[i][k];
     }
 }
 

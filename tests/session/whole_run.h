@@ -3,13 +3,14 @@
 // 20 December 2011, 14:05, and generators seeded with 1.
 #pragma once
 
+#include "pipeline/steps.h"
 #include "platform/console_window.h"
 #include "platform/display.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
+#include "platform/posix_file_system.h"
 #include "platform/tone.h"
-#include "session/analysis_steps.h"
 #include "session/session.h"
 
 namespace quor::testing {
@@ -17,7 +18,7 @@ namespace quor::testing {
 struct WholeRun {
     WholeRun(ConsoleWindow& console, Display& display, Fonts& fonts)
         : io(console, tone),
-          platform{io, clock, permutation_rng, start_rng, window},
+          platform{io, clock, permutation_rng, start_rng, window, files},
           graphics(window, fonts, display),
           session(platform, graphics) {
         install_analysis_steps(session.steps);
@@ -31,6 +32,7 @@ struct WholeRun {
     PermutationGenerator permutation_rng{1};
     StartValueGenerator start_rng{1};
     WindowConfigStore window;
+    PosixFileSystem files;
     Platform platform;
     Graphics graphics;
     Session session;
