@@ -34,7 +34,7 @@ constexpr std::array<LocationVariable, 6> kLocations = {{
 
 }  // namespace
 
-bool Session::finish_load() {
+bool Session::number_groups() {
     Run& r = run;
     r.data.NESTED = false;
     r.file.SOCIALDATA = false;
@@ -54,12 +54,41 @@ bool Session::finish_load() {
         r.data.GROUPSMADE = false;
     }
     r.data.NGROUPS = groups;
-
     if (r.data.NESTED) {
         for (int g = 1; g <= MAXUNITS; ++g) {
             r.data.GPID2(g) = r.data.GPPTR(g);
             r.data.GPSIZE(g) = r.data.GPTOT(g);
         }
+    } else {
+        // Each case is a unit of its own: its id and a size of one.
+        for (int i = 1; i <= r.data.NCASES && i <= MAXUNITS; ++i) {
+            r.data.GPID2(i) = r.data.GPID(i);
+            r.data.GPSIZE(i) = 1.0;
+        }
+    }
+    r.data.NCUR = r.data.NCASES;
+    r.data.NUNITS = r.data.NGROUPS;
+    return true;
+}
+
+bool Session::size_pair_matrices() {
+    Run& r = run;
+    // The pair matrices hold one row and column per unit; for a single group
+    // id they must hold the groups the social grouping may build.
+    int units = r.data.NUNITS;
+    if (r.file.SOCIALDATA) units = std::min(r.data.NCASES, MAXUNITS);
+    int status = r.pairs.resize(units);
+    if (status != ALLOC_OK) {
+        ALLERR(io, status, r.IERR, r.settings.STEPNAME);
+        return false;
+    }
+    return true;
+}
+
+bool Session::finish_load() {
+    Run& r = run;
+    if (!number_groups()) return false;
+    if (r.data.NESTED) {
         r.file.NVAR2 = 0;
         std::array<int, kLocations.size()> found{};
         for (std::size_t v = 0; v < kLocations.size(); ++v) {
@@ -86,42 +115,26 @@ bool Session::finish_load() {
         for (int i = 1; i <= r.data.NCASES; ++i) {
             if (i > 1 && r.data.GPID(i) == r.data.GPID(i - 1)) continue;
             g += 1;
-            r.data.GPID2(g) = r.data.GPID(i);
             for (std::size_t v = 0; v < kLocations.size(); ++v)
                 if (found[v]) r.data.VARS2(column[v], g) = r.data.VARS(found[v], i);
         }
         r.data.NVAR2BASE = r.file.NVAR2;
-        r.data.NCUR = r.data.NCASES;
         r.data.NSIZENAMES = r.file.NVAR2;
-        for (int k = 1; k <= r.file.NVAR2; ++k) {
-            std::string& key = r.data.CAPSNAME2[static_cast<std::size_t>(k - 1)];
-            const std::string& name = r.data.VAR2NAME[static_cast<std::size_t>(k - 1)];
-            UPCASE(name, key, trimmed_length(name, NAME_LEN));
-        }
-        r.data.NUNITS = r.data.NGROUPS;
+        set_group_keys(r, 1, r.file.NVAR2);
     } else {
         r.data.CAPSNAME2 = r.data.CAPSNAME;
-        // Each case is a unit of its own: its id and a size of one.
-        for (int i = 1; i <= r.data.NCASES && i <= MAXUNITS; ++i) {
-            r.data.GPID2(i) = r.data.GPID(i);
-            r.data.GPSIZE(i) = 1.0;
-        }
         r.data.NVAR2BASE = r.file.NVAR2;
-        r.data.NCUR = r.data.NCASES;
         r.data.NSIZENAMES = r.data.NVARS;
-        r.data.NUNITS = r.data.NGROUPS;
     }
+    return size_pair_matrices();
+}
 
-    // The pair matrices hold one row and column per unit; for a single group
-    // id they must hold the groups the social grouping may build.
-    int units = r.data.NUNITS;
-    if (r.file.SOCIALDATA) units = std::min(r.data.NCASES, MAXUNITS);
-    int status = r.pairs.resize(units);
-    if (status != ALLOC_OK) {
-        ALLERR(io, status, r.IERR, r.settings.STEPNAME);
-        return false;
+void set_group_keys(Run& r, int first, int last) {
+    for (int k = first; k <= last; ++k) {
+        std::string& key = r.data.CAPSNAME2[static_cast<std::size_t>(k - 1)];
+        const std::string& name = r.data.VAR2NAME[static_cast<std::size_t>(k - 1)];
+        UPCASE(name, key, trimmed_length(name, NAME_LEN));
     }
-    return true;
 }
 
 }  // namespace quor

@@ -1,0 +1,116 @@
+// The histograms of the keyword pass: of the distances (DISTHIST), of the
+// correlation function (CORRHIST) and of chosen variables (HISTOGRAM). Each
+// histogram takes over the window until Enter.
+#include <algorithm>
+#include <string>
+
+#include "console/choosers.h"
+#include "console/messages.h"
+#include "console/text.h"
+#include "graphics/histogram.h"
+#include "matrix/allerr.h"
+#include "matrix/copies.h"
+#include "platform/number_text.h"
+#include "relations/line_form.h"
+#include "session/handlers.h"
+#include "session/keyword_table.h"
+
+namespace quor {
+
+namespace {
+
+GraphContext graph_context(Session& s) { return {s.io, s.graphics, s.platform.clock, s.platform.files}; }
+
+// The rows a pair matrix describes: `rows` as its step left it (the units when
+// it did not say), at most the rows the matrix holds.
+int pair_rows(int rows, const Run& r, MatRef<const double> M) {
+    if (rows < 1) rows = r.data.NUNITS;
+    return std::clamp(rows, 0, M.ld());
+}
+
+// Room for the line form of an n x n pair matrix (pairs i < j); false after
+// an allocation failure (reported).
+bool line_form_room(Session& s, Mat<double>& LINE, int n) {
+    const long long pairs = static_cast<long long>(n) * (n - 1) / 2;
+    int status = LINE.allocate(static_cast<int>(std::max(1LL, pairs)), 1);
+    if (status == ALLOC_OK) return true;
+    ALLERR(s.io, status, s.run.IERR, s.run.settings.STEPNAME);
+    return false;
+}
+
+// The pairs i < j of M over rows 1..n that MASK selects, as a histogram.
+void draw_pairs(Session& s, Mat<double>& LINE, MatRef<const double> M, int n, const char* title) {
+    Run& r = s.run;
+    int count = 0;
+    MAT2LINM(s.io, M, n, n, M.ld(), LINE.col(1), r.settings.DEBUGDO, true, false, count, r.pairs.MASK);
+    GraphContext gc = graph_context(s);
+    OUTERHIST(gc, LINE.col(1), count, r.fixed.MISSING, r.graph.FIRSTGRAPH, r.settings.TRIM, title);
+    int status = s.release_storage(LINE);
+    if (status != ALLOC_OK) ALLERR(s.io, status, r.IERR, r.settings.STEPNAME);
+}
+
+}  // namespace
+
+// When both keywords stand on the line only the distances are drawn. A
+// missing distance or correlation function ends the line, although its
+// message is a warning.
+Flow handle_disthist_or_corrhist(Session& s) {
+    Run& r = s.run;
+    Mat<double> LINE;
+    if (r.on(kw::DISTHIST)) {
+        if (!r.file.HAVEDIST) {
+            ERRMESS(s.io, 91, r.IERR);
+            return Flow::abandon;
+        }
+        r.settings.STEPNAME = "Dist-Hist";
+        const int n = pair_rows(r.file.DISTROWS, r, r.pairs.DIST);
+        if (!line_form_room(s, LINE, n)) return Flow::abandon;
+        SETRMAT(r.pairs.MASK, r.pairs.MASK.ld(), n, n, 1.0);
+        draw_pairs(s, LINE, r.pairs.DIST, n, "Distances");
+        return Flow::next;
+    }
+    if (!r.file.HAVECORR) {
+        ERRMESS(s.io, 90, r.IERR);
+        return Flow::abandon;
+    }
+    r.settings.STEPNAME = "Corr-Hist";
+    const int n = pair_rows(r.file.GAMROWS, r, r.pairs.GAM);
+    if (!line_form_room(s, LINE, n)) return Flow::abandon;
+    SET_MASK(r.pairs.MASK, r.pairs.MASK.ld(), n, r.file.DOGROUP);
+    draw_pairs(s, LINE, r.pairs.GAM, n, "Correlations");
+    return Flow::next;
+}
+
+// The chosen variables of the group-level data in aggregate mode, otherwise
+// of the cases, one histogram after another. The choice is the histogram's
+// own: it changes no choice of another dialogue.
+Flow handle_histogram(Session& s) {
+    Run& r = s.run;
+    Io& io = s.io;
+    const bool by_unit = r.data.NESTED && r.file.AGGMODE;
+    io.both(ff("Choose variables for histogram"));
+    Vec<bool> IVDO(MAXVARS_RUN, false), REVERSE(MAXVARS_RUN, false);
+    bool gave_up = false, reuse = false, every = false;
+    int npick = 0;
+    const int nv = by_unit ? r.file.NVAR2 : r.data.NVARS;
+    CHOOSEWORDS(io, s.choosers, IVDO, nv, r.data.HASNAMES, vec_ref(by_unit ? r.data.CAPSNAME2 : r.data.CAPSNAME),
+                gave_up, 0, reuse, REVERSE, MAXVARS_RUN, r.settings.LAYOUT, every, 21, npick, r.fixed.LISTDIVCHAR,
+                r.fixed.NLISTDIV, r.fixed.LISTMAXLEN, false, false);
+    if (gave_up) return Flow::next;
+
+    const int rows = by_unit ? r.data.NUNITS : r.data.NCUR;
+    Vec<double> Y(std::max(1, rows), r.fixed.MISSING);
+    GraphContext gc = graph_context(s);
+    for (int k = 1; k <= nv; ++k) {
+        if (!IVDO(k)) continue;
+        const std::string& name = (by_unit ? r.data.VAR2NAME : r.data.VARNAME)[static_cast<std::size_t>(k - 1)];
+        if (by_unit)
+            EXTRACT(Y, r.data.VARS2, MAXVARS_RUN, rows, 0, Y.size(), k, true);
+        else
+            EXTRACT(Y, r.data.VARS, MAXVARS_RUN, rows, 0, Y.size(), k, true);
+        OUTERHIST(gc, Y, rows, r.fixed.MISSING, r.graph.FIRSTGRAPH, r.settings.TRIM, fixed_text(name, 12));
+    }
+    return Flow::next;
+}
+
+}  // namespace quor
