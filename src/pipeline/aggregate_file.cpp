@@ -38,11 +38,11 @@ std::string aggregate_target(StepContext& s) {
     for (int n = 1; n <= 999; ++n) {
         const std::string other = numbered(plain, n);
         if (loaded_in_run(s.run, other) || s.platform.files.state(other) != PathState::absent) continue;
-        s.io.log_window(ff(plain, "was loaded as data in this run and is not written over;"));
-        s.io.log_window(ff("the aggregate data go to", other));
+        s.io.log_window(ff(plain, " was loaded as data in this run and is not written over;"));
+        s.io.log_window(ff("the aggregate data go to ", other));
         return other;
     }
-    s.io.log_window(ff(plain, "was loaded as data in this run and is not written over."));
+    s.io.log_window(ff(plain, " was loaded as data in this run and is not written over."));
     return "";
 }
 

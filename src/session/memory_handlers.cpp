@@ -112,7 +112,7 @@ Flow set_listings(Session& s, bool on, const char* keyword) {
     set(kw::CORR, t.DUMP);
     set(kw::DIST, t.DEBUGDIST);
     set(kw::REGRESS, t.DEBUGREG);
-    if (!any) s.io.log_window(ff(keyword, "needs DO, PERMUTE, CORR, DIST or REGRESS on the same line."));
+    if (!any) s.io.log_window(ff(keyword, " needs DO, PERMUTE, CORR, DIST or REGRESS on the same line."));
     return Flow::next;
 }
 
