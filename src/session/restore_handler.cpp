@@ -81,16 +81,21 @@ bool existing_name(Session& s, std::string& name, std::string& root) {
     return !gave_up && !none;
 }
 
-// For each group of the cases (runs of equal ids, in order) the aggregate
-// line that holds it (0: none): the aggregate lines must be groups of the
-// cases in their order. Empty when they are not, or when the cases hold more
-// groups than a run can.
+// The number of groups of the cases: runs of equal ids.
+int groups_of(const FileRead& cases) {
+    int groups = 0;
+    for (int i = 1; i <= cases.rows; ++i) groups += i == 1 || cases.ids(i) != cases.ids(i - 1);
+    return groups;
+}
+
+// For each group of the cases, in order, the aggregate line that holds it
+// (0: none); the aggregate lines must be groups of the cases in their order.
+// Empty when they are not.
 std::vector<int> lines_of_groups(const FileRead& cases, const FileRead& aggregate) {
     std::vector<int> line_of;
     int p = 1;
     for (int i = 1; i <= cases.rows; ++i) {
         if (i > 1 && cases.ids(i) == cases.ids(i - 1)) continue;
-        if (static_cast<int>(line_of.size()) == MAXUNITS) return {};
         const bool held = p <= aggregate.rows && aggregate.ids(p) == cases.ids(i);
         line_of.push_back(held ? p++ : 0);
     }
@@ -166,6 +171,10 @@ Flow handle_restore(Session& s) {
     if (!read_file(s, aggregate, kAggregateSlots, MAXUNITS, r.file.NVAR2)) return Flow::abandon;
     io.log_window(ff("Restoring Individual Data...."));
     if (!read_file(s, cases, MAXVARS_RUN, MAXCASES_RUN, r.data.NVARS)) return Flow::abandon;
+    if (groups_of(cases) > MAXUNITS) {
+        ERRMESS(io, 138, r.IERR);
+        return Flow::abandon;
+    }
     const std::vector<int> line_of = lines_of_groups(cases, aggregate);
     if (line_of.empty()) {
         io.log_window(" The groups of " + aggregate.name + " are not those of " + cases.name + "; nothing restored.");
