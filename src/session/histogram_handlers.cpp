@@ -38,15 +38,39 @@ bool line_form_room(Session& s, Mat<double>& LINE, int n) {
     return false;
 }
 
-// The pairs i < j of M over rows 1..n that MASK selects, as a histogram.
-void draw_pairs(Session& s, Mat<double>& LINE, MatRef<const double> M, int n, const char* title) {
+// One of the two pair histograms.
+struct PairHistogram {
+    bool have;          // the pair matrix has been computed
+    int warning;        // the message when it has not
+    const char* step;   // the operation name of its allocation
+    int rows;           // the rows its step left (0: not said)
+    Mat<double>& M;     // the pair matrix
+    bool by_unit_flags; // the pairs of units that take part (else every pair)
+    const char* title;
+};
+
+// The pairs i < j of the matrix that the mask selects, as a histogram.
+Flow draw_pairs(Session& s, const PairHistogram& h) {
     Run& r = s.run;
+    if (!h.have) {
+        ERRMESS(s.io, h.warning, r.IERR);
+        return Flow::abandon;
+    }
+    r.settings.STEPNAME = h.step;
+    const int n = pair_rows(h.rows, r, h.M);
+    Mat<double> LINE;
+    if (!line_form_room(s, LINE, n)) return Flow::abandon;
+    if (h.by_unit_flags)
+        SET_MASK(r.pairs.MASK, r.pairs.MASK.ld(), n, r.file.DOGROUP);
+    else
+        SETRMAT(r.pairs.MASK, r.pairs.MASK.ld(), n, n, 1.0);
     int count = 0;
-    MAT2LINM(s.io, M, n, n, M.ld(), LINE.col(1), r.settings.DEBUGDO, true, false, count, r.pairs.MASK);
+    MAT2LINM(s.io, h.M, n, n, h.M.ld(), LINE.col(1), r.settings.DEBUGDO, true, false, count, r.pairs.MASK);
     GraphContext gc = graph_context(s);
-    OUTERHIST(gc, LINE.col(1), count, r.fixed.MISSING, r.graph.FIRSTGRAPH, r.settings.TRIM, title);
+    OUTERHIST(gc, LINE.col(1), count, r.fixed.MISSING, r.graph.FIRSTGRAPH, r.settings.TRIM, h.title);
     int status = s.release_storage(LINE);
     if (status != ALLOC_OK) ALLERR(s.io, status, r.IERR, r.settings.STEPNAME);
+    return Flow::next;
 }
 
 }  // namespace
@@ -56,29 +80,9 @@ void draw_pairs(Session& s, Mat<double>& LINE, MatRef<const double> M, int n, co
 // message is a warning.
 Flow handle_disthist_or_corrhist(Session& s) {
     Run& r = s.run;
-    Mat<double> LINE;
-    if (r.on(kw::DISTHIST)) {
-        if (!r.file.HAVEDIST) {
-            ERRMESS(s.io, 91, r.IERR);
-            return Flow::abandon;
-        }
-        r.settings.STEPNAME = "Dist-Hist";
-        const int n = pair_rows(r.file.DISTROWS, r, r.pairs.DIST);
-        if (!line_form_room(s, LINE, n)) return Flow::abandon;
-        SETRMAT(r.pairs.MASK, r.pairs.MASK.ld(), n, n, 1.0);
-        draw_pairs(s, LINE, r.pairs.DIST, n, "Distances");
-        return Flow::next;
-    }
-    if (!r.file.HAVECORR) {
-        ERRMESS(s.io, 90, r.IERR);
-        return Flow::abandon;
-    }
-    r.settings.STEPNAME = "Corr-Hist";
-    const int n = pair_rows(r.file.GAMROWS, r, r.pairs.GAM);
-    if (!line_form_room(s, LINE, n)) return Flow::abandon;
-    SET_MASK(r.pairs.MASK, r.pairs.MASK.ld(), n, r.file.DOGROUP);
-    draw_pairs(s, LINE, r.pairs.GAM, n, "Correlations");
-    return Flow::next;
+    if (r.on(kw::DISTHIST))
+        return draw_pairs(s, {r.file.HAVEDIST, 91, "Dist-Hist", r.file.DISTROWS, r.pairs.DIST, false, "Distances"});
+    return draw_pairs(s, {r.file.HAVECORR, 90, "Corr-Hist", r.file.GAMROWS, r.pairs.GAM, true, "Correlations"});
 }
 
 // The chosen variables of the group-level data in aggregate mode, otherwise

@@ -11,14 +11,11 @@ namespace {
 
 using testing::SessionOptions;
 using testing::StringSession;
+using testing::kTowns;
+using testing::name60;
 
-const char* kTowns =
-    "$NVAR:  4\nTown Lat Lon Income Time\n"
-    "1 40.0 -83.0 10 1\n1 40.0 -83.0 12 2\n2 41.5 -81.7 20 1\n2 41.5 -81.7 22 2\n3 39.1 -84.5 30 1\n";
 // Ids 5, 5, 7, 5: three runs, so three units.
 const char* kRuns = "$NVAR:  2\nId Lat Income\n5 40 10\n5 40 11\n7 41 20\n5 42 30\n";
-
-std::string name60(const char* s) { return fixed_text(s, 60); }
 
 // The towns with LAT, LON and Time loaded and two columns a regression made.
 void regressed(StringSession& t) {

@@ -14,10 +14,8 @@ namespace {
 
 using testing::SessionOptions;
 using testing::StringSession;
+using testing::kTowns;
 
-const char* kTowns =
-    "$NVAR:  4\nTown Lat Lon Income Time\n"
-    "1 40.0 -83.0 10 1\n1 40.0 -83.0 12 2\n2 41.5 -81.7 20 1\n2 41.5 -81.7 22 2\n3 39.1 -84.5 30 1\n";
 
 // Three units with distances 10 (1-2), 30 (1-3) and a missing one (2-3), and
 // correlations 0.5, -0.25 and 0.75.

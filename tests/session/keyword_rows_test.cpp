@@ -13,11 +13,8 @@ namespace {
 
 using testing::SessionOptions;
 using testing::StringSession;
+using testing::kTowns;
 
-// Cases of three towns, nested: the load finds latitude, longitude and time.
-const char* kTowns =
-    "$NVAR:  4\nTown Lat Lon Income Time\n"
-    "1 40.0 -83.0 10 1\n1 40.0 -83.0 12 2\n2 41.5 -81.7 20 1\n2 41.5 -81.7 22 2\n3 39.1 -84.5 30 1\n";
 const char* kRelations = "$NVAR:  1\nA B D\n1 2 5.0\n";
 
 // A value of the run set before the line, and the check of it afterwards.

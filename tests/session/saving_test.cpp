@@ -13,12 +13,9 @@ namespace {
 
 using testing::SessionOptions;
 using testing::StringSession;
+using testing::kTowns;
+using testing::name60;
 
-const char* kTowns =
-    "$NVAR:  4\nTown Lat Lon Income Time\n"
-    "1 40.0 -83.0 10 1\n1 40.0 -83.0 12 2\n2 41.5 -81.7 20 1\n2 41.5 -81.7 22 2\n3 39.1 -84.5 30 1\n";
-
-std::string name60(const char* s) { return fixed_text(s, 60); }
 
 // The towns loaded (LAT, LON and Time at the group level), then two columns
 // as a regression leaves them: unit 3 was not fitted.

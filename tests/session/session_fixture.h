@@ -83,6 +83,15 @@ struct StringSession {
     std::string log;
 };
 
+// A data file of five cases in three towns, nested in groups: the load finds
+// latitude, longitude and time (LAT, LON and Time at the group level).
+inline const char* const kTowns =
+    "$NVAR:  4\nTown Lat Lon Income Time\n"
+    "1 40.0 -83.0 10 1\n1 40.0 -83.0 12 2\n2 41.5 -81.7 20 1\n2 41.5 -81.7 22 2\n3 39.1 -84.5 30 1\n";
+
+// A name in its 60-character slot.
+inline std::string name60(const char* s) { return fixed_text(s, 60); }
+
 // Puts cases into the run as the reader would: the variable names with their
 // upper-case keys, the group id of each case and its values.
 inline void put_cases(Run& r, const std::vector<std::string>& names, const std::vector<int>& ids,
