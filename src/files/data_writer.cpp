@@ -6,6 +6,7 @@
 #include "files/file_copy.h"
 #include "files/file_names.h"
 #include "files/text_file.h"
+#include "platform/files.h"
 #include "platform/number_text.h"
 
 namespace quor {

@@ -3,6 +3,7 @@
 #include "console/text.h"
 #include "files/file_copy.h"
 #include "files/text_file.h"
+#include "platform/files.h"
 #include "platform/number_text.h"
 
 namespace quor {

@@ -17,8 +17,8 @@ struct GraphContext {
     FileSystem& files;
 };
 
-// The graph is ready to be looked at: it is shown and one typed line (Enter)
-// is read; what was typed is ignored and not logged.
+// The graph is ready to be looked at: it is shown and the display waits for
+// the user to go on (Enter; what was typed is ignored and not logged).
 void wait_for_enter(GraphContext& gc);
 
 }  // namespace quor

@@ -4,6 +4,7 @@
 
 #include "files/data_writer.h"
 #include "files/file_names.h"
+#include "platform/files.h"
 #include "platform/number_text.h"
 
 namespace quor {

@@ -10,7 +10,8 @@
 //
 // Both the raw pairs and the curve use one x scale over the listed distances
 // dmin .. dmax: a pair at distance d stands at 100 (d - dmin) / (dmax - dmin)
-// and bin b, whose upper edge is dmin + b (dmax - dmin) / NPTS, at 100 b / NPTS.
+// percent of it, and bin b, whose upper edge is dmin + b (dmax - dmin) / NPTS,
+// at the middle of its distances; the graph's x axis labels dmin and dmax.
 #pragma once
 
 #include "core/mat.h"

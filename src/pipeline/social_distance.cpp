@@ -53,17 +53,54 @@ StepResult fail(Run& r, StepResult how) {
     return how;
 }
 
-}  // namespace
-
-StepResult social_distance(StepContext& s) {
+// The social distance step, one function a stage: the chosen variables, the
+// sorted work matrix and its groups, the distances of the groups, and their
+// layout over the pairs of cases.
+struct SocialDistance {
+    StepContext& s;
     Run& r = s.run;
     Io& io = s.io;
+    Vec<bool> IVDO{MAXVARS_RUN, false};
+    Mat<double> X{};    // one row per case: the variables, then the group number
+    Vec<int> LOOKUP{};  // the case of each sorted row
+    int ncases = 0, nc = 0, ngroups = 0;
+    Vec<int> first_row{};      // the first sorted row of each group
+    Vec<double> group_dist{};  // per pair of groups, packed lower triangle
+
+    int group_of(int row) const { return static_cast<int>(X(row, nc)); }
+    double between(int g, int h) const { return group_dist(static_cast<int>(g >= h ? packed(g, h) : packed(h, g))); }
+
+    StepResult run();
+    bool choose();
+    bool sort_cases();
+    bool number_groups();
+    bool group_distances();
+    void lay_out();
+};
+
+StepResult SocialDistance::run() {
     if (r.file.AGGMODE) io.log_window(ff("Note that individual data are being used, not results of regressions."));
     r.settings.REPLOTOK = false;
+    if (!choose() || !sort_cases() || !number_groups()) return fail(r, StepResult::abandon);
+    // Every pair of cases gets a place in the pair matrices.
+    if (!make_room_for_pairs(s, ncases)) return fail(r, StepResult::failed);
+    if (!group_distances()) return fail(r, StepResult::abandon);
+    lay_out();
+    r.settings.HAVESOCIAL = true;
+    r.file.DISTROWS = ncases;
 
-    // The variables that form the groups.
+    int status = s.release_storage(X);
+    if (status != ALLOC_OK) {
+        ALLERR(io, status, r.IERR, kStepName);
+        r.file.HAVEDIST = false;
+        return StepResult::failed;
+    }
+    return StepResult::ok;
+}
+
+// The variables that form the groups.
+bool SocialDistance::choose() {
     r.IERR = false;
-    Vec<bool> IVDO(MAXVARS_RUN, false);
     Vec<bool> REVERSE(MAXVARS_RUN, false);
     io.both(ff("Choose variables to use for distance function"));
     bool reuse = false, every = false;
@@ -71,35 +108,38 @@ StepResult social_distance(StepContext& s) {
     CHOOSEWORDS(io, s.choosers, IVDO, r.data.NVARS, r.data.HASNAMES, vec_ref(r.data.CAPSNAME), r.IERR, 0, reuse,
                 REVERSE, MAXVARS_RUN, r.settings.LAYOUT, every, 21, npick, r.fixed.LISTDIVCHAR, r.fixed.NLISTDIV,
                 r.fixed.LISTMAXLEN, false, false);
-    if (r.IERR) return fail(r, StepResult::abandon);
+    return !r.IERR;
+}
 
-    // The work matrix: one row per case, the variables, then the group number.
+// The cases sorted on the chosen variables, the group number behind each row.
+bool SocialDistance::sort_cases() {
     r.settings.STEPNAME = kStepName;
-    const int ncases = r.data.NCASES;
-    Mat<double> X;
+    ncases = r.data.NCASES;
     int status = X.allocate(ncases, r.data.NVARS + 1);
-    Vec<int> LOOKUP;
     if (status == ALLOC_OK) status = LOOKUP.allocate(ncases);
     if (status != ALLOC_OK) {
         ALLERR(io, status, r.IERR, r.settings.STEPNAME);
-        return fail(r, StepResult::abandon);
+        return false;
     }
     TMATCOPY(r.data.VARS, X, MAXVARS_RUN, ncases, r.data.NVARS, ncases);
     if (r.settings.DEBUGDIST) {
         io.log(ff("Before sort..."));
         REALMATDUMP(io, X, ncases, r.data.NVARS, ncases);
     }
-    int nc = r.data.NVARS;
+    nc = r.data.NVARS;
     REAL_MATSORT(io, X, ncases, ncases, nc, IVDO.ref().sub(1, r.data.NVARS), true, r.settings.DEBUGDIST, LOOKUP,
                  r.IERR);
-    if (r.IERR) return fail(r, StepResult::abandon);
-    auto group_of = [&](int row) { return static_cast<int>(X(row, nc)); };
+    return !r.IERR;
+}
 
-    const int ngroups = ncases > 0 ? group_of(ncases) : 0;
+// The groups become the units of the loaded data: their count and each
+// case's group.
+bool SocialDistance::number_groups() {
+    ngroups = ncases > 0 ? group_of(ncases) : 0;
     if (ngroups > MAXUNITS) {
         ERRMESS(io, 136, r.IERR);
         r.data.GROUPSMADE = false;
-        return fail(r, StepResult::abandon);
+        return false;
     }
     r.data.GROUPSMADE = true;
     r.data.NGROUPS = ngroups;
@@ -108,26 +148,27 @@ StepResult social_distance(StepContext& s) {
         r.data.FIXGPID(LOOKUP(i)) = group_of(i);
         if (r.settings.DEBUGDIST) io.log(ff(i, LOOKUP(i), r.data.FIXGPID(LOOKUP(i))));
     }
+    return true;
+}
 
-    // Every pair of cases gets a place in the pair matrices.
-    if (!make_room_for_pairs(s, ncases)) return fail(r, StepResult::failed);
-
-    // One distance per pair of groups, from the first sorted row of each.
-    Vec<int> first_row;
-    Vec<double> group_dist;
-    status = first_row.allocate(ngroups);
+// One distance per pair of groups, from the first sorted row of each.
+bool SocialDistance::group_distances() {
+    int status = first_row.allocate(ngroups);
     if (status == ALLOC_OK) status = group_dist.allocate(static_cast<int>(packed(ngroups, ngroups)));
     if (status != ALLOC_OK) {
         ALLERR(io, status, r.IERR, r.settings.STEPNAME);
-        return fail(r, StepResult::abandon);
+        return false;
     }
     for (int i = ncases; i >= 1; --i) first_row(group_of(i)) = i;
     VecRef<const bool> chosen = IVDO;
     for (int g = 1; g <= ngroups; ++g)
         for (int h = 1; h <= g; ++h)
             group_dist(static_cast<int>(packed(g, h))) = row_distance(r, X, chosen, first_row(g), first_row(h));
-    auto between = [&](int g, int h) { return group_dist(static_cast<int>(g >= h ? packed(g, h) : packed(h, g))); };
+    return true;
+}
 
+// Every pair of cases takes the distance of its two groups.
+void SocialDistance::lay_out() {
     r.pairs.MAXDIST = 0.0;
     MatRef<double> DIST = r.pairs.DIST;
     for (int i = 1; i <= ncases; ++i) {
@@ -148,16 +189,10 @@ StepResult social_distance(StepContext& s) {
         }
     }
     io.log(ff("remember this is sorted matrix"));
-    r.settings.HAVESOCIAL = true;
-    r.file.DISTROWS = ncases;
-
-    status = s.release_storage(X);
-    if (status != ALLOC_OK) {
-        ALLERR(io, status, r.IERR, kStepName);
-        r.file.HAVEDIST = false;
-        return StepResult::failed;
-    }
-    return StepResult::ok;
 }
+
+}  // namespace
+
+StepResult social_distance(StepContext& s) { return SocialDistance{s}.run(); }
 
 }  // namespace quor

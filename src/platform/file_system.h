@@ -5,7 +5,7 @@
 // (memory_file_system.h).
 //
 // Names are used as given (relative names against the current directory);
-// the callers trim them first.
+// the callers trim them first (platform/files.h).
 #pragma once
 
 #include <cstddef>
@@ -15,9 +15,6 @@
 #include <string_view>
 
 namespace quor {
-
-// The name without its trailing blanks (and NULs).
-std::string trim_name(std::string_view name);
 
 // What stands at a name.
 enum class PathState {

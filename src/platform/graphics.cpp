@@ -6,6 +6,7 @@
 #include <new>
 
 #include "platform/bitmap_file.h"
+#include "platform/files.h"
 
 namespace quor {
 

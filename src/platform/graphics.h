@@ -116,6 +116,8 @@ public:
 
     // The picture is ready to be looked at: hands it to the display.
     void show() { display_.show(surface_); }
+    // The graph's wait, which the display carries out (see display.h).
+    void wait(Io& io) { display_.wait(io); }
 
     // Test hook: every OUTGTEXT is also recorded here while a sink is set.
     void trace_text(std::vector<DrawnText>* sink) { trace_ = sink; }

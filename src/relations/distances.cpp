@@ -49,11 +49,52 @@ bool find_coordinate(Io& io, ChooserMemory& choosers, const char* name, const ch
 
 }  // namespace
 
-void DO_GEO_DIST(Io& io, ChooserMemory& choosers, bool& HAVEGEO, MatRef<double> DIST, MatRef<double> SAVEDIST, int NUNITS,
-                 bool SOCIALDATA, int DISTTYPE, VecRef<std::string> NAMES, bool& IERR, int& LATVAR, int& LONVAR,
-                 int NPAIRED, VecRef<const std::int32_t> GPID, MatRef<const double> VARS, int NV, bool ABBREVOK,
-                 int NABBR, int MAXLEN, bool OKEMPTY, bool& LISTED, MatRef<bool> DIST_DONE, double XMISS,
-                 bool SHOWPAIRS, VecRef<const bool> DOGROUP, double& MAXDIST) {
+namespace {
+
+// Everything DO_GEO_DIST works with, so that its steps can be told one by
+// one: the coordinate columns, each unit's values, and the pairs.
+struct GeoDist {
+    Io& io;
+    ChooserMemory& choosers;
+    bool& HAVEGEO;
+    MatRef<double> DIST, SAVEDIST;
+    int NUNITS;
+    bool SOCIALDATA;
+    int DISTTYPE;
+    VecRef<std::string> NAMES;
+    bool& IERR;
+    int& LATVAR;
+    int& LONVAR;
+    int NPAIRED;
+    VecRef<const std::int32_t> GPID;
+    MatRef<const double> VARS;
+    int NV;
+    bool ABBREVOK;
+    int NABBR, MAXLEN;
+    bool OKEMPTY;
+    bool& LISTED;
+    MatRef<bool> DIST_DONE;
+    double XMISS;
+    bool SHOWPAIRS;
+    VecRef<const bool> DOGROUP;
+    double& MAXDIST;
+
+    bool geographic = DISTTYPE == 2;
+    // Per unit: whether both coordinates are present, and the values the pair
+    // formula needs (for geographic distances the radians and the cosine and
+    // sine of the latitude, which are the same numbers a per-pair evaluation
+    // gives).
+    Vec<double> first{}, second{}, cos_first{}, sin_first{};
+    Vec<bool> valid{};
+
+    void run();
+    bool find_coordinates();
+    bool unit_values();
+    double distance(int i, int j) const;
+    bool all_pairs(int& missing);
+};
+
+void GeoDist::run() {
     MAXDIST = 0.0;
     const int rows = HAVEGEO ? NUNITS : NPAIRED;
     if (!pairs_fit(io, rows, {room_of(DIST), room_of(SAVEDIST), room_of(DIST_DONE), DOGROUP.size()}, IERR)) {
@@ -69,29 +110,29 @@ void DO_GEO_DIST(Io& io, ChooserMemory& choosers, bool& HAVEGEO, MatRef<double> 
         IERR = true;
         return;
     }
-    const bool geographic = DISTTYPE == 2;
-    if (!find_coordinate(io, choosers, geographic ? "Lat" : "X",
-                         geographic ? " LAT variable found..." : " X variable found...",
-                         geographic ? "latitude" : "horizontal", false, NAMES, NV, ABBREVOK, NABBR, MAXLEN, OKEMPTY,
-                         LISTED, LATVAR, IERR))
-        return;
-    if (!find_coordinate(io, choosers, geographic ? "Lon" : "Y",
-                         geographic ? " LON variable found..." : " Y variable found...",
-                         geographic ? "longitude" : "vertical", true, NAMES, NV, ABBREVOK, NABBR, MAXLEN, OKEMPTY,
-                         LISTED, LONVAR, IERR))
-        return;
+    int missing = 0;
+    if (!find_coordinates() || !unit_values() || !all_pairs(missing)) return;
+    HAVEGEO = true;
+    report_missing_pairs(io, missing);
+}
 
-    // Per unit: whether both coordinates are present, and the values the pair
-    // formula needs (for geographic distances the radians and the cosine and
-    // sine of the latitude, which are the same numbers a per-pair evaluation
-    // gives).
-    Vec<double> first, second, cos_first, sin_first;
-    Vec<bool> valid;
+bool GeoDist::find_coordinates() {
+    return find_coordinate(io, choosers, geographic ? "Lat" : "X",
+                           geographic ? " LAT variable found..." : " X variable found...",
+                           geographic ? "latitude" : "horizontal", false, NAMES, NV, ABBREVOK, NABBR, MAXLEN, OKEMPTY,
+                           LISTED, LATVAR, IERR) &&
+           find_coordinate(io, choosers, geographic ? "Lon" : "Y",
+                           geographic ? " LON variable found..." : " Y variable found...",
+                           geographic ? "longitude" : "vertical", true, NAMES, NV, ABBREVOK, NABBR, MAXLEN, OKEMPTY,
+                           LISTED, LONVAR, IERR);
+}
+
+bool GeoDist::unit_values() {
     for (int st : {first.allocate(NPAIRED), second.allocate(NPAIRED), cos_first.allocate(NPAIRED),
                    sin_first.allocate(NPAIRED), valid.allocate(NPAIRED)}) {
         if (st != ALLOC_OK) {
             ALLERR(io, st, IERR, "Distances           ");
-            return;
+            return false;
         }
     }
     const double to_radians = geographic ? std::acos(-1.0) / 180.0 : 1.0;
@@ -103,9 +144,26 @@ void DO_GEO_DIST(Io& io, ChooserMemory& choosers, bool& HAVEGEO, MatRef<double> 
         cos_first(i) = std::cos(first(i));
         sin_first(i) = std::sin(first(i));
     }
+    return true;
+}
 
+// The distance of two units whose coordinates are present.
+double GeoDist::distance(int i, int j) const {
+    if (geographic) {
+        double a =
+            std::acos(cos_first(i) * cos_first(j) * std::cos(second(j) - second(i)) + sin_first(i) * sin_first(j));
+        if (std::isnan(a)) a = 0.0;
+        return EARTH_RADIUS * a;
+    }
+    const double dx = first(i) - first(j), dy = second(i) - second(j);
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// Every pair of units of the groups in use, into DIST and the upper triangle
+// of SAVEDIST, counting the pairs without coordinates. False after a distance
+// that is not a number.
+bool GeoDist::all_pairs(int& missing) {
     if (SHOWPAIRS) io.log(ff("  Gp1   Gp2   Lat1   Lon1   Lat2   Lon2  Distance"));
-    int missing = 0;
     for (int i = 1; i < NPAIRED; ++i) {
         if (!DOGROUP(i)) continue;
         for (int j = i + 1; j <= NPAIRED; ++j) {
@@ -117,19 +175,10 @@ void DO_GEO_DIST(Io& io, ChooserMemory& choosers, bool& HAVEGEO, MatRef<double> 
                 ++missing;
                 continue;
             }
-            double d;
-            if (geographic) {
-                double a = std::acos(cos_first(i) * cos_first(j) * std::cos(second(j) - second(i)) +
-                                     sin_first(i) * sin_first(j));
-                if (std::isnan(a)) a = 0.0;
-                d = EARTH_RADIUS * a;
-            } else {
-                const double dx = first(i) - first(j), dy = second(i) - second(j);
-                d = std::sqrt(dx * dx + dy * dy);
-            }
+            const double d = distance(i, j);
             if (std::isnan(d)) {
                 report_nan_pair(io, GPID, i, j, IERR);
-                return;
+                return false;
             }
             store(DIST, i, j, d);
             if (d > MAXDIST) MAXDIST = d;
@@ -141,8 +190,20 @@ void DO_GEO_DIST(Io& io, ChooserMemory& choosers, bool& HAVEGEO, MatRef<double> 
             mark(DIST_DONE, i, j);
         }
     }
-    HAVEGEO = true;
-    report_missing_pairs(io, missing);
+    return true;
+}
+
+}  // namespace
+
+void DO_GEO_DIST(Io& io, ChooserMemory& choosers, bool& HAVEGEO, MatRef<double> DIST, MatRef<double> SAVEDIST,
+                 int NUNITS, bool SOCIALDATA, int DISTTYPE, VecRef<std::string> NAMES, bool& IERR, int& LATVAR,
+                 int& LONVAR, int NPAIRED, VecRef<const std::int32_t> GPID, MatRef<const double> VARS, int NV,
+                 bool ABBREVOK, int NABBR, int MAXLEN, bool OKEMPTY, bool& LISTED, MatRef<bool> DIST_DONE, double XMISS,
+                 bool SHOWPAIRS, VecRef<const bool> DOGROUP, double& MAXDIST) {
+    GeoDist g{io,     choosers, HAVEGEO, DIST,      SAVEDIST, NUNITS,    SOCIALDATA, DISTTYPE, NAMES,
+              IERR,   LATVAR,   LONVAR,  NPAIRED,   GPID,     VARS,      NV,         ABBREVOK, NABBR,
+              MAXLEN, OKEMPTY,  LISTED,  DIST_DONE, XMISS,    SHOWPAIRS, DOGROUP,    MAXDIST};
+    g.run();
 }
 
 void DO_DIFF_DIST(Io& io, ChooserMemory& choosers, bool& HAVEDIFF, MatRef<double> DIST, MatRef<double> SAVEDIST,

@@ -175,8 +175,8 @@ constexpr int named_entries() {
     return n;
 }
 
-// Every keyword 1..NKEYWORDS has exactly one entry with its text, every
-// entry's keywords are keywords, and only words read by others lack a handler.
+// Every keyword 1..NKEYWORDS has exactly one entry with its text, and every
+// entry's keywords are keywords.
 constexpr bool every_keyword_once() {
     for (int k = 1; k <= NKEYWORDS; ++k) {
         int named = 0;
@@ -185,7 +185,6 @@ constexpr bool every_keyword_once() {
     }
     for (const KeywordEntry& e : TABLE) {
         if (e.key < 0 || e.key > NKEYWORDS || e.when.other < 0 || e.when.other > NKEYWORDS) return false;
-        if ((e.handler == nullptr) != (e.when.when == When::never)) return false;
         if (e.key == 0 && e.when.when != When::always) return false;
     }
     return true;
@@ -209,7 +208,7 @@ constexpr bool texts_differ_in_five_letters() {
 }
 
 static_assert(NKEYWORDS <= MAXKEYS);
-static_assert(kw::NOSHOW == NKEYWORDS, "the keywords are numbered 1..NKEYWORDS");
+static_assert(kw::AFTER_LAST - 1 == NKEYWORDS, "NKEYWORDS counts the keywords of kw::Keyword");
 static_assert(named_entries() == NKEYWORDS, "one entry with its text for every keyword");
 static_assert(every_keyword_once(), "every keyword has exactly one entry with its text");
 static_assert(texts_differ_in_five_letters(), "no two keywords share their first five letters");

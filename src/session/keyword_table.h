@@ -17,11 +17,11 @@
 // (longer keywords are cut; a typed word is compared on its first five
 // letters, so the cut never decides a match).
 //
-// A new keyword: its name at the end of kw::Keyword (NKEYWORDS grows by one),
-// its entry at its place in the table of keyword_table.cpp, and its handler
-// declared in handlers.h and defined in the file of its group. The
-// static_asserts of keyword_table.cpp check the count and that every keyword
-// has exactly one entry with its text.
+// A new keyword: its name at the end of kw::Keyword, before AFTER_LAST
+// (NKEYWORDS in state/run.h grows by one), its entry at its place in the
+// table of keyword_table.cpp, and its handler declared in handlers.h and
+// defined in the file of its group. The static_asserts of keyword_table.cpp
+// check the count and that every keyword has exactly one entry with its text.
 #pragma once
 
 #include <span>
@@ -49,6 +49,7 @@ enum Keyword : int {
     NOSELF, RETAIN, NORETAIN, SUMMARY, NOSUMMARY, SLOW, FAST, FIXMULT, NOFIXMULT, HISTOGRAM,
     MEMORY, Z, NOZ, RUSH, NORUSH, ATONCE, NOATONCE, EMPTY, NOEMPTY, FREE,
     MINIME, NOMINI, CLIP, NOCLIP, PCT, NOPCT, SHOW, NOSHOW,
+    AFTER_LAST  // one past the last keyword; a new keyword goes before it
 };
 }  // namespace kw
 

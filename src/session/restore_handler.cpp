@@ -18,6 +18,7 @@
 #include "files/file_names.h"
 #include "matrix/allerr.h"
 #include "pipeline/aggregate_file.h"
+#include "platform/files.h"
 #include "platform/number_text.h"
 #include "session/handlers.h"
 

@@ -11,6 +11,8 @@ void Run::startup() { *this = Run(); }
 
 void Run::per_file_reset() {
     file = FileState{};
+    // The pair matrices keep their storage for the next load; only the marks
+    // of the distances done belong to the file.
     pairs.DIST_DONE.fill(false);
 }
 

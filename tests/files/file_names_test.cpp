@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "files_test_support.h"
+#include "platform/files.h"
 
 namespace quor {
 namespace {

@@ -21,6 +21,9 @@
 
 namespace quor {
 
+// What the console shows at a graph's wait while graphs are kept in memory.
+inline const std::string kMemoryWait = " Graph drawn, kept in memory (no display; CAPTURE saves it). Press Enter:";
+
 struct GraphSetting {
     explicit GraphSetting(std::string typed = "", bool with_fonts = true)
         : con(std::move(typed)), io(con, tone), fonts(with_fonts ? std::make_unique<Fonts>() : no_fonts()) {

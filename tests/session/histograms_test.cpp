@@ -15,6 +15,7 @@ namespace {
 using testing::SessionOptions;
 using testing::StringSession;
 using testing::kTowns;
+using testing::kWait;
 
 
 // Three units with distances 10 (1-2), 30 (1-3) and a missing one (2-3), and
@@ -52,7 +53,7 @@ TEST(Histograms, DistancesWhenBothStandOnTheLine) {
     three_units(t);
     std::vector<DrawnText> texts;
     t.graphics.trace_text(&texts);
-    EXPECT_EQ(t.line(), "  \n>DISTHIST CORRHIST\n\n");
+    EXPECT_EQ(t.line(), "  \n>DISTHIST CORRHIST\n" + kWait);
     ASSERT_EQ(t.display.shown(), 1);
     // The two present distances: the axis runs from 10 to 30, one bin of 2.
     EXPECT_EQ(texts_drawn(texts, "Distances   "), 2);
@@ -74,14 +75,14 @@ TEST(Histograms, CorrelationsOfTheUnitsThatTakePart) {
     three_units(t);
     std::vector<DrawnText> texts;
     t.graphics.trace_text(&texts);
-    EXPECT_EQ(t.line(), "  \n>CORRHIST\n\n");
+    EXPECT_EQ(t.line(), "  \n>CORRHIST\n" + kWait);
     EXPECT_EQ(texts_drawn(texts, "Correlations"), 2);
     EXPECT_EQ(texts_drawn(texts, "   -0.25    "), 1);
     EXPECT_EQ(texts_drawn(texts, "    0.75    "), 1);
     EXPECT_EQ(t.run().settings.STEPNAME, "Corr-Hist");
     // Without unit 3 one pair is left: one value, no spread to draw.
     t.run().file.DOGROUP(3) = false;
-    EXPECT_EQ(t.line(), "  \n>CORRHIST\n No variance found; plot suppressed.\n\n");
+    EXPECT_EQ(t.line(), "  \n>CORRHIST\n No variance found; plot suppressed.\n" + kWait);
     EXPECT_EQ(t.run().pairs.MASK(1, 3), 0.0);
     EXPECT_EQ(t.display.shown(), 2);
 }
@@ -93,7 +94,7 @@ TEST(Histograms, ChosenVariablesOfTheCasesOrOfTheUnits) {
     std::vector<DrawnText> texts;
     t.graphics.trace_text(&texts);
     // Two histograms in the order of the variables: LAT, then INCOME.
-    EXPECT_EQ(t.line(), "  \n>HISTOGRAM\n Choose variables for histogram\n > income lat\n\n\n");
+    EXPECT_EQ(t.line(), "  \n>HISTOGRAM\n Choose variables for histogram\n > income lat\n" + kWait + kWait);
     ASSERT_EQ(t.display.shown(), 2);
     EXPECT_EQ(texts_drawn(texts, "LAT         "), 2);
     EXPECT_EQ(texts_drawn(texts, "INCOME      "), 2);

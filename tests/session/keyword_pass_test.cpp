@@ -17,6 +17,12 @@ const KeywordEntry* entry_of(int k) {
     return nullptr;
 }
 
+// Only the keywords that other entries read go without a handler, and they never run.
+TEST(KeywordPass, EveryEntryThatRunsHasAHandler) {
+    for (const KeywordEntry& e : keyword_table())
+        EXPECT_EQ(e.handler == nullptr, e.when.when == When::never) << (e.text ? e.text : "(a clear)");
+}
+
 TEST(KeywordPass, ReplotRunsOnlyWhileThereIsATestToDraw) {
     const KeywordEntry* replot = entry_of(kw::REPLOT);
     ASSERT_NE(replot, nullptr);

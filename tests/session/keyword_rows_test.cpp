@@ -14,6 +14,7 @@ namespace {
 using testing::SessionOptions;
 using testing::StringSession;
 using testing::kTowns;
+using testing::kWait;
 
 const char* kRelations = "$NVAR:  1\nA B D\n1 2 5.0\n";
 
@@ -242,7 +243,8 @@ std::vector<Row> rows() {
         {"FIXMULT", "", set<&S::PRODUCT, true>, "", is<&S::PRODUCT, false>},
         {"NOFIXMULT", "", nullptr, "", is<&S::PRODUCT, true>},
         // One histogram, ended by Enter.
-        {"HISTOGRAM", "Income\n\n", nullptr, " Choose variables for histogram\n > Income\n\n", unchanged, Flow::next, 1},
+        {"HISTOGRAM", "Income\n\n", nullptr, " Choose variables for histogram\n > Income\n" + kWait, unchanged, Flow::next,
+         1},
         {"MEMORY", "", nullptr, kMemoryWindow, unchanged},
         {"Z", "", set<&S::Z, false>, "", is<&S::Z, true>},
         {"NOZ", "", nullptr, "", is<&S::Z, false>},

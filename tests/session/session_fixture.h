@@ -89,6 +89,10 @@ inline const char* const kTowns =
     "$NVAR:  4\nTown Lat Lon Income Time\n"
     "1 40.0 -83.0 10 1\n1 40.0 -83.0 12 2\n2 41.5 -81.7 20 1\n2 41.5 -81.7 22 2\n3 39.1 -84.5 30 1\n";
 
+// What the window shows at the wait of a graph kept in memory, with the
+// Enter that ends it.
+inline const std::string kWait = " Graph drawn, kept in memory (no display; CAPTURE saves it). Press Enter:\n";
+
 // A name in its 60-character slot.
 inline std::string name60(const char* s) { return fixed_text(s, 60); }
 

@@ -7,9 +7,9 @@
 // Both keep the order; output may overwrite input, and entries beyond the new
 // count keep their old contents.
 //
-// These belong with the pair masks and line forms (relations/line_form.h
-// includes this header); they live here because the descriptive statistics
-// use STRIPMISS and relations builds on stats.
+// They are vector copies of the matrix toolkit, so that the descriptive
+// statistics, the pair lists of relations and the histograms of graphics all
+// use them without reaching into one another.
 #pragma once
 
 #include "core/mat.h"

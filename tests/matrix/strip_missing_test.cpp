@@ -1,4 +1,4 @@
-#include "stats/strip_missing.h"
+#include "matrix/strip_missing.h"
 
 #include <gtest/gtest.h>
 
