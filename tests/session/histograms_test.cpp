@@ -114,7 +114,8 @@ TEST(Histograms, ChosenVariablesOfTheCasesOrOfTheUnits) {
 }
 
 TEST(Free, EachFormTwiceAndWhatIsMissing) {
-    StringSession t("towns.dat\n\nFREE WEIGHT\nFREE WEIGHT\nFREE RELATE\nFREE RELATE\nFREE PERMUTE\n", SessionOptions{true});
+    StringSession t("towns.dat\n\nFREE WEIGHT\nFREE WEIGHT\nFREE RELATE\nFREE RELATE\nFREE PERMUTE\nFREE PERMUTE\n",
+                    SessionOptions{true});
     t.memory.put("towns.dat", kTowns);
     ASSERT_TRUE(t.load());
     quor::Run& r = t.run();
@@ -133,7 +134,9 @@ TEST(Free, EachFormTwiceAndWhatIsMissing) {
     EXPECT_FALSE(r.relations.RELAT_VARS.allocated() || r.relations.RELEGO.allocated());
     EXPECT_FALSE(r.file.RELLOADED);
     EXPECT_EQ(t.line(), "  \n>FREE RELATE\n Relational structures not existent.\n");
-    // The permutation test's own FREE comes with it (its engineer replaces this).
+    // The permutation test's own FREE comes with it (its engineer replaces
+    // these two with "Variance structure destroyed." and "... not existent.").
+    EXPECT_EQ(t.line(), "  \n>FREE PERMUTE\n Nothing to free for PERMUTE yet.\n");
     EXPECT_EQ(t.line(), "  \n>FREE PERMUTE\n Nothing to free for PERMUTE yet.\n");
 }
 
