@@ -114,4 +114,11 @@ void EXTEND(Io& io, FileSystem& fs, std::string_view EXT, std::string& FILENAME,
     IERR = false;
 }
 
+std::string aggregate_file_name(std::string_view data_file) {
+    const std::string name = trim_name(data_file);
+    const std::size_t slash = name.rfind('/');
+    const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+    return name.substr(0, base) + "A" + name.substr(base);
+}
+
 }  // namespace quor

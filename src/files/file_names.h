@@ -29,4 +29,9 @@ void EXTEND(Io& io, FileSystem& fs, std::string_view EXT, std::string& FILENAME,
             bool& APPEND, int LOGKIND, bool BLANKOK, bool MUSTEXIST, bool& NONE, bool GIVEN, bool OVERWRITE,
             bool FORCEEXT);
 
+// The name of the aggregate data file of a data file: "A" in front of the
+// data file's own name, in the data file's folder ("data/towns.dat" gives
+// "data/Atowns.dat"), so that the folder part of a typed path stays a folder.
+std::string aggregate_file_name(std::string_view data_file);
+
 }  // namespace quor

@@ -3,6 +3,7 @@
 #include "console/messages.h"
 #include "files/data_reader.h"
 #include "files/file_names.h"
+#include "pipeline/aggregate_file.h"
 #include "platform/number_text.h"
 #include "session/session.h"
 
@@ -45,7 +46,10 @@ bool Session::data_file_dialogue() {
             ERRMESS(io, code, r.IERR);
             continue;
         }
-        if (finish_load()) return true;
+        if (finish_load()) {
+            note_loaded_file(r, r.data.FILENAME);
+            return true;
+        }
     }
 }
 

@@ -7,14 +7,16 @@
 // The handlers are grouped as below, one file a group:
 //   distance_handlers.cpp, relate_handler.cpp   distances, correlations, requests, relational data
 //   switch_handlers.cpp                          switches and graph lines
-//   result_handlers.cpp                          results, saving, deleting, restoring
+//   result_handlers.cpp                          results, saving, deleting
+//   restore_handler.cpp                          restoring both data files
 //   time_handlers.cpp                            time, aggregation, copying variables
+//   histogram_handlers.cpp                       histograms of distances, correlations, variables
+//   memory_handlers.cpp                          capacities, freeing, the debug listings
 //   seam_handlers.cpp                            the handlers still to be built: their keywords
 //                                                are matched and placed in the pass, and they
 //                                                change nothing yet
 // A handler that is built moves from seam_handlers.cpp to the file of its
-// group (histograms, memory, freeing and the listings will make a file of
-// their own). Its entry in keyword_table.cpp already names it.
+// group. Its entry in keyword_table.cpp already names it.
 #pragma once
 
 #include "session/session.h"
@@ -68,8 +70,6 @@ Flow handle_port(Session& s);
 
 // Histograms, memory, freeing and the diagnostic listings.
 Flow handle_disthist_or_corrhist(Session& s);
-Flow handle_dump(Session& s);
-Flow handle_nodump(Session& s);
 Flow handle_debug(Session& s);
 Flow handle_nodebug(Session& s);
 Flow handle_histogram(Session& s);

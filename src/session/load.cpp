@@ -43,6 +43,7 @@ struct Load {
     std::array<int, kLocations.size()> column{};
 
     bool number_groups();
+    void unit_ids();
     void nested_units();
     void look_up_locations();
     void group_values();
@@ -72,25 +73,33 @@ bool Load::number_groups() {
     return true;
 }
 
+// The ids and sizes of the units: of the groups when the cases are nested in
+// them, otherwise of the cases, each a unit of its own with a size of one.
+void Load::unit_ids() {
+    if (r.data.NESTED) {
+        for (int g = 1; g <= MAXUNITS; ++g) {
+            r.data.GPID2(g) = r.data.GPPTR(g);
+            r.data.GPSIZE(g) = r.data.GPTOT(g);
+        }
+    } else {
+        for (int i = 1; i <= r.data.NCASES && i <= MAXUNITS; ++i) {
+            r.data.GPID2(i) = r.data.GPID(i);
+            r.data.GPSIZE(i) = 1.0;
+        }
+    }
+    r.data.NCUR = r.data.NCASES;
+    r.data.NUNITS = r.data.NGROUPS;
+}
+
 // Cases nested in groups: each group a unit, with the location and time
 // variables of its first case.
 void Load::nested_units() {
-    for (int g = 1; g <= MAXUNITS; ++g) {
-        r.data.GPID2(g) = r.data.GPPTR(g);
-        r.data.GPSIZE(g) = r.data.GPTOT(g);
-    }
     r.file.NVAR2 = 0;
     look_up_locations();
     group_values();
     r.data.NVAR2BASE = r.file.NVAR2;
-    r.data.NCUR = r.data.NCASES;
     r.data.NSIZENAMES = r.file.NVAR2;
-    for (int k = 1; k <= r.file.NVAR2; ++k) {
-        std::string& key = r.data.CAPSNAME2[static_cast<std::size_t>(k - 1)];
-        const std::string& name = r.data.VAR2NAME[static_cast<std::size_t>(k - 1)];
-        UPCASE(name, key, trimmed_length(name, NAME_LEN));
-    }
-    r.data.NUNITS = r.data.NGROUPS;
+    set_group_keys(r, 1, r.file.NVAR2);
 }
 
 // The location and time variables found among the cases, each announced and
@@ -127,17 +136,11 @@ void Load::group_values() {
     }
 }
 
-// Cases not nested: each case is a unit of its own, with its id and a size of one.
+// Cases not nested: the group-level keys are those of the cases.
 void Load::case_units() {
     r.data.CAPSNAME2 = r.data.CAPSNAME;
-    for (int i = 1; i <= r.data.NCASES && i <= MAXUNITS; ++i) {
-        r.data.GPID2(i) = r.data.GPID(i);
-        r.data.GPSIZE(i) = 1.0;
-    }
     r.data.NVAR2BASE = r.file.NVAR2;
-    r.data.NCUR = r.data.NCASES;
     r.data.NSIZENAMES = r.data.NVARS;
-    r.data.NUNITS = r.data.NGROUPS;
 }
 
 // The pair matrices hold one row and column per unit; for a single group id
@@ -158,11 +161,29 @@ bool Load::size_pairs() {
 bool Session::finish_load() {
     Load load{*this};
     if (!load.number_groups()) return false;
+    load.unit_ids();
     if (run.data.NESTED)
         load.nested_units();
     else
         load.case_units();
     return load.size_pairs();
+}
+
+bool Session::number_groups() {
+    Load load{*this};
+    if (!load.number_groups()) return false;
+    load.unit_ids();
+    return true;
+}
+
+bool Session::size_pair_matrices() { return Load{*this}.size_pairs(); }
+
+void set_group_keys(Run& r, int first, int last) {
+    for (int k = first; k <= last; ++k) {
+        std::string& key = r.data.CAPSNAME2[static_cast<std::size_t>(k - 1)];
+        const std::string& name = r.data.VAR2NAME[static_cast<std::size_t>(k - 1)];
+        UPCASE(name, key, trimmed_length(name, NAME_LEN));
+    }
 }
 
 }  // namespace quor

@@ -5,6 +5,7 @@
 #include "files/data_reader.h"
 #include "files/file_names.h"
 #include "matrix/allerr.h"
+#include "pipeline/aggregate_file.h"
 #include "platform/number_text.h"
 #include "session/handlers.h"
 
@@ -78,6 +79,7 @@ Flow handle_relate(Session& s) {
         return Flow::abandon;
     }
     r.file.RELLOADED = true;
+    note_loaded_file(r, r.relations.RELFILENAME);
     return Flow::next;
 }
 

@@ -41,6 +41,13 @@ public:
     // The load after the reader: groups numbered, group-level data of nested
     // cases, unit counts and pair matrices. False when the file is refused.
     bool finish_load();
+    // The parts of it that RESTORE runs too. number_groups: the groups of the
+    // cases numbered (FIXIDS), EGO, the single-group and nested flags, the
+    // unit ids and sizes, NGROUPS, NUNITS and NCUR; false after message 138
+    // (more than 2400 groups). size_pair_matrices: the pair matrices sized for
+    // the units, their done flags cleared; false after an allocation failure.
+    bool number_groups();
+    bool size_pair_matrices();
     // One command line: read, match, keyword pass, steps.
     Flow command_line();
     // The keyword pass over the keywords marked in COMPICK.
@@ -52,5 +59,10 @@ public:
 
     Steps steps;
 };
+
+// The keys of the group-level columns first..last: CAPSNAME2(k) becomes
+// VAR2NAME(k) in capitals over the name's length (the rest of the key is
+// left as it was).
+void set_group_keys(Run& r, int first, int last);
 
 }  // namespace quor

@@ -176,6 +176,8 @@ struct Settings {
     std::string STEPNAME = "Main";  // 20 characters at most
     int LAYOUT = 6;
     int MODEL = 0;
+    // Every data or relational file read in this run, never written over.
+    std::vector<std::string> LOADEDNAMES;
 };
 
 // The state of one data file.
@@ -246,6 +248,7 @@ struct LoadedData {
     std::string FILENAME;  // 80 characters
     std::string ROOTNAME;  // 45 characters
     std::string AGGNAME;   // 80 characters
+    std::string AGGSOURCE;  // the data file whose group-level data AGGNAME holds
 
     Mat<double> VARS{MAXVARS_RUN, MAXCASES_RUN};  // variable index first
     std::vector<std::string> VARNAME = blank_names(MAXVARS_RUN, NAME_LEN);

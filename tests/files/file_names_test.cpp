@@ -164,5 +164,19 @@ TEST_F(ExtendTest, OutputNamesThatExist) {
     EXPECT_EQ(name, "QUOR2.LOG");
 }
 
+// The aggregate file stands beside its data file: "A" goes in front of the
+// file's own name, never in front of a folder of the typed path.
+TEST(AggregateFileName, AGoesBeforeTheLastComponent) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"towns.dat", "Atowns.dat"},
+        {"data/towns.dat", "data/Atowns.dat"},
+        {"/home/u/d.DAT", "/home/u/Ad.DAT"},
+        {"../x.DAT", "../Ax.DAT"},
+        {"dir.v2/data", "dir.v2/Adata"},
+        {"towns.dat   ", "Atowns.dat"},
+    };
+    for (const auto& [data, aggregate] : cases) EXPECT_EQ(aggregate_file_name(data), aggregate) << data;
+}
+
 }  // namespace
 }  // namespace quor

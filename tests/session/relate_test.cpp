@@ -71,7 +71,8 @@ TEST(Relate, RelateWithFreeDoesNotRead) {
     t.run().data.NGROUPS = 2;
     EXPECT_EQ(t.pass({kw::RELATE, kw::FREE}), Flow::next);
     EXPECT_FALSE(t.run().relations.RELAT_VARS.allocated());
-    EXPECT_EQ(t.console.text(), "");
+    // FREE itself frees what RELATE would have read into: nothing yet.
+    EXPECT_EQ(t.console.text(), " Relational structures not existent.\n");
 }
 
 }  // namespace
