@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <system_error>
+
 namespace quor {
 
 std::string trim_name(std::string_view name) {
@@ -15,6 +18,12 @@ bool file_exists(std::string_view name) {
     if (n.empty()) return false;
     struct stat st {};
     return ::stat(n.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string current_directory() {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::current_path(ec);
+    return ec ? std::string() : p.string();
 }
 
 }  // namespace quor
