@@ -11,8 +11,6 @@ Flow nothing_yet(Session&) { return Flow::next; }
 
 Flow handle_replot(Session& s) { return nothing_yet(s); }
 
-Flow handle_regress(Session& s) { return nothing_yet(s); }
-Flow handle_wipe(Session& s) { return nothing_yet(s); }
 Flow handle_save(Session& s) { return nothing_yet(s); }
 Flow handle_delete(Session& s) { return nothing_yet(s); }
 Flow handle_restore(Session& s) { return nothing_yet(s); }
