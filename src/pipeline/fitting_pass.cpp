@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "console/messages.h"
+#include "matrix/slices.h"
 #include "platform/number_text.h"
 #include "pipeline/model_fits.h"
 #include "relations/compaction.h"
@@ -38,19 +39,27 @@ struct UnitColumns {
 
 std::string group_id(const Run& r, int J) { return fmt_int(r.data.GPID2(J), 4); }
 
-// Copies unit J's design rows and responses into the unit block (n rows).
-// False for a unit with more rows than the block holds: its rows are not
-// fitted (the model step's pass shows the overflow, a quiet one does not).
+// Copies unit J's design rows and responses into the unit block (n rows),
+// as SLICEMAT would. False for a unit with more rows than the block holds:
+// its rows are not fitted (the model step's pass shows SLICEMAT's overflow,
+// a quiet one shows nothing).
 bool slice_unit(Pass& p, int J, int& n) {
     ModelDesign& d = p.d;
-    n = 0;
-    if (p.how == FitReport::quiet && d.units.rows(J).size() > MAXUNITROWS) return false;
-    bool over = false;
-    d.units.slice(p.s.io, d.X, d.XUNIT, d.X.ld(), MAXUNITROWS, d.NCOL, J, n, over);
-    if (over) return false;
-    d.units.slice(p.s.io, MatRef<const double>(d.Y.data(), d.Y.size(), 1), MatRef<double>(d.YUNIT.data(), MAXUNITROWS, 1),
-                  d.Y.size(), MAXUNITROWS, 1, J, n, over);
-    return !over;
+    const VecRef<const int> rows = d.unit_rows(J);
+    n = rows.size();
+    if (n > MAXUNITROWS) {
+        bool over = false;
+        if (p.how == FitReport::model_step)
+            SLICEMAT(p.s.io, d.X, d.XUNIT, d.X.ld(), MAXUNITROWS, d.NOBS, d.NCOL, d.GPLIST, J, n, over);
+        return false;
+    }
+    for (int c = 1; c <= d.NCOL; ++c) {
+        const VecRef<const double> column = d.X.col(c);
+        const VecRef<double> block = d.XUNIT.col(c);
+        for (int e = 1; e <= n; ++e) block(e) = column(rows(e));
+    }
+    for (int e = 1; e <= n; ++e) d.YUNIT(e) = d.Y(rows(e));
+    return true;
 }
 
 // CHECKIV on the unit's block; false when the unit has at most one row, no

@@ -2,7 +2,6 @@
 // arguments the model step gives it, and the unit buckets of the rows.
 #include <algorithm>
 
-#include "matrix/allerr.h"
 #include "pipeline/model_fits.h"
 #include "stats/design_matrix.h"
 
@@ -16,17 +15,44 @@ int allocate_design(const Run& r, ModelDesign& d) {
     if (status == ALLOC_OK) status = d.Y.allocate(rows);
     if (status == ALLOC_OK) status = d.GPLIST.allocate(rows);
     if (status == ALLOC_OK) status = d.OFFSET.allocate(rows);
+    if (status == ALLOC_OK) status = d.UNITROWS.allocate(rows);
     if (status != ALLOC_OK) {
         d.X.release();
         d.Y.release();
         d.GPLIST.release();
         d.OFFSET.release();
+        d.UNITROWS.release();
     }
     return status;
 }
 
-DesignBuilt build_design(StepContext& s, MatRef<const double> CASES, int LDCASES, bool DEBUG, ModelDesign& d,
-                         bool& IERR) {
+// A counting sort of the rows by unit: FIRSTROW counts, then positions.
+void ModelDesign::bucket_units() {
+    FIRSTROW.fill(0);
+    const int nobs = std::min(NOBS, UNITROWS.size());
+    auto in_range = [](int J) { return J >= 1 && J <= MAXUNITS; };
+    for (int i = 1; i <= nobs; ++i)
+        if (in_range(GPLIST(i))) FIRSTROW(GPLIST(i)) += 1;
+    int next = 1;
+    for (int J = 1; J <= MAXUNITS + 1; ++J) {
+        const int count = J <= MAXUNITS ? FIRSTROW(J) : 0;
+        FIRSTROW(J) = next;
+        next += count;
+    }
+    // Each unit's rows in row order: place them from its first position on,
+    // then move the starts back.
+    for (int i = 1; i <= nobs; ++i)
+        if (in_range(GPLIST(i))) UNITROWS(FIRSTROW(GPLIST(i))++) = i;
+    for (int J = MAXUNITS; J >= 2; --J) FIRSTROW(J) = FIRSTROW(J - 1);
+    FIRSTROW(1) = 1;
+}
+
+VecRef<const int> ModelDesign::unit_rows(int J) const {
+    if (J < 1 || J > MAXUNITS) return VecRef<const int>();
+    return VecRef<const int>(UNITROWS.data() + (FIRSTROW(J) - 1), FIRSTROW(J + 1) - FIRSTROW(J));
+}
+
+void build_design(StepContext& s, MatRef<const double> CASES, int LDCASES, bool DEBUG, ModelDesign& d, bool& IERR) {
     Run& r = s.run;
     ModelState& m = r.model;
     const ModelChoice& c = m.CHOICE;
@@ -45,11 +71,7 @@ DesignBuilt build_design(StepContext& s, MatRef<const double> CASES, int LDCASES
            LDCASES, MAXUNITS, r.fixed.FIXEDEFFECTS, false, false, d.GROUPROWS, 0, d.X.ncd(), d.ROLES);
     d.NOBS = IERR ? 0 : nobs;
     d.NCOL = IERR ? 0 : ncol;
-    if (IERR) return DesignBuilt::refused;
-    const int status = d.bucket_units();
-    if (status == ALLOC_OK) return DesignBuilt::built;
-    ALLERR(s.io, status, IERR, r.settings.STEPNAME);
-    return DesignBuilt::no_memory;
+    if (!IERR) d.bucket_units();
 }
 
 }  // namespace quor

@@ -9,7 +9,6 @@
 // the buckets made once per build, and copied into the fixed unit block.
 #pragma once
 
-#include "matrix/slices.h"
 #include "pipeline/steps.h"
 #include "stats/column_roles.h"
 
@@ -32,7 +31,11 @@ struct ModelDesign {
     int IFIX = 0;
     int IPAR = 0;
     ColumnRoles ROLES;
-    UnitRows units;
+    // The rows of unit J, in row order: UNITROWS(FIRSTROW(J)) ..
+    // UNITROWS(FIRSTROW(J + 1) - 1); a row whose unit lies outside
+    // 1..MAXUNITS belongs to no unit.
+    Vec<int> UNITROWS;
+    Vec<int> FIRSTROW{MAXUNITS + 1, 1};
 
     Mat<double> XUNIT{MAXUNITROWS, MAXDESIGNCOLS};
     Vec<double> YUNIT{MAXUNITROWS, 0.0};
@@ -44,30 +47,24 @@ struct ModelDesign {
     Vec<bool> GROUPROWS{MAXUNITS, false};
 
     // Buckets rows 1..NOBS by GPLIST; again after GPLIST was relabelled.
-    // Returns an allocation status.
-    int bucket_units() { return units.build(GPLIST, NOBS); }
+    void bucket_units();
+    // The rows of unit J (none for a J outside 1..MAXUNITS).
+    VecRef<const int> unit_rows(int J) const;
 };
 
-// Allocates the design's X, Y, GPLIST and OFFSET for the case rows of the run
-// and room for every design column: the chosen variables, the constant, the
-// response and the parameter column. Returns an allocation status; a design
-// already allocated is kept.
+// Allocates the design's X, Y, GPLIST, OFFSET and UNITROWS for the case rows
+// of the run and room for every design column: the chosen variables, the
+// constant, the response and the parameter column. Returns an allocation
+// status; a design already allocated is kept.
 int allocate_design(const Run& r, ModelDesign& d);
-
-// What became of a design.
-enum class DesignBuilt {
-    built,
-    refused,    // MAKEXY refused the rows or columns (after its messages)
-    no_memory,  // the unit buckets could not be made (after ALLERR)
-};
 
 // The design rows of the model step's choices (IVDO, DV, the model of
 // CHOICE) from the case data CASES, variable index first, LDCASES its declared
 // rows (VARS with 28, or permuted case data with NVARS): MAKEXY as the model
-// step calls it, then the rows of each unit bucketed. IERR is set when the
-// design is not built. The design must have been allocated.
-DesignBuilt build_design(StepContext& s, MatRef<const double> CASES, int LDCASES, bool DEBUG, ModelDesign& d,
-                         bool& IERR);
+// step calls it, then the rows of each unit bucketed. IERR is set when MAKEXY
+// refused the rows or columns (after its messages). The design must have been
+// allocated.
+void build_design(StepContext& s, MatRef<const double> CASES, int LDCASES, bool DEBUG, ModelDesign& d, bool& IERR);
 
 // How a fitting pass reports.
 enum class FitReport {

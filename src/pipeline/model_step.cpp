@@ -98,11 +98,8 @@ Stage make_design(StepContext& s, ModelDesign& d) {
         return Stage::drop;
     }
     r.IERR = false;
-    switch (build_design(s, r.data.VARS, MAXVARS_RUN, r.settings.DEBUGREG || r.settings.DEBUGPERM, d, r.IERR)) {
-        case DesignBuilt::refused: return Stage::independent;
-        case DesignBuilt::no_memory: return Stage::drop;
-        case DesignBuilt::built: break;
-    }
+    build_design(s, r.data.VARS, MAXVARS_RUN, r.settings.DEBUGREG || r.settings.DEBUGPERM, d, r.IERR);
+    if (r.IERR) return Stage::independent;
     // A regression appends one unit variable per design column.
     if (r.line.REGRESSREQ && r.file.NVAR2 + d.NCOL > MAXVARS_RUN) {
         ERRMESS(s.io, 137, r.IERR);

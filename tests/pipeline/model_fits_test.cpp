@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "matrix/slices.h"
 #include "pipeline/model_fits.h"
 #include "session/session_fixture.h"
 
@@ -32,7 +33,7 @@ void design_for(StringSession& t, ModelDesign& d, std::vector<std::string> names
     m.NPICK = static_cast<int>(ivs.size());
     ASSERT_EQ(allocate_design(r, d), ALLOC_OK);
     bool ierr = false;
-    ASSERT_EQ(build_design(t.session, r.data.VARS, MAXVARS_RUN, false, d, ierr), DesignBuilt::built);
+    build_design(t.session, r.data.VARS, MAXVARS_RUN, false, d, ierr);
     ASSERT_FALSE(ierr);
     m.NCOL = d.NCOL;
     m.BMAIN.fill(-99.0);
@@ -44,6 +45,33 @@ void three_units(StringSession& t, ModelDesign& d) {
     design_for(t, d, {"Hours", "Effort", "Score"}, {1, 1, 1, 2, 2, 2, 2, 3, 3},
                {{1, 5, 3}, {2, 5, 5}, {3, 5, 7}, {1, 1, 6}, {2, 1, 7}, {1, 2, 9}, {3, 2, 11}, {1, 1, 1}, {2, 2, 2}}, 3,
                {1, 2});
+}
+
+// The buckets give each unit the rows SLICEMAT picks, in the same order,
+// also after GPLIST was relabelled (as merging does).
+TEST(FittingPass, UnitRowsAreThoseSlicematPicks) {
+    StringSession t;
+    ModelDesign d;
+    three_units(t, d);
+    for (int relabel = 0; relabel < 2; ++relabel) {
+        if (relabel) {
+            for (int i = 1; i <= d.NOBS; ++i)
+                if (d.GPLIST(i) == 3) d.GPLIST(i) = 1;
+            d.bucket_units();
+        }
+        for (int J = 1; J <= 4; ++J) {
+            Mat<double> picked(MAXUNITROWS, MAXDESIGNCOLS);
+            int n = 0;
+            bool ierr = false;
+            SLICEMAT(t.io, d.X, picked, d.X.ld(), MAXUNITROWS, d.NOBS, 1, d.GPLIST, J, n, ierr);
+            const VecRef<const int> rows = d.unit_rows(J);
+            ASSERT_EQ(rows.size(), n) << J;
+            for (int e = 1; e <= n; ++e) EXPECT_EQ(d.X(rows(e), 1), picked(e, 1));
+            for (int e = 2; e <= n; ++e) EXPECT_LT(rows(e - 1), rows(e));
+        }
+    }
+    EXPECT_EQ(d.unit_rows(1).size(), 5);
+    EXPECT_EQ(d.unit_rows(3).size(), 0);
 }
 
 TEST(FittingPass, CoefficientsStandAtTheRowsOfTheirDesignColumns) {
