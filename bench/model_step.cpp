@@ -3,18 +3,30 @@
 // REGRESS fits Score on Hours and Effort by least squares in every group;
 // the groups of two cases cannot be fitted (three design columns). The run
 // that only loads the file and ends gives the base. Each run is a process of
-// its own; the best of five runs is taken, by elapsed and by processor time.
+// its own; the two take turns, seven times, and the best of each is taken,
+// by elapsed and by processor time.
 //
 //   bench_model_step [path/to/quor]
 //
 // Without an argument the quor binary is looked for beside the build's bench
-// folder (../quor). Prints both runs and the difference; exits with 1 when a
-// run fails, its log does not show every group fitted or refused, or the
-// REGRESS line adds 50 ms or more of processor time to the load.
+// folder (../quor). Prints both runs and the difference, and the time of the
+// REGRESS line in a session run inside this process (the load's own spread
+// from run to run is wider than the step); exits with 1 when a run fails, its
+// log does not show every group fitted or refused, or the REGRESS line adds
+// 50 ms or more of processor time to the load.
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "platform/display.h"
+#include "platform/fonts.h"
+#include "platform/graphics.h"
+#include "platform/platform.h"
+#include "platform/tone.h"
+#include "pipeline/steps.h"
 #include "quor_process.h"
+#include "session/session.h"
 
 namespace fs = std::filesystem;
 using namespace quor_bench;
@@ -46,17 +58,64 @@ struct Timing {
     double cpu = -1.0;
 };
 
-Timing best_of_five(const fs::path& quor, const fs::path& dir, const std::string& typed) {
-    Timing best;
-    for (int k = 0; k < 5; ++k) {
-        for (const auto& e : fs::directory_iterator(dir))
-            if (e.path().extension() == ".log") fs::remove(e.path());
-        const ProcessRun r = run_quor(quor, dir, typed);
-        if (!r.ok) continue;
-        if (best.elapsed < 0.0 || r.elapsed < best.elapsed) best.elapsed = r.elapsed;
-        if (best.cpu < 0.0 || r.cpu < best.cpu) best.cpu = r.cpu;
+void keep_best(Timing& best, const ProcessRun& r) {
+    if (!r.ok) return;
+    if (best.elapsed < 0.0 || r.elapsed < best.elapsed) best.elapsed = r.elapsed;
+    if (best.cpu < 0.0 || r.cpu < best.cpu) best.cpu = r.cpu;
+}
+
+void remove_logs(const fs::path& dir) {
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().extension() == ".log") fs::remove(e.path());
+}
+
+// A console that types a script and notes when each line was asked for.
+class TimedConsole : public quor::ConsoleWindow {
+public:
+    explicit TimedConsole(std::vector<std::string> script) : script_(std::move(script)) {}
+    void write_line(std::string_view) override {}
+    void write_prompt(std::string_view) override {}
+    std::string read_line() override {
+        reads_.push_back(std::chrono::steady_clock::now());
+        if (next_ >= script_.size()) throw quor::WindowClosed{};
+        return script_[next_++];
     }
-    return best;
+    // Seconds from the read of line `from` to the read of line `to` (0-based).
+    double seconds(std::size_t from, std::size_t to) const {
+        if (to >= reads_.size()) return -1.0;
+        return std::chrono::duration<double>(reads_[to] - reads_[from]).count();
+    }
+
+private:
+    std::vector<std::string> script_;
+    std::size_t next_ = 0;
+    std::vector<std::chrono::steady_clock::time_point> reads_;
+};
+
+// The REGRESS line run inside this process: seconds from the read of the
+// line to the read of the next command (the answers in between are typed at
+// once). Negative when the run did not get there.
+double regress_line_in_process(const fs::path& dir) {
+    TimedConsole console({"model.dat", "", "REGRESS", "R", "Score", "Hours Effort", "EXIT"});
+    quor::SilentTone tone;
+    quor::Io io(console, tone);
+    quor::SystemClock clock;
+    quor::PermutationGenerator permutation_rng(1);
+    quor::StartValueGenerator start_rng(1);
+    quor::WindowConfigStore window;
+    quor::Platform platform{io, clock, permutation_rng, start_rng, window};
+    quor::Fonts fonts(std::vector<std::string>{});
+    quor::MemoryDisplay display;
+    quor::Graphics graphics(window, fonts, display);
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir);
+    {
+        quor::Session session(platform, graphics);
+        quor::install_analysis_steps(session.steps);
+        session.run_program();
+    }
+    fs::current_path(previous);
+    return console.seconds(2, 6);
 }
 
 // The number of lines of the run log (the last run's) that hold TEXT.
@@ -73,20 +132,28 @@ int log_lines_with(const fs::path& dir, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const fs::path quor = quor_program(argc, argv);
-    if (!fs::exists(quor)) {
-        std::fprintf(stderr, "quor not found at %s\n", quor.c_str());
-        return 1;
-    }
-    const fs::path dir = fs::temp_directory_path() / ("quor-bench-model-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const fs::path quor = existing_quor_program(argc, argv);
+    if (quor.empty()) return 1;
+    const fs::path dir = bench_folder("model-");
     write_model_file(dir / "model.dat");
     const std::string load = "model.dat\n\n";
-    const Timing base = best_of_five(quor, dir, load + "EXIT\n");
-    const Timing regress = best_of_five(quor, dir, load + "REGRESS\nR\nScore\nHours Effort\nEXIT\n");
+    // The two runs take turns, so that a busy stretch of the machine weighs on both.
+    Timing base, regress;
+    for (int k = 0; k < 7; ++k) {
+        remove_logs(dir);
+        keep_best(base, run_quor(quor, dir, load + "EXIT\n"));
+        remove_logs(dir);
+        keep_best(regress, run_quor(quor, dir, load + "REGRESS\nR\nScore\nHours Effort\nEXIT\n"));
+    }
     // The work was done: every group of two cases refused, the closing lines written.
     const int refused = log_lines_with(dir, "Insufficient N/variance in group");
     const int closing = log_lines_with(dir, "groups led to unidentified models in main analyses.");
+    remove_logs(dir);
+    double line = -1.0;
+    for (int k = 0; k < 7; ++k) {
+        const double t = regress_line_in_process(dir);
+        if (t >= 0.0 && (line < 0.0 || t < line)) line = t;
+    }
     fs::remove_all(dir);
 
     std::printf("%-10s %9s %9s\n", "run", "elapsed", "cpu");
@@ -95,7 +162,9 @@ int main(int argc, char** argv) {
     const double added = regress.cpu - base.cpu;
     std::printf("REGRESS adds %.1f ms of processor time (%.1f ms elapsed); groups refused: %d\n", added * 1000.0,
                 (regress.elapsed - base.elapsed) * 1000.0, refused);
-    const bool ok = base.cpu >= 0.0 && regress.cpu >= 0.0 && refused == 3 * GROUPS - CASES && closing == 1;
+    std::printf("the REGRESS line itself, timed inside one process: %.1f ms\n", line * 1000.0);
+    const bool ok =
+        base.cpu >= 0.0 && regress.cpu >= 0.0 && line >= 0.0 && refused == 3 * GROUPS - CASES && closing == 1;
     if (!ok) std::printf("a run failed or did not fit the groups\n");
     return ok && added < 0.050 ? 0 : 1;
 }

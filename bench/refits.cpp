@@ -62,7 +62,9 @@ void load(quor::Session& s) {
     m.NPICK = 2;
 }
 
-void BM_DesignAndQuietPass(benchmark::State& state) {
+// Builds the design rows from the cases on every iteration when REBUILD,
+// else once, and refits the units quietly.
+void refits(benchmark::State& state, bool rebuild) {
     Machine machine;
     quor::Session& s = machine.session;
     s.startup();
@@ -71,10 +73,12 @@ void BM_DesignAndQuietPass(benchmark::State& state) {
     if (quor::allocate_design(s.run, d) != quor::ALLOC_OK) state.SkipWithError("no design");
     quor::Mat<double> BPERM(quor::MAXDESIGNCOLS, quor::MAXUNITS);
     int unfitted = 0;
-    for (auto _ : state) {
-        bool ierr = false;
-        quor::build_design(s, s.run.data.VARS, quor::MAXVARS_RUN, false, d, ierr);
-        if (ierr) state.SkipWithError("design not built");
+    for (int built = 0; auto _ : state) {
+        if (rebuild || built++ == 0) {
+            bool ierr = false;
+            quor::build_design(s, s.run.data.VARS, quor::MAXVARS_RUN, false, d, ierr);
+            if (ierr) state.SkipWithError("design not built");
+        }
         BPERM.fill(-99.0);
         unfitted = quor::fitting_pass(s, d, BPERM, quor::FitReport::quiet, 1);
         benchmark::DoNotOptimize(BPERM.data());
@@ -83,25 +87,9 @@ void BM_DesignAndQuietPass(benchmark::State& state) {
     state.counters["units_not_fitted"] = unfitted;
 }
 
+void BM_DesignAndQuietPass(benchmark::State& state) { refits(state, true); }
 // The quiet pass alone, on design rows built once.
-void BM_QuietPass(benchmark::State& state) {
-    Machine machine;
-    quor::Session& s = machine.session;
-    s.startup();
-    load(s);
-    quor::ModelDesign d;
-    bool ierr = false;
-    if (quor::allocate_design(s.run, d) != quor::ALLOC_OK) state.SkipWithError("no design");
-    quor::build_design(s, s.run.data.VARS, quor::MAXVARS_RUN, false, d, ierr);
-    if (ierr) state.SkipWithError("design not built");
-    quor::Mat<double> BPERM(quor::MAXDESIGNCOLS, quor::MAXUNITS);
-    int unfitted = 0;
-    for (auto _ : state) {
-        unfitted = quor::fitting_pass(s, d, BPERM, quor::FitReport::quiet, 1);
-        benchmark::DoNotOptimize(BPERM.data());
-    }
-    if (unfitted != 3 * kGroups - kCases) state.SkipWithError("the groups of three were not all fitted");
-}
+void BM_QuietPass(benchmark::State& state) { refits(state, false); }
 
 BENCHMARK(BM_DesignAndQuietPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuietPass)->Unit(benchmark::kMillisecond);
