@@ -15,6 +15,22 @@
 
 namespace quor {
 
+// What the slope statistics make of one coefficient row.
+struct SlopeSummary {
+    double smallest, largest;  // the present estimates' (before any cut)
+    double centre;             // median (BOX) or mean
+    double spread;             // inner spread (BOX) or variance
+    double low, high;          // inner bounds (BOX) or mean -/+ SD x sqrt(2)
+};
+
+// The summary of one row's estimates UNITVEC(1..NUNITS), under the run's BOX,
+// BOXFRAC and CUTOUTLIERS; UNITVEC may be changed (the cut). With WARN, BOX
+// and an inner position raised to the first value the BOX warning is shown.
+// The permutation test measures each permuted row's spread with it.
+SlopeSummary summarise_slopes(StepContext& s, VecRef<double> UNITVEC, bool warn);
+
+// Summarises every coefficient row of BMAIN into VARIANCE, LOWBOUND,
+// HIGHBOUND, MIDPOINT and NSLOPES, one printed line a row.
 void slope_statistics(StepContext& s);
 
 }  // namespace quor
