@@ -68,7 +68,8 @@ bool check_columns(Pass& p, int n, UnitColumns& c) {
     ModelDesign& d = p.d;
     for (int k = 1; k <= d.NCOL; ++k) d.BAD_IV(k) = false;
     c.roles = d.ROLES;
-    CHECKIV(d.XUNIT, MAXUNITROWS, MAXDESIGNCOLS, n, d.NCOL, p.r.fixed.MISSING, c.noiv, d.BAD_IV, c.left, d.NCOL, c.roles);
+    CHECKIV(d.XUNIT, MAXUNITROWS, MAXDESIGNCOLS, n, d.NCOL, p.r.fixed.MISSING, c.noiv, d.BAD_IV, c.left, d.NCOL,
+            c.roles);
     return !(n <= 1 || n < c.left || c.left == 0);
 }
 
@@ -82,8 +83,8 @@ bool fit_block(Pass& p, int J, int n, UnitColumns& c) {
     bool failed = false;
     int ncol = c.left, nef = 0, irt = c.roles.IRT;
     double loglik = 0.0;
-    ALL_MODS(p.s.io, p.s.fits, d.XUNIT, d.YUNIT, m.MODEL, n, ncol, MAXUNITROWS, MAXDESIGNCOLS, p.B.col(J), debug, failed,
-             nef, c.roles.IFRQ, c.roles.IFIX, d.NVEF, d.INDEF, c.roles.IPAR, false, irt, r.fixed.OWNLOGIT,
+    ALL_MODS(p.s.io, p.s.fits, d.XUNIT, d.YUNIT, m.MODEL, n, ncol, MAXUNITROWS, MAXDESIGNCOLS, p.B.col(J), debug,
+             failed, nef, c.roles.IFRQ, c.roles.IFIX, d.NVEF, d.INDEF, c.roles.IPAR, false, irt, r.fixed.OWNLOGIT,
              r.fixed.STARTMETHOD, !quiet, m.NBSWITCH1, m.NBSWITCH2, r.fixed.LIMIT, r.fixed.MAXITER, loglik,
              !quiet && !r.settings.SUPPRESS, false, d.RESID);
     return !failed;
@@ -161,7 +162,8 @@ void fit_unit(Pass& p, int J) {
     } else {
         bool ierr = false, dichot = false, novar = false, allmiss = false;
         double dmin = 0.0, dmax = 0.0;
-        CHECKDV2(io, d.YUNIT, r.fixed.MISSING, n, m.CHOICE.MODEL, false, ierr, dichot, dmin, dmax, true, novar, allmiss);
+        CHECKDV2(io, d.YUNIT, r.fixed.MISSING, n, m.CHOICE.MODEL, false, ierr, dichot, dmin, dmax, true, novar,
+                 allmiss);
         if (novar || allmiss) {
             CLEAR_THIS(J, m.DOGROUP3, r.data.NUNITS, p.B, p.B.ld(), p.B.ncd(), d.NCOL);
             // A unit without a usable response has no fit, whatever an
@@ -176,7 +178,8 @@ void fit_unit(Pass& p, int J) {
     if (!r.file.DOGROUP2(J)) m.UNID[0] += 1.0;
     // The model step refuses a regression whose columns would not fit VARS2.
     if (r.line.REGRESSREQ)
-        for (int k = 1; k <= d.NCOL && r.file.NVAR2 + k <= MAXVARS_RUN; ++k) r.data.VARS2(r.file.NVAR2 + k, J) = p.B(k, J);
+        for (int k = 1; k <= d.NCOL && r.file.NVAR2 + k <= MAXVARS_RUN; ++k)
+            r.data.VARS2(r.file.NVAR2 + k, J) = p.B(k, J);
 }
 
 // One unit of a quiet pass; true when fitted.

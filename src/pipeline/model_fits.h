@@ -5,8 +5,9 @@
 // rows after relabelling GPLIST (bucket_units, then fitting_pass); the
 // permutation test builds rows of its own from the permuted case data with
 // build_design and refits them quietly into its coefficient matrix, once per
-// permutation. A pass allocates nothing: each unit's rows are found through
-// the buckets made once per build, and copied into the fixed unit block.
+// permutation. The pass itself allocates nothing: each unit's rows are found
+// through the buckets made once per build (in row order, so that a unit's
+// block is what SLICEMAT gives), and copied into the fixed unit block.
 #pragma once
 
 #include "pipeline/steps.h"

@@ -11,8 +11,10 @@ namespace quor {
 // (CHOICE, IVDO, DV, NCOL); each permutation builds its design rows from the
 // permuted case data with allocate_design and build_design, and refits them
 // with fitting_pass(..., FitReport::quiet, p) into a coefficient matrix of
-// MAXDESIGNCOLS rows (model_fits.h). The result tells the model step how the
-// line goes on.
+// MAXDESIGNCOLS rows (model_fits.h); summarise_slopes (slope_statistics.h)
+// measures a permuted row's spread as the observed one was measured. A row
+// whose observed VARIANCE is MISSING has no spread to compare with. The
+// result tells the model step how the line goes on.
 StepResult permutation_test(StepContext& s);
 
 }  // namespace quor
