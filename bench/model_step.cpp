@@ -14,19 +14,11 @@
 // from run to run is wider than the step); exits with 1 when a run fails, its
 // log does not show every group fitted or refused, or the REGRESS line adds
 // 50 ms or more of processor time to the load.
-#include <chrono>
 #include <cstdio>
 #include <string>
-#include <vector>
 
-#include "platform/display.h"
-#include "platform/fonts.h"
-#include "platform/graphics.h"
-#include "platform/platform.h"
-#include "platform/tone.h"
-#include "pipeline/steps.h"
+#include "in_process.h"
 #include "quor_process.h"
-#include "session/session.h"
 
 namespace fs = std::filesystem;
 using namespace quor_bench;
@@ -69,52 +61,12 @@ void remove_logs(const fs::path& dir) {
         if (e.path().extension() == ".log") fs::remove(e.path());
 }
 
-// A console that types a script and notes when each line was asked for.
-class TimedConsole : public quor::ConsoleWindow {
-public:
-    explicit TimedConsole(std::vector<std::string> script) : script_(std::move(script)) {}
-    void write_line(std::string_view) override {}
-    void write_prompt(std::string_view) override {}
-    std::string read_line() override {
-        reads_.push_back(std::chrono::steady_clock::now());
-        if (next_ >= script_.size()) throw quor::WindowClosed{};
-        return script_[next_++];
-    }
-    // Seconds from the read of line `from` to the read of line `to` (0-based).
-    double seconds(std::size_t from, std::size_t to) const {
-        if (to >= reads_.size()) return -1.0;
-        return std::chrono::duration<double>(reads_[to] - reads_[from]).count();
-    }
-
-private:
-    std::vector<std::string> script_;
-    std::size_t next_ = 0;
-    std::vector<std::chrono::steady_clock::time_point> reads_;
-};
-
 // The REGRESS line run inside this process: seconds from the read of the
 // line to the read of the next command (the answers in between are typed at
 // once). Negative when the run did not get there.
 double regress_line_in_process(const fs::path& dir) {
     TimedConsole console({"model.dat", "", "REGRESS", "R", "Score", "Hours Effort", "EXIT"});
-    quor::SilentTone tone;
-    quor::Io io(console, tone);
-    quor::SystemClock clock;
-    quor::PermutationGenerator permutation_rng(1);
-    quor::StartValueGenerator start_rng(1);
-    quor::WindowConfigStore window;
-    quor::Platform platform{io, clock, permutation_rng, start_rng, window};
-    quor::Fonts fonts(std::vector<std::string>{});
-    quor::MemoryDisplay display;
-    quor::Graphics graphics(window, fonts, display);
-    const fs::path previous = fs::current_path();
-    fs::current_path(dir);
-    {
-        quor::Session session(platform, graphics);
-        quor::install_analysis_steps(session.steps);
-        session.run_program();
-    }
-    fs::current_path(previous);
+    run_in_process(dir, console);
     return console.seconds(2, 6);
 }
 
