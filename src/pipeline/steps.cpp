@@ -2,16 +2,22 @@
 
 #include "pipeline/analysis_steps.h"
 #include "pipeline/field_effect.h"
+#include "pipeline/model_step.h"
 
 namespace quor {
 
 StepContext::StepContext(Platform& p, Graphics& g)
-    : platform(p), graphics(g), io(p.io), release_storage([](Mat<double>& m) { return m.release(); }) {}
+    : platform(p),
+      graphics(g),
+      io(p.io),
+      fits(p.start_rng),
+      release_storage([](Mat<double>& m) { return m.release(); }) {}
 
 void install_analysis_steps(Steps& steps) {
     steps.distance = distance_step;
     steps.correlation = correlation_step;
     steps.weighting = weighting_step;
+    steps.model = model_step;
     steps.field_effect = field_effect_step;
 }
 

@@ -13,11 +13,14 @@
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "state/run.h"
+#include "stats/analysis_menu.h"
+#include "stats/design_matrix.h"
+#include "stats/fitting_dispatch.h"
 
 namespace quor {
 
-// What a step works with: the run state, the machine and the remembered
-// answers of the variable dialogues. The session is one.
+// What a step works with: the run state, the machine and what the dialogues
+// and the fitters keep between calls. The session is one.
 struct StepContext {
     StepContext(Platform& platform, Graphics& graphics);
     StepContext(const StepContext&) = delete;
@@ -29,6 +32,11 @@ struct StepContext {
     Run run;
     // The last answers of the variable dialogues, offered again.
     ChooserMemory choosers;
+    // The analysis menu's keyword buffers, the design builder's remembered
+    // group list and the fitters' workspace.
+    AnalysisMenuMemory menu;
+    GroupListMemory group_lists;
+    FitWorkspace fits;
     // Releases one structure and returns its status; tests can make it fail.
     std::function<int(Mat<double>&)> release_storage;
 };

@@ -44,6 +44,8 @@ double normal_quantile(double p) {
     return boost::math::quantile(kStandard, p);
 }
 
+double DNORIN(double P) { return normal_quantile(P); }
+
 float ANORDF(float X) { return static_cast<float>(normal_cdf(static_cast<double>(X))); }
 
 }  // namespace quor

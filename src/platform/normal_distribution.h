@@ -17,4 +17,9 @@ double normal_upper_tail(double x);
 double normal_pdf(double x);
 double normal_quantile(double p);
 
+// DNORIN(P): the inverse of the standard normal distribution function, in
+// double precision, for a probability P strictly between 0 and 1: the
+// quantile above (minus and plus infinity at 0 and 1, NaN outside [0, 1]).
+double DNORIN(double P);
+
 }  // namespace quor

@@ -1,7 +1,9 @@
 // The handlers of the results file (RESULTS opens it once and turns the
-// recording on, NORESULTS turns it off) and of the group-level data that the
-// regressions created: SAVE writes them to the aggregate data file, DELETE
-// removes one column. RESTORE has a file of its own.
+// recording on, NORESULTS turns it off), of the regressions (REGRESS asks
+// for the model step, WIPE forgets every regression result) and of the
+// group-level data that the regressions created: SAVE writes them to the
+// aggregate data file, DELETE removes one column. RESTORE has a file of its
+// own.
 #include <algorithm>
 
 #include "console/choosers.h"
@@ -80,6 +82,27 @@ Flow handle_delete(Session& s) {
     // that WIPE and SAVE still find the created columns after it.
     if (k <= r.data.NVAR2BASE) r.data.NVAR2BASE -= 1;
     if (k <= r.data.NSIZENAMES) r.data.NSIZENAMES -= 1;
+    return Flow::next;
+}
+
+Flow handle_regress(Session& s) {
+    Run& r = s.run;
+    r.line.REGRESSREQ = true;
+    r.line.DOREQ = false;
+    r.file.CORRMODE = CORR_NONE;
+    return Flow::next;
+}
+
+// The created columns fall out of use (their values and names stay until
+// overwritten), and a fresh allowance of regressions begins.
+Flow handle_wipe(Session& s) {
+    Run& r = s.run;
+    r.file.REGRESULTS = false;
+    r.file.AGGMODE = false;
+    r.file.DOGROUP2.fill(false);
+    r.file.NVAR2 = r.data.NVAR2BASE;
+    r.file.NREGRUNS = 0;
+    s.io.both(ff("Aggregate results destroyed."));
     return Flow::next;
 }
 

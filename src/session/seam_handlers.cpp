@@ -11,7 +11,4 @@ Flow nothing_yet(Session&) { return Flow::next; }
 
 Flow handle_replot(Session& s) { return nothing_yet(s); }
 
-Flow handle_regress(Session& s) { return nothing_yet(s); }
-Flow handle_wipe(Session& s) { return nothing_yet(s); }
-
 }  // namespace quor

@@ -10,6 +10,8 @@
 //   pairs      the pair matrices over units, sized at load
 //   on_demand  structures allocated on demand and released again
 //   relations  the relational data read by RELATE
+//   model      the model step's choices and results, kept from one model
+//              step to the next
 //   graph      the graph lines kept for later graphs
 //   slices     the time variable and the time slices
 //   results    the results file
@@ -29,6 +31,7 @@
 #include "core/mat.h"
 #include "platform/io.h"
 #include "platform/window_config.h"
+#include "stats/analysis_menu.h"
 
 namespace quor {
 
@@ -43,6 +46,11 @@ constexpr int BIGBUFFER_LEN = 1055;  // characters of a command line
 constexpr int NAME_LEN = 60;         // characters of a variable name
 constexpr int MAXLINEPTS = 1500;     // points of a graph line
 constexpr int NLINES_KEPT = 6;       // rows of SAVE_LINE (row 6 the current curve)
+constexpr int MAXREGRUNS = 100;      // regressions between two WIPEs
+// Columns of a model's design: the chosen variables (all but the dependent
+// one), the constant, the response and the parameter column.
+constexpr int MAXDESIGNCOLS = MAXVARS_RUN + 2;
+constexpr int MAXPERM_RUN = 1000;    // permutations of a permutation test
 
 constexpr double MISSING_VALUE = -99.0;
 
@@ -175,7 +183,6 @@ struct Settings {
     bool COLLAPSEAUTO = false;
     std::string STEPNAME = "Main";  // 20 characters at most
     int LAYOUT = 6;
-    int MODEL = 0;
     // Every data or relational file read in this run, never written over.
     std::vector<std::string> LOADEDNAMES;
 };
@@ -305,6 +312,42 @@ struct RelationalData {
     std::string RELFILENAME;  // 80 characters
 };
 
+// The model step's choices and results. They live for the whole run: each
+// model step replaces what the one before left, and what comes after a fit
+// (merging, COLLAPSE NOW, the slope statistics, the permutation test, REPLOT)
+// reads them.
+struct ModelState {
+    // The model of the analysis menu, with its switches; kept between steps.
+    ModelChoice CHOICE;
+    int PASSNO = 0;  // merging pass of the current model step
+    // The dependent variable: its position among the case variables, whether
+    // it was chosen in logged form, and the response of every case.
+    int IDV = 0;
+    bool LOGGED = false;
+    Vec<double> DV{MAXCASES_RUN, 0.0};
+    // The independent variables chosen (the permutation test marks three
+    // more entries behind the case variables: the constant and its two extra
+    // rows), their number and the design column count of the last fit.
+    Vec<bool> IVDO{MAXVARS_RUN + 3, false};
+    Vec<bool> REVERSE{MAXVARS_RUN + 3, false};
+    int NPICK = 0;
+    int NCOL = 0;
+    // Coefficients of every unit, column J unit J: the chosen variables in
+    // index order, the constant, then the design's further columns.
+    Mat<double> BMAIN{MAXDESIGNCOLS, MAXUNITS};
+    // The unit may still merge in the current merging pass.
+    Vec<bool> DOGROUP3{MAXUNITS, true};
+    // UNID[0]: units the latest fitting pass left unfitted; UNID[p]: those of
+    // permutation p.
+    std::vector<double> UNID = std::vector<double>(MAXPERM_RUN + 1, 0.0);
+    // The slope statistics of each coefficient row, rows 1..NSLOPES.
+    Vec<double> VARIANCE{MAXVARS_RUN, 0.0};
+    Vec<double> LOWBOUND{MAXVARS_RUN, 0.0};
+    Vec<double> HIGHBOUND{MAXVARS_RUN, 0.0};
+    Vec<double> MIDPOINT{MAXVARS_RUN, 0.0};
+    std::int32_t NSLOPES = 0;
+};
+
 // The graph lines: rows 1..NSAVED of SAVE_LINE are the kept curves, row 6 the
 // current one.
 struct GraphLines {
@@ -343,6 +386,7 @@ struct Run {
     PairMatrices pairs;
     OnDemand on_demand;
     RelationalData relations;
+    ModelState model;
     GraphLines graph;
     TimeSlices slices;
     ResultsFile results;
@@ -390,6 +434,8 @@ G& Run::part() {
         return on_demand;
     else if constexpr (std::is_same_v<G, RelationalData>)
         return relations;
+    else if constexpr (std::is_same_v<G, ModelState>)
+        return model;
     else if constexpr (std::is_same_v<G, GraphLines>)
         return graph;
     else if constexpr (std::is_same_v<G, TimeSlices>)

@@ -49,5 +49,20 @@ TEST(NormalDistribution, DoublePrecisionHelpers) {
     EXPECT_EQ(normal_pdf(inf), 0.0);
 }
 
+// The inverse distribution function of the normal scores, against values
+// computed to 30 digits.
+TEST(NormalDistribution, DnorinInvertsTheDistributionFunction) {
+    const struct {
+        double p, z;
+    } cases[] = {
+        {0.75, 0.674489750196081743}, {0.25, -0.674489750196081743}, {0.5, 0.0},
+        {0.1, -1.28155156554460047},  {1e-10, -6.36134090240405620}, {0.999, 3.09023230616781354},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(DNORIN(c.p), c.z, 4e-16 * (1.0 + std::fabs(c.z))) << c.p;
+    EXPECT_EQ(DNORIN(0.5), 0.0);
+    EXPECT_EQ(DNORIN(0.0), -std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(std::isnan(DNORIN(-0.5)));
+}
+
 }  // namespace
 }  // namespace quor

@@ -326,6 +326,29 @@ TEST(KeywordPass, CollapseNotesAndRequests) {
     EXPECT_FALSE(r.settings.COLLAPSE || r.settings.COLLAPSEAUTO);
 }
 
+TEST(KeywordPass, RegressCancelsDoAndWipeForgetsTheRegressions) {
+    StringSession t;
+    quor::Run& r = t.run();
+    r.file.CORRMODE = CORR_MULTIPLE;
+    t.pass({kw::DO, kw::REGRESS});
+    EXPECT_TRUE(r.line.REGRESSREQ);
+    EXPECT_FALSE(r.line.DOREQ);
+    EXPECT_EQ(r.file.CORRMODE, CORR_NONE);
+    EXPECT_EQ(t.log, "");
+
+    r.file.REGRESULTS = r.file.AGGMODE = true;
+    r.file.DOGROUP2(1) = r.file.DOGROUP2(MAXUNITS) = true;
+    r.data.NVAR2BASE = 2;
+    r.file.NVAR2 = 6;
+    r.file.NREGRUNS = 100;
+    t.pass({kw::WIPE});
+    EXPECT_FALSE(r.file.REGRESULTS || r.file.AGGMODE || r.file.DOGROUP2(1) || r.file.DOGROUP2(MAXUNITS));
+    EXPECT_EQ(r.file.NVAR2, 2);
+    EXPECT_EQ(r.file.NREGRUNS, 0);
+    EXPECT_EQ(t.console.text(), " Aggregate results destroyed.\n");
+    EXPECT_EQ(t.log, " Aggregate results destroyed.\n");
+}
+
 TEST(KeywordPass, NoshowIsRefusedWhileMoving) {
     StringSession t;
     t.run().file.MOVE = true;

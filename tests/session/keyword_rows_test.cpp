@@ -42,7 +42,6 @@ struct Row {
     bool (*after)(const quor::Run&);   // what the line must have done
     Flow flow = Flow::next;
     int graphs = 0;                    // graphs shown
-    bool pending = false;              // the handler comes with another step (see its row)
 };
 
 const std::string kDefaultsWindow =
@@ -53,6 +52,24 @@ const std::string kDefaultsWindow =
     "Value of time window?\nPress <CR> to keep current value of 0....\n ? \n"
     "And the horizon considered by COLLAPSE as 'Now'?\nPress <CR> to keep current value of 0....\n ? \n"
     "Size of kernel (bigger number is smaller window)?\nPress <CR> to keep current value of 20...\n ? \n";
+
+const std::string kMenuWindow =
+    " *** ANALYSIS MENU *** \n  \n  \n"
+    " (C) CORRELATIONS\n"
+    " (I) INDEPENDENCE of nominal variables\n"
+    " (O) independence of dichotomizes via ODDS-ratio\n"
+    " (T) DIFFERENCE of Two odds\n"
+    " (W) WRITE data matrix for further analysis.\n"
+    " (R) linear REGRESSION\n"
+    " (L) LOGISTIC regression\n"
+    " (P) PROBIT regression\n"
+    " (S) POISSON regression (the S is for Kaltor Ruvel)\n"
+    " (N) Negative binomial regression (NEGBI) (see documentation)\n"
+    " (B) DISCRETE negative Binomial regression\n"
+    " (D) change DEFAULTS\n"
+    " (G) just change GROUPS being analyzed\n"
+    " (X) eXit to main menu (RETURN).\n"
+    " > X\n";
 
 const std::string kMemoryWindow =
     " Data capacities for version  1.29\n"
@@ -126,13 +143,14 @@ std::vector<Row> rows() {
         {"BURLAP", "", set<&S::TEXTURE, 3>, "", is<&S::TEXTURE, 1>},
         {"LINEN", "", nullptr, "", is<&S::TEXTURE, 2>},
         {"SILK", "", nullptr, "", is<&S::TEXTURE, 3>},
-        // The permutation test comes with the model step, which this line
-        // then runs too; its engineer extends this row with the step's dialogue.
-        {"PERMUTE", "", set<&F::CORRMODE, CORR_SINGLE>, "",
+        // PERMUTE runs the model step, whose analysis menu comes first; X
+        // leaves it and drops the line.
+        {"PERMUTE", "X\n", set<&F::CORRMODE, CORR_SINGLE>, kMenuWindow,
          [](const quor::Run& r) {
              return r.line.PERMUTEREQ && !r.line.DOREQ && r.file.DISTTYPE == DIST_NONE &&
                     r.file.CORRMODE == CORR_NONE;
-         }},
+         },
+         Flow::abandon},
         {"OUTSIDE", "", nullptr, " Relational data not loaded; use RELATE\n", is<&F::OUTSEL, false>, Flow::abandon},
         {"FLAT", "", nullptr, "", is<&F::DISTTYPE, DIST_FLAT>},
         {"KEEP", "mine\n", nullptr, " Name for previous line?\n > mine\n",
@@ -165,16 +183,17 @@ std::vector<Row> rows() {
                     r.results.RESFILENAME == "QUOR-RES 20-Dec-11--- 2-05 PM.dat";
          }},
         {"NORESULTS", "", set<&ResultsFile::RESULTSON, true>, "", is<&ResultsFile::RESULTSON, false>},
-        // REGRESS and WIPE come with the model step. Their rows hold what
-        // they must do; the model-step engineer turns `pending` off with the
-        // handlers (and extends REGRESS with the step's dialogue).
-        {"REGRESS", "", set<&F::CORRMODE, CORR_SINGLE>, "",
-         [](const quor::Run& r) { return r.line.REGRESSREQ && !r.line.DOREQ && r.file.CORRMODE == CORR_NONE; },
-         Flow::next, 0, true},
+        // REGRESS asks for the model step, whose analysis menu comes first;
+        // X leaves it and drops the line. The regression was counted.
+        {"REGRESS", "X\n", set<&F::CORRMODE, CORR_SINGLE>, kMenuWindow,
+         [](const quor::Run& r) {
+             return r.line.REGRESSREQ && !r.line.DOREQ && r.file.CORRMODE == CORR_NONE && r.file.NREGRUNS == 1 &&
+                    r.file.AGGMODE;
+         },
+         Flow::abandon},
         {"WIPE", "", [](quor::Run& r) { r.file.REGRESULTS = r.file.AGGMODE = true; r.file.NREGRUNS = 3; },
          " Aggregate results destroyed.\n",
-         [](const quor::Run& r) { return !r.file.REGRESULTS && !r.file.AGGMODE && r.file.NREGRUNS == 0; },
-         Flow::next, 0, true},
+         [](const quor::Run& r) { return !r.file.REGRESULTS && !r.file.AGGMODE && r.file.NREGRUNS == 0; }},
         {"NORMALIZE", "", nullptr, "", is<&S::NORMALIZE, true>},
         {"ABNORMAL", "", set<&S::NORMALIZE, true>, "", is<&S::NORMALIZE, false>},
         {"SAVE", "", nullptr, " There are no regression results to save.\n",
@@ -278,7 +297,6 @@ TEST(KeywordRows, EveryKeywordTypedAloneDoesWhatItMust) {
         EXPECT_EQ(found, 1) << e.text;
     }
     for (const Row& row : table) {
-        if (row.pending) continue;
         StringSession t(std::string("towns.dat\n\n") + row.typed + "\n" + row.answers, SessionOptions{true, true});
         t.memory.put("towns.dat", kTowns);
         t.memory.put("rel.dat", kRelations);

@@ -139,6 +139,9 @@ TEST(RunSettings, PerFileResetKeepsRunWideSettings) {
     r.file.NREGRUNS = 9;
     r.file.DOGROUP(5) = false;
     r.file.DOGROUP2(5) = true;
+    r.model.CHOICE.MODEL = 3;
+    r.model.NCOL = 4;
+    r.model.BMAIN(1, 5) = 2.5;
     ASSERT_EQ(r.pairs.resize(10), ALLOC_OK);
     r.pairs.DIST_DONE(2, 3) = true;
 
@@ -165,6 +168,10 @@ TEST(RunSettings, PerFileResetKeepsRunWideSettings) {
     EXPECT_TRUE(r.file.DOGROUP(5));
     EXPECT_FALSE(r.file.DOGROUP2(5));
     EXPECT_FALSE(r.pairs.DIST_DONE(2, 3));
+    // The model of the analysis menu and the last fit's results are the run's.
+    EXPECT_EQ(r.model.CHOICE.MODEL, 3);
+    EXPECT_EQ(r.model.NCOL, 4);
+    EXPECT_EQ(r.model.BMAIN(1, 5), 2.5);
 }
 
 TEST(RunSettings, PerLineResetClearsOnlyTheLineRequests) {
