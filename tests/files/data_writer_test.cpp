@@ -75,6 +75,38 @@ TEST(WrittenLayout, WideValuesTakeAWiderFieldAndStillReadBack) {
     EXPECT_EQ(nan, "   1.     2.000              NaN");
 }
 
+// The second value is a case's first variable in a case-level file: one
+// that 3 decimals would round is written with the digits it needs, and reads
+// back exactly; one with 3 decimals or fewer keeps the 9-column field.
+TEST(WrittenLayout, TheSecondValueReadsBackExactly) {
+    struct Case {
+        double second;
+        std::string line;
+    } cases[] = {
+        {40.125, "   1.    40.125        1.0000000"},
+        {-0.5, "   1.    -0.500        1.0000000"},
+        {12345.678, "   1. 12345.678        1.0000000"},
+        {40.1234, "   1.   40.1234        1.0000000"},
+        {0.0001, "   1.     1e-04        1.0000000"},
+        {1.0 / 3.0, "   1. 0.3333333333333333        1.0000000"},
+        {-83.71875, "   1. -83.71875        1.0000000"},
+        {1e-7, "   1.     1e-07        1.0000000"},
+    };
+    for (const auto& c : cases) {
+        const std::string line = row(1, c.second, {1});
+        EXPECT_EQ(line, c.line);
+        testing_files::TempDir dir;
+        testing_files::write_file(dir.file("r.dat"), line + "\r\n");
+        PosixFileSystem files;
+        TextFileReader f(files);
+        ASSERT_TRUE(f.open(dir.file("r.dat")));
+        std::vector<double> v;
+        ASSERT_EQ(read_free_record(f, 3, v), FreeRecord::ok) << line;
+        EXPECT_EQ(v[1], c.second) << line;
+        EXPECT_EQ(v[2], 1.0);
+    }
+}
+
 TEST(WhomToSave, RowsWithAValueInTheExaminedColumns) {
     const double M = -99.0;
     Mat<double> vars(28, 4);
