@@ -7,37 +7,18 @@
 // timed. Each run checks that five pairs were merged.
 #include <benchmark/benchmark.h>
 
+#include "machine.h"
+
 #include "console/text.h"
-#include "platform/console_window.h"
-#include "platform/display.h"
-#include "platform/fonts.h"
-#include "platform/graphics.h"
 #include "platform/memory_file_system.h"
-#include "platform/platform.h"
-#include "platform/tone.h"
 #include "pipeline/analysis_steps.h"
 #include "pipeline/unit_merging.h"
-#include "session/session.h"
 
 namespace {
 
 constexpr int kUnits = 2400;
 
-struct Machine {
-    quor::StringConsole console;
-    quor::SilentTone tone;
-    quor::Io io{console, tone};
-    quor::FixedClock clock{quor::ClockReading{20, 12, 2011, 14, 5, 0, 0}};
-    quor::PermutationGenerator permutation_rng{1};
-    quor::StartValueGenerator start_rng{1};
-    quor::WindowConfigStore window;
-    quor::MemoryFileSystem files;
-    quor::Platform platform{io, clock, permutation_rng, start_rng, window, files};
-    quor::Fonts fonts{std::vector<std::string>{}};
-    quor::MemoryDisplay display;
-    quor::Graphics graphics{window, fonts, display};
-    quor::Session session{platform, graphics};
-};
+using Machine = quor_bench::Machine<quor::MemoryFileSystem>;
 
 // The units on a grid of 60 x 40 places a tenth of a degree apart, their
 // distances computed, every unit unfitted, and a COLLAPSE NOW line.
