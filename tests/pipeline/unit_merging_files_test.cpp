@@ -6,6 +6,7 @@
 // it was.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -82,6 +83,19 @@ TEST(UnitMergingFiles, TheLoadedFileStaysAndTheCopiesHoldTheMergedData) {
               std::string::npos);
     EXPECT_NE(regress.find(" So   2 out of   4 groups led to unidentified models in main analyses.\n"),
               std::string::npos);
+    {
+        // The merged towns' distances are those of their merged places, and
+        // with GEO chosen the distances count as computed.
+        const quor::Run& r = t.run();
+        const double radians = std::acos(-1.0) / 180.0, earth = static_cast<double>(3959.873f);
+        const double a = 41.00625 * radians, b = 35.0 * radians, da = (-90.0 + 80.05) * radians;
+        const double d = earth * std::acos(std::cos(a) * std::cos(b) * std::cos(da) + std::sin(a) * std::sin(b));
+        EXPECT_NEAR(r.pairs.DIST(2, 3), d, 1e-9 * d);
+        EXPECT_EQ(r.pairs.DIST(3, 2), r.pairs.DIST(2, 3));
+        EXPECT_TRUE(r.pairs.DIST_DONE(2, 3));
+        EXPECT_TRUE(r.file.HAVEDIST);
+        EXPECT_EQ(r.file.DISTROWS, 4);
+    }
     const std::string first_copy = *t.memory.contents("Msix.dat");
     const std::string now = t.line();
     EXPECT_NE(now.find(" Case data before merging saved in Msix.dat\n In pass number  1 QUOR made   0 collapsings. \n"),

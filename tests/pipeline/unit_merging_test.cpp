@@ -172,6 +172,27 @@ TEST(UnitMerging, EqualDistancesInTheOrderOfTheSelectionSort) {
     EXPECT_NE(t.log.find(" Group   40 has been aggregated with group   20\n"), std::string::npos);
 }
 
+// A COLLAPSE NOW line has no design rows to fit again: with AUTO its merging
+// ends after its pass, and the distances it cannot compute afresh are not
+// counted as computed.
+TEST(UnitMerging, NowWithAutoEndsAfterItsPass) {
+    StringSession t("", SessionOptions{true});
+    setup(t, {2, 2, 2, 2}, std::vector<std::pair<double, double>>(4, {40.0, -83.0}), {{{1, 2}, 1.0}, {{3, 4}, 2.0}});
+    quor::Run& r = t.run();
+    r.settings.COLLAPSEAUTO = true;
+    r.settings.NCOLLAPSE = 1;
+    const std::size_t from = t.console.text().size();
+    ASSERT_EQ(merge_units(t.session, nullptr), StepResult::ok);
+    EXPECT_EQ(r.model.PASSNO, 1);
+    EXPECT_EQ(r.data.NUNITS, 3);
+    EXPECT_EQ(t.console.text().substr(from),
+              " Case data before merging saved in data/Mtowns.dat\n"
+              " Group   20 has been aggregated with group   10\n"
+              " In pass number  1 QUOR made   1 collapsings. \n"
+              " This distance option not supported under COLLAPSE.\n");
+    EXPECT_FALSE(r.file.HAVEDIST);
+}
+
 // A radius that is not a number lets no pair through.
 TEST(UnitMerging, NoPairWithinARadiusThatIsNotANumber) {
     StringSession t("", SessionOptions{true});
