@@ -85,6 +85,9 @@ struct Merging {
     Vec<std::int32_t> SURVIVOR{};  // the unit a killed unit went into
     Vec<std::int32_t> OLDFIXGPID{};
     Vec<bool> SAVEME{};
+    Mat<double> CASES{};           // the case data in the order of their units
+    Vec<std::int32_t> CASEIDS{};   // and their ids
+    Vec<std::int32_t> NEXTROW{};
     int merges = 0;       // pass merge count
     bool merged = false;  // pass merged flag
     bool any_merged = false;
@@ -94,6 +97,7 @@ struct Merging {
     bool allocate();
     bool pass();
     bool save_first();
+    void cases_by_unit();
     int list_pairs();
     void scan(int K);
     void merge(int i, int j);
@@ -114,6 +118,9 @@ bool Merging::allocate() {
     if (status == ALLOC_OK) status = SURVIVOR.allocate(std::max(n, 1));
     if (status == ALLOC_OK) status = OLDFIXGPID.allocate(rows);
     if (status == ALLOC_OK) status = SAVEME.allocate(rows);
+    if (status == ALLOC_OK) status = CASES.allocate(MAXVARS_RUN, rows);
+    if (status == ALLOC_OK) status = CASEIDS.allocate(rows);
+    if (status == ALLOC_OK) status = NEXTROW.allocate(n + 1);
     if (status != ALLOC_OK) {
         bool ignored = false;
         ALLERR(s.io, status, ignored, r.settings.STEPNAME);
@@ -124,15 +131,40 @@ bool Merging::allocate() {
     return true;
 }
 
+// The cases unit by unit, each unit's in their order: a data file forms its
+// groups from runs of equal ids, so the cases an earlier merge moved into a
+// unit must stand with the unit's other cases to read back as one group. The
+// order of the loaded cases stays as it is until a merge moves some.
+void Merging::cases_by_unit() {
+    const LoadedData& d = r.data;
+    const int n = d.NUNITS;
+    // A counting sort by unit (a case of no unit last): NEXTROW(u) becomes the
+    // row of unit u's next case.
+    auto unit = [&](int c) { return std::clamp<int>(d.FIXGPID(c), 1, n + 1); };
+    for (int u = 1; u <= n + 1; ++u) NEXTROW(u) = 0;
+    for (int c = 1; c <= d.NCASES; ++c) NEXTROW(unit(c)) += 1;
+    for (int u = 1, at = 1; u <= n + 1; ++u) {
+        const int count = NEXTROW(u);
+        NEXTROW(u) = at;
+        at += count;
+    }
+    for (int c = 1; c <= d.NCASES; ++c) {
+        const int row = NEXTROW(unit(c))++;
+        CASEIDS(row) = d.GPID(c);
+        for (int k = 1; k <= d.NVARS; ++k) CASES(k, row) = d.VARS(k, c);
+    }
+}
+
 // The case data and the unit data as they stand, saved before the first
 // pass changes them. False, after saying so, when either cannot be saved.
 bool Merging::save_first() {
     const std::string copy = free_output_name(s, case_copy_file_name(r.data.FILENAME), "the case data");
     bool failed = copy.empty();
     if (!failed) {
+        cases_by_unit();
         r.IERR = false;
-        SAVEFILE(s.io, s.platform.files, r.IERR, r.data.HASNAMES, copy, vec_ref(r.data.VARNAME), r.data.VARS,
-                 r.data.GPID, r.data.GPSIZE, r.data.NCASES, r.data.NVARS, false, SAVEME);
+        SAVEFILE(s.io, s.platform.files, r.IERR, r.data.HASNAMES, copy, vec_ref(r.data.VARNAME), CASES, CASEIDS,
+                 r.data.GPSIZE, r.data.NCASES, r.data.NVARS, false, SAVEME);
         failed = r.IERR;
     }
     if (!failed) {

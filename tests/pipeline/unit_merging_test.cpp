@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -170,6 +171,23 @@ TEST(UnitMerging, EqualDistancesInTheOrderOfTheSelectionSort) {
     ASSERT_EQ(merge_units(t.session, nullptr), StepResult::ok);
     EXPECT_EQ(ids_of_units(r), (std::vector<int>{10, 20, 30, 50}));
     EXPECT_NE(t.log.find(" Group   40 has been aggregated with group   20\n"), std::string::npos);
+
+    // The next merging line's copy of the cases puts those of town 40 with
+    // the others of town 20, so that they read back as one group.
+    r.model.PASSNO = 0;
+    ASSERT_EQ(merge_units(t.session, nullptr), StepResult::ok);
+    std::istringstream copy(*t.memory.contents("data/Mtowns.dat"));
+    std::string line;
+    std::vector<std::pair<int, int>> rows;  // id and Score of each case
+    for (int k = 1; std::getline(copy, line); ++k) {
+        if (k <= 2) continue;
+        std::istringstream values(line);
+        double id = 0, lat = 0, lon = 0, score = 0;
+        values >> id >> lat >> lon >> score;
+        rows.emplace_back(static_cast<int>(id), static_cast<int>(score));
+    }
+    EXPECT_EQ(rows, (std::vector<std::pair<int, int>>{
+                        {10, 1}, {10, 2}, {20, 3}, {20, 4}, {20, 7}, {20, 8}, {30, 5}, {30, 6}, {50, 9}, {50, 10}}));
 }
 
 // A COLLAPSE NOW line has no design rows to fit again: with AUTO its merging
