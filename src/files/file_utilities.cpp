@@ -20,6 +20,10 @@ bool TextUnit::open(const std::string& name) {
 Line TextUnit::read_line(std::string& line) {
     if (!open_) return Line::error;
     if (at_end_) return Line::end;
+    if (reopen_) {
+        if (!reader_.open(name_)) return Line::error;
+        reopen_ = false;
+    }
     const Line got = reader_.next(line);
     if (got == Line::ok) ++position_;
     return got;
@@ -68,7 +72,8 @@ bool TextUnit::rewind() {
     if (!open_) return false;
     at_end_ = false;
     position_ = 0;
-    return reader_.open(name_);
+    reopen_ = true;
+    return true;
 }
 
 void TextUnit::close() {
@@ -76,6 +81,7 @@ void TextUnit::close() {
     name_.clear();
     open_ = false;
     at_end_ = false;
+    reopen_ = false;
     position_ = 0;
 }
 
@@ -132,15 +138,18 @@ bool copy_failed(Io& io) {
 
 bool COPYFILE2(Io& io, TextUnit& U1, TextUnit& U2) {
     if (!U1.is_open() || !U2.is_open()) return copy_failed(io);
-    bool good = U1.rewind() && U2.rewind() && copy_lines(U1, U2, COPY_ROOM);
-    good = U1.rewind() && good;
-    good = U2.rewind() && good;
+    U1.rewind();
+    U2.rewind();
+    const bool good = copy_lines(U1, U2, COPY_ROOM);
+    U1.rewind();
+    U2.rewind();
     return good || copy_failed(io);
 }
 
 bool INSERTFILE(Io& io, TextUnit& U1, TextUnit& U2) {
     if (!U1.is_open() || !U2.is_open()) return copy_failed(io);
-    const bool good = U1.rewind() && copy_lines(U1, U2, INSERT_ROOM);
+    U1.rewind();
+    const bool good = copy_lines(U1, U2, INSERT_ROOM);
     U1.close();
     return good || copy_failed(io);
 }

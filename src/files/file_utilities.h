@@ -45,7 +45,8 @@ public:
     // file that cannot be written, leaves the file and the position as they
     // were (false).
     bool write_lines(const std::function<TextFileReader::Line(std::string&)>& more);
-    // Back to the first line.
+    // Back to the first line (the file is opened again at the next read, so
+    // that it shows what was written).
     bool rewind();
     void close();
 
@@ -55,6 +56,7 @@ private:
     std::string name_;
     bool open_ = false;
     bool at_end_ = false;  // after a write: nothing follows the position
+    bool reopen_ = false;  // rewound: the next read opens the file afresh
     long position_ = 0;
 };
 
