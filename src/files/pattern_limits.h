@@ -12,8 +12,12 @@ constexpr int PATTERN_ITEMS = 10;    // items per record
 constexpr int PATTERN_GROUPS = 3;    // groups compared
 constexpr int PATTERN_SLOTS = 3072;  // patterns stored per group
 
-inline std::string items_limit_line(int most) { return ff("Items per pattern must be from 1 to ", most, "."); }
-inline std::string groups_limit_line(int most) { return ff("Number of groups must be from 1 to ", most, "."); }
+inline std::string items_limit_line(int most) {
+    return " Items per pattern must be from 1 to " + std::to_string(most) + ".";
+}
+inline std::string groups_limit_line(int most) {
+    return " Number of groups must be from 1 to " + std::to_string(most) + ".";
+}
 inline std::string patterns_limit_line(int most) {
     return " Too Many Patterns for Current Version (<" + fmt_int(most, 4) + ")";
 }

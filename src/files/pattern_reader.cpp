@@ -110,8 +110,8 @@ void PatternRead::run() {
     if (r == Reading::refused) return;
     commit();
     if (r == Reading::ended)
-        io.both(ff("The file ended early: ", static_cast<int>(stored.size()), " of ", expected,
-                   FORM <= 2 ? " frequencies stored." : " records stored."));
+        io.both(" The file ended early: " + std::to_string(stored.size()) + " of " + std::to_string(expected) +
+                (FORM <= 2 ? " frequencies stored." : " records stored."));
     io.window(ff("INPUT FILE LOADED"));
     io.window(ff(" "));
     if (LOGKIND == 1 || LOGKIND == 2) {
@@ -139,7 +139,7 @@ bool PatternRead::limits_hold() {
 Reading PatternRead::failed(FreeRecord got) {
     if (got == FreeRecord::end || got == FreeRecord::cut_short) return Reading::ended;
     io.window(ff("ERROR reading data!!!"));
-    refuse(ff("Record ", reads, " of the file cannot be read."));
+    refuse(" Record " + std::to_string(reads) + " of the file cannot be read.");
     return Reading::refused;
 }
 
@@ -160,9 +160,9 @@ bool PatternRead::zero_one_items(int first, bool shift, bool cut_after_shift) {
         bool good = cut_after_shift ? item_value(v - 1.0, item) : item_value(v, item);
         if (good && shift && !cut_after_shift) item -= 1;
         if (!good || (item != 0 && item != 1)) {
-            return refuse(ff(shift ? "Item values must be 1 or 2, as in the first record: record "
-                                   : "Item values must be 0 or 1: record ",
-                             reads, ", item ", i, " reads ", v, "."));
+            return refuse(std::string(shift ? " Item values must be 1 or 2, as in the first record: record "
+                                            : " Item values must be 0 or 1: record ") +
+                          std::to_string(reads) + ", item " + std::to_string(i) + " reads " + free_num(v) + ".");
         }
         in[static_cast<std::size_t>(i - 1)] = item;
     }
@@ -174,11 +174,11 @@ bool PatternRead::group_of(double v, bool incr, int& g) {
     std::int32_t read = 0;
     const bool good = item_value(v, read) && read + (incr ? 1 : 0) >= 1 && read + (incr ? 1 : 0) <= NGRP;
     if (!good)
-        return refuse(ff("Group number ", v, " in record ", reads, " is outside ", incr ? 0 : 1, " to ",
-                         incr ? NGRP - 1 : NGRP, "."));
+        return refuse(" Group number " + free_num(v) + " in record " + std::to_string(reads) + " is outside " +
+                      (incr ? "0 to " + std::to_string(NGRP - 1) : "1 to " + std::to_string(NGRP)) + ".");
     g = read + (incr ? 1 : 0);
     if (++count[static_cast<std::size_t>(g)] > slot_room)
-        return refuse(ff("More than ", slot_room, " records for group ", g, "."));
+        return refuse(" More than " + std::to_string(slot_room) + " records for group " + std::to_string(g) + ".");
     return true;
 }
 
