@@ -1,5 +1,7 @@
 #include "files/pattern_dialogue.h"
 
+#include <initializer_list>
+
 #include "files/file_names.h"
 #include "files/free_answers.h"
 #include "files/pattern_limits.h"
@@ -39,6 +41,10 @@ struct PatternDialogue {
     // (all but 3), the count of patterns and the name (1 and 2).
     bool logs_items() const { return LOGKIND != 3; }
     bool logs_patterns() const { return LOGKIND == 1 || LOGKIND == 2; }
+    // Free-format lines to the window.
+    void show(std::initializer_list<const char*> lines) {
+        for (const char* line : lines) io.window(ff(line));
+    }
     // The first character typed, a blank for an empty line.
     char answer() {
         const std::string line = io.read_line();
@@ -60,10 +66,8 @@ struct PatternDialogue {
 
 // G asks to confirm; N at the confirmation asks again.
 bool PatternDialogue::confirm_groups() {
-    io.window(ff("WARNING:  MAKE SURE FILE IS CORRECT: GROUPING"));
-    io.window(ff("          VARIABLE LAST BUT BEFORE FREQUENCIES;"));
-    io.window(ff("          ALL PATTERNS MUST BE READ."));
-    io.window(ff("Press <CR> to go on, No to abort."));
+    show({"WARNING:  MAKE SURE FILE IS CORRECT: GROUPING", "          VARIABLE LAST BUT BEFORE FREQUENCIES;",
+          "          ALL PATTERNS MUST BE READ.", "Press <CR> to go on, No to abort."});
     io.prompt(" ? ");
     const char c = answer();
     return c != 'N' && c != 'n';
@@ -117,9 +121,8 @@ Point PatternDialogue::start() {
 }
 
 Point PatternDialogue::patterns() {
-    io.window(ff("If not reading all possible patterns, enter N,"));
-    io.window(ff("If data is polytymous, enter P,"));
-    io.window(ff("otherwise, press enter."));
+    show({"If not reading all possible patterns, enter N,", "If data is polytymous, enter P,",
+          "otherwise, press enter."});
     const char c = answer();
     if (c == 'N' || c == 'n') {
         io.window(ff("NUMBER OF PATTERNS TO BE READ"));
@@ -163,16 +166,11 @@ Point PatternDialogue::name() {
 
 Point PatternDialogue::menu() {
     IERR = false;
-    io.window(ff("Choose One of the Following:"));
-    io.window(ff("(1)  Only frequencies, fastest on right"));
-    io.window(ff("(2)  Only frequencies, fastest on left"));
-    io.window(ff("(3)  Special Format (user entered)."));
-    io.window(ff("(4)  Table, frequencies after logicals (DEFAULT)."));
-    io.window(ff("(5)  SPSS CROSSTABS write output.   "));
-    io.window(ff("(6)  SPSS CROSSTABS, variables may be in real format."));
-    io.window(ff("or just 'X' to return to main menu."));
-    io.window(ff(" "));
-    io.window(ff("(Just <CR> for default)"));
+    show({"Choose One of the Following:", "(1)  Only frequencies, fastest on right",
+          "(2)  Only frequencies, fastest on left", "(3)  Special Format (user entered).",
+          "(4)  Table, frequencies after logicals (DEFAULT).", "(5)  SPSS CROSSTABS write output.   ",
+          "(6)  SPSS CROSSTABS, variables may be in real format.", "or just 'X' to return to main menu.", " ",
+          "(Just <CR> for default)"});
     io.prompt(" ? ");
     const char c = answer();
     if (c == 'X' || c == 'x') {

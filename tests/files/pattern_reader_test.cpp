@@ -84,6 +84,9 @@ struct Read : Args {
 
 using Slots = std::vector<std::pair<int, double>>;
 
+// Form 4, one item, two patterns, two groups.
+const Args kTwoGroups{4, 1, 2, 2, 1, false, true};
+
 TEST(PatternReader, FrequenciesOnlyFastestOnRightOrLeft) {
     struct Case {
         int form;
@@ -127,11 +130,7 @@ TEST(PatternReader, TableWithAndWithoutGroups) {
     }
     {
         // Groups numbered from 0 are taken one higher; each group fills its slots in the order read.
-        Read r;
-        r.nitems = 1;
-        r.npat = 2;
-        r.ngrp = 2;
-        r.groups = true;
+        Read r(kTwoGroups);
         r.run("0 0 6\n1 1 5\n0 1 4\n1 0 3\n");
         EXPECT_FALSE(r.ierr);
         EXPECT_EQ(r.slots(1, 2), (Slots{{0, 6}, {1, 3}}));
@@ -142,11 +141,7 @@ TEST(PatternReader, TableWithAndWithoutGroups) {
         EXPECT_EQ(r.s->window_lines(), window);
     }
     // Group numbers that do not span NGRP: warning 81, the data kept.
-    Read r;
-    r.nitems = 1;
-    r.npat = 2;
-    r.ngrp = 2;
-    r.groups = true;
+    Read r(kTwoGroups);
     r.run("0 1 6\n1 1 5\n0 1 4\n1 1 3\n");
     EXPECT_FALSE(r.ierr);
     EXPECT_EQ(r.slots(1, 4), (Slots{{0, 6}, {1, 5}, {0, 4}, {1, 3}}));

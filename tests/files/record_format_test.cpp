@@ -11,6 +11,18 @@
 namespace quor {
 namespace {
 
+// One record of `count` numbers read from `contents` under `text`.
+FreeRecord read_one(const char* text, const std::string& contents, int count, std::vector<double>& values) {
+    MemoryFileSystem fs;
+    fs.put("p.dat", contents);
+    TextFileReader file(fs);
+    EXPECT_TRUE(file.open("p.dat"));
+    RecordFormat layout;
+    std::string error;
+    EXPECT_TRUE(layout.parse(text, error)) << text << ": " << error;
+    return layout.read(file, count, values);
+}
+
 TEST(RecordFormat, ReadsFieldsByColumns) {
     struct Case {
         const char* layout;
@@ -36,15 +48,8 @@ TEST(RecordFormat, ReadsFieldsByColumns) {
         {"(I2,2X,I1)", "1 xx2\r\n", 2, {1, 2}},               // passed-over columns may hold anything
     };
     for (const Case& c : cases) {
-        MemoryFileSystem fs;
-        fs.put("p.dat", c.file);
-        TextFileReader file(fs);
-        ASSERT_TRUE(file.open("p.dat"));
-        RecordFormat layout;
-        std::string error;
-        ASSERT_TRUE(layout.parse(c.layout, error)) << c.layout << ": " << error;
         std::vector<double> values;
-        EXPECT_EQ(layout.read(file, c.count, values), FreeRecord::ok) << c.layout;
+        EXPECT_EQ(read_one(c.layout, c.file, c.count, values), FreeRecord::ok) << c.layout;
         EXPECT_EQ(values, c.values) << c.layout;
     }
 }
@@ -65,15 +70,8 @@ TEST(RecordFormat, FieldsThatCannotBeReadAndTheEndOfTheFile) {
         {"(I1,I1)", "1\n", FreeRecord::ok},  // a short line reads blanks
     };
     for (const Case& c : cases) {
-        MemoryFileSystem fs;
-        fs.put("p.dat", c.file);
-        TextFileReader file(fs);
-        ASSERT_TRUE(file.open("p.dat"));
-        RecordFormat layout;
-        std::string error;
-        ASSERT_TRUE(layout.parse(c.layout, error)) << c.layout;
         std::vector<double> values;
-        EXPECT_EQ(layout.read(file, 2, values), c.result) << c.layout << " on '" << c.file << "'";
+        EXPECT_EQ(read_one(c.layout, c.file, 2, values), c.result) << c.layout << " on '" << c.file << "'";
     }
 }
 
