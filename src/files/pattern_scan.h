@@ -34,8 +34,8 @@ constexpr int POLY_CATEGORIES = 3;
 //   NPAT    out  the records read
 //   NCELLS  out  the product of MAXJ (not set after a read error)
 // On return without a read error the file stands at its first line again.
-// An NITEMS outside 1 to the room of MAXJ reads nothing: IERR, with a line
-// that says so.
+// An NITEMS outside 1 to 10 (or beyond the room of MAXJ) reads nothing: IERR,
+// with a line that says so.
 void POLYSCAN(Io& io, TextFileReader& file, VecRef<std::int32_t> MAXJ, int NITEMS, bool& IERR, int& NPAT,
               int& NCELLS, int FORM, bool GROUPS, int LOGKIND);
 
