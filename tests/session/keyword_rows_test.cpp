@@ -111,7 +111,9 @@ std::vector<Row> rows() {
         {"NOLOG", "", set<&F::LOG, true>, "", is<&F::LOG, false>},
         // Without a mode chosen the correlation step computes nothing: the
         // function of before is gone and the request is used up.
-        {"CORR", "", set<&F::HAVECORR, true>, "",
+        // No correlation mode is chosen after a load.
+        {"CORR", "", set<&F::HAVECORR, true>,
+         " No kind of correlation function chosen; type SINGLE or MULTIPLE with CORR.\n",
          [](const quor::Run& r) { return !r.file.HAVECORR && !r.settings.CORRREQ; }},
         // The distances of the kind the load found, geographic.
         {"DIST", "", nullptr, " LAT variable found...\n LON variable found...\n",
