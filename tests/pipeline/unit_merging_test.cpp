@@ -125,6 +125,7 @@ TEST(UnitMerging, MergingThreeIntoTwoAmongFive) {
     setup(t, {2, 2, 3, 2, 2}, {{40, -83}, {41, -99}, {44, -80}, {35, -90}, {45, -70}}, {{{2, 3}, 1.0}});
     quor::Run& r = t.run();
     r.model.DOGROUP3(4) = false;
+    r.file.RELLOADED = r.file.HAVESINGLE = r.file.HAVEDIFF = r.settings.HAVEOUT = true;
     r.pairs.DIST(4, 5) = r.pairs.DIST(5, 4) = 45.0;
     r.pairs.DIST_DONE(4, 5) = true;
     ASSERT_EQ(merge_units(t.session, nullptr), StepResult::ok);
@@ -155,6 +156,10 @@ TEST(UnitMerging, MergingThreeIntoTwoAmongFive) {
     EXPECT_EQ(r.pairs.DIST(1, 2), -99.0);
     EXPECT_EQ(r.pairs.DIST(2, 4), -99.0);
     EXPECT_FALSE(r.pairs.DIST_DONE(2, 3));
+    // What describes the units before the merge is gone: the restore copies
+    // of the other kinds, the correlation function, the relation records
+    // (they name units by their place).
+    EXPECT_FALSE(r.file.HAVEDIFF || r.settings.HAVEOUT || r.file.HAVESINGLE || r.file.RELLOADED);
 }
 
 // Equal distances come in the order of the selection sort, which is not the
@@ -218,6 +223,19 @@ TEST(UnitMerging, NoPairWithinARadiusThatIsNotANumber) {
     t.run().settings.RADIUS = kNaN;
     ASSERT_EQ(merge_units(t.session, nullptr), StepResult::ok);
     EXPECT_EQ(t.run().data.NUNITS, 2);
+}
+
+// Distances of the cases (social distances) are no distances of the units:
+// nothing is saved or merged.
+TEST(UnitMerging, NoMergingOnDistancesOfOtherRows) {
+    StringSession t("", SessionOptions{true});
+    setup(t, {2, 2}, std::vector<std::pair<double, double>>(2, {40.0, -83.0}), {{{1, 2}, 1.0}});
+    t.run().file.DISTROWS = 4;
+    const std::size_t from = t.console.text().size();
+    ASSERT_EQ(merge_units(t.session, nullptr), StepResult::ok);
+    EXPECT_EQ(t.console.text().substr(from), " Collapsing aborted due to lack of distance info.\n");
+    EXPECT_EQ(t.run().data.NUNITS, 2);
+    EXPECT_EQ(t.memory.names(), (std::vector<std::string>{"data/towns.dat"}));
 }
 
 }  // namespace
