@@ -119,10 +119,9 @@ void release_reported(Io& io, Vec<double>& v, Run& r) {
 }
 
 // The pair list LIST(1..2, 1..NLISTED) of the `selected` pairs MASK selects
-// over rows 1..n, sorted by distance, with its smallest and largest distance.
-// The line forms hold just those pairs. False after an allocation failure
-// (reported).
-bool build_pair_list(StepContext& s, int n, int selected, int& NLISTED, double& dmin, double& dmax) {
+// over rows 1..n, from the line forms of DIST and GAM, with its smallest and
+// largest distance. False after an allocation failure (reported).
+bool list_from_line_forms(StepContext& s, int n, int selected, int& NLISTED, double& dmin, double& dmax) {
     Run& r = s.run;
     Io& io = s.io;
     const int room = std::max(1, selected);
@@ -155,6 +154,25 @@ bool build_pair_list(StepContext& s, int n, int selected, int& NLISTED, double& 
         if (r.pairs.LIST(2, k) < dmin) dmin = r.pairs.LIST(2, k);
         if (r.pairs.LIST(2, k) > dmax) dmax = r.pairs.LIST(2, k);
     }
+    release_reported(io, DISTLINE, r);
+    release_reported(io, GAMLINE, r);
+    return true;
+}
+
+// The pair list of the slice (from LISTED, or from the line forms), sorted
+// by distance, with its smallest and largest distance. False after an
+// allocation failure (reported).
+bool build_pair_list(StepContext& s, int n, int selected, const PairList* LISTED, int& NLISTED, double& dmin,
+                     double& dmax) {
+    Run& r = s.run;
+    Io& io = s.io;
+    if (LISTED) {
+        NLISTED = LISTED->NLISTED;
+        dmin = LISTED->dmin;
+        dmax = LISTED->dmax;
+    } else if (!list_from_line_forms(s, n, selected, NLISTED, dmin, dmax)) {
+        return false;
+    }
     REALSORT2(r.pairs.LIST, NLISTED);
 
     if (r.settings.SPIT) {
@@ -163,8 +181,6 @@ bool build_pair_list(StepContext& s, int n, int selected, int& NLISTED, double& 
         for (int k = 1; k <= NLISTED; ++k)
             io.log(" " + fmt_fixed(r.pairs.LIST(1, k), 20, 5) + "     " + fmt_fixed(r.pairs.LIST(2, k), 20, 5));
     }
-    release_reported(io, DISTLINE, r);
-    release_reported(io, GAMLINE, r);
     return true;
 }
 
@@ -185,12 +201,12 @@ void keep_slice_curve(Run& r, int t) {
 
 }  // namespace
 
-StepResult correlation_curve(StepContext& s, int t, int N, int NSELECTED) {
+StepResult correlation_curve(StepContext& s, int t, int N, int NSELECTED, const PairList* LISTED) {
     Run& r = s.run;
     Io& io = s.io;
     int NLISTED = 0;
     double dmin = 0.0, dmax = 0.0;
-    if (!build_pair_list(s, N, NSELECTED, NLISTED, dmin, dmax)) return StepResult::abandon;
+    if (!build_pair_list(s, N, NSELECTED, LISTED, NLISTED, dmin, dmax)) return StepResult::abandon;
     if (r.settings.RUSH) return StepResult::ok;
 
     r.settings.STEPNAME = "Smoothing";

@@ -162,14 +162,17 @@ TEST(SocialDistance, NestedCasesGrowThePairMatrices) {
     StringSession t("INCOME\n");
     load_towns(t);
     quor::Run& r = t.run();
-    ASSERT_EQ(r.pairs.DIST.ld(), 3);
+    ASSERT_EQ(r.pairs.rows(), 3);
+    ASSERT_EQ(r.pairs.resize(3), ALLOC_OK);
+    r.pairs.GAM(1, 2) = 0.5;
     r.file.HAVEGEO = r.file.HAVESINGLE = r.file.HAVECORR = true;
     r.file.GAMROWS = 3;
     r.file.SOCIALSEL = true;
     r.file.DISTTYPE = DIST_CARTESIAN;
     EXPECT_EQ(distance_step(t.session), StepResult::ok);
+    EXPECT_EQ(r.pairs.rows(), 5);
     EXPECT_EQ(r.pairs.DIST.ld(), 5);
-    EXPECT_EQ(r.pairs.GAM.ld(), 5);
+    EXPECT_FALSE(r.pairs.GAM.allocated());  // the units' correlations are gone
     EXPECT_FALSE(r.file.HAVEGEO || r.file.HAVESINGLE || r.file.HAVECORR);
     EXPECT_EQ(r.file.GAMROWS, 0);
     EXPECT_EQ(r.file.DISTROWS, 5);
