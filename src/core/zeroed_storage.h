@@ -22,4 +22,10 @@ void free_zeroed_block(void* block, std::size_t bytes);
 // back to the system.
 void zero_block(void* block, std::size_t bytes);
 
+// Brings every page of a fresh block into memory by writing a zero byte into
+// it, a few threads at a time: for a block about to be written whole, so that
+// its page faults are taken in parallel rather than one by one as the writes
+// reach them. The block's bytes must be zero or of no meaning yet.
+void prefault_pages(void* block, std::size_t bytes);
+
 }  // namespace quor::detail

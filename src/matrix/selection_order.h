@@ -47,6 +47,8 @@
 #include <memory>
 #include <new>
 
+#include "core/zeroed_storage.h"
+
 namespace quor {
 
 inline constexpr std::uint64_t kUnordered = ~std::uint64_t{0};
@@ -85,9 +87,13 @@ void plain_selection(int N, KeyOf& key_of, Step& step) {
     }
 }
 
+// Work storage; a large block has its pages brought in at once (see
+// core/zeroed_storage.h), as the sorts write their work arrays whole.
 template <class T>
 std::unique_ptr<T[]> work_array(std::size_t n) {
-    return std::unique_ptr<T[]>(new (std::nothrow) T[n]);
+    std::unique_ptr<T[]> a(new (std::nothrow) T[n]);
+    if (a) prefault_pages(a.get(), n * sizeof(T));
+    return a;
 }
 
 // The records grouped by class: bag[0..count) holds the positions of the
@@ -210,34 +216,61 @@ bool group_by_table(int N, KeyOf& key_of, std::size_t most, Classes& c) {
     return true;
 }
 
+// Sorts a[0..n) by key, keeping the order of equal keys, when the keys agree
+// in every bit from bit `bits` up: a most-significant-digit radix sort, up to
+// 11 bits a digit (fewer for a short bucket, so that its buckets stay
+// few), each bucket sorted on its own once it is apart (where it fits the
+// caches), short buckets by insertion. tmp holds n entries.
+template <class Keyed>
+void msd_sort(Keyed* a, Keyed* tmp, std::size_t n, int bits) {
+    constexpr int DIGIT = 11;
+    constexpr std::size_t SHORT = 48;
+    while (n >= 2 && bits > 0) {
+        if (n < SHORT) {
+            for (std::size_t q = 1; q < n; ++q) {
+                const Keyed v = a[q];
+                std::size_t r = q;
+                for (; r > 0 && a[r - 1].key > v.key; --r) a[r] = a[r - 1];
+                a[r] = v;
+            }
+            return;
+        }
+        const int d = std::min({bits, DIGIT, static_cast<int>(std::bit_width(n)) - 3});
+        const int shift = bits - d;
+        const std::uint64_t mask = (std::uint64_t{1} << d) - 1;
+        std::size_t start[(1 << DIGIT) + 1] = {};
+        for (std::size_t e = 0; e < n; ++e) ++start[((a[e].key >> shift) & mask) + 1];
+        const std::size_t buckets = std::size_t{1} << d;
+        bool one_bucket = false;
+        for (std::size_t b = 1; b <= buckets && !one_bucket; ++b) one_bucket = start[b] == n;
+        if (one_bucket) {
+            // Every key holds the same digit: on to the next one.
+            bits = shift;
+            continue;
+        }
+        for (std::size_t b = 1; b <= buckets; ++b) start[b] += start[b - 1];
+        std::size_t next[(1 << DIGIT) + 1];
+        std::copy(start, start + buckets + 1, next);
+        for (std::size_t e = 0; e < n; ++e) tmp[next[(a[e].key >> shift) & mask]++] = a[e];
+        std::copy(tmp, tmp + n, a);
+        for (std::size_t b = 0; b < buckets; ++b)
+            msd_sort(a + start[b], tmp + start[b], start[b + 1] - start[b], shift);
+        return;
+    }
+}
+
 // Sorts the first count entries by key, keeping the order of equal keys
-// (a least-significant-digit radix sort, one byte a pass; passes in which
-// every key holds the same byte are skipped). False when the work storage is
-// not available.
+// (see msd_sort; the bits in which every key agrees are passed over). False
+// when the work storage is not available.
 template <class Keyed>
 bool sort_by_key(std::unique_ptr<Keyed[]>& items, std::size_t count) {
-    std::size_t hist[8][256] = {};
-    for (std::size_t e = 0; e < count; ++e) {
-        std::uint64_t k = items[e].key;
-        for (int d = 0; d < 8; ++d) ++hist[d][(k >> (8 * d)) & 0xFF];
-    }
-    std::unique_ptr<Keyed[]> other;
-    for (int d = 0; d < 8; ++d) {
-        std::size_t* h = hist[d];
-        if (h[(items[0].key >> (8 * d)) & 0xFF] == count) continue;
-        if (!other) {
-            other.reset(new (std::nothrow) Keyed[count]);
-            if (!other) return false;
-        }
-        std::size_t at = 0;
-        for (int b = 0; b < 256; ++b) {
-            std::size_t c = h[b];
-            h[b] = at;
-            at += c;
-        }
-        for (std::size_t e = 0; e < count; ++e) other[h[(items[e].key >> (8 * d)) & 0xFF]++] = items[e];
-        items.swap(other);
-    }
+    if (count < 2) return true;
+    std::uint64_t differ = 0;
+    for (std::size_t e = 1; e < count; ++e) differ |= items[e].key ^ items[0].key;
+    if (differ == 0) return true;
+    std::unique_ptr<Keyed[]> other = work_array<Keyed>(count);
+    if (!other) return false;
+    msd_sort(items.get(), other.get(), count, 64 - std::countl_zero(differ));
     return true;
 }
 

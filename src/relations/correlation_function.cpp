@@ -1,7 +1,10 @@
 #include "relations/correlation_function.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "core/parallel.h"
 
 #include "console/messages.h"
 #include "console/text.h"
@@ -25,6 +28,124 @@ void no_valid_observations(Io& io, bool& done, bool& IERR) {
     io.log_window(" No valid correlation function observations.");
     done = false;
     IERR = true;
+}
+
+// Whether no pair of the present values can give a correlation that is not a
+// number: finite values small enough that neither formula overflows.
+bool single_values_safe(MatRef<const double> VARS, int k, int n, double XMISS) {
+    for (int i = 1; i <= n; ++i) {
+        const double v = VARS(k, i);
+        if (v != XMISS && !(std::fabs(v) < 1.0e150)) return false;
+    }
+    return true;
+}
+
+// The single-variable function of formula FTYPE (1 or 2) for every pair of
+// the units that take part, column by column of the upper triangle of GAM
+// and SAVEGAM, the columns split over a few threads, and GAM's lower triangle
+// mirrored. Each pair's value is the same number whichever thread works it
+// out (the root of each unit's a^2 + 1 is worked out once, the same root the
+// pair formula takes), and the counts are put together afterwards; the values
+// cannot fail (single_values_safe).
+void single_by_columns(MatRef<double> GAM, MatRef<double> SAVEGAM, double XMISS, int FTYPE, MatRef<const double> VARS,
+                       int k, int n, VecRef<const bool> TAKES, int& pairs, int& missing) {
+    (void)GAM(n, n);
+    (void)SAVEGAM(n, n);
+    std::vector<double> value(static_cast<std::size_t>(n) + 1), root(static_cast<std::size_t>(n) + 1);
+    for (int i = 1; i <= n; ++i) {
+        value[static_cast<std::size_t>(i)] = VARS(k, i);
+        root[static_cast<std::size_t>(i)] = std::sqrt(VARS(k, i) * VARS(k, i) + 1.0);
+    }
+    auto takes = [&](int u) { return TAKES.empty() || TAKES(u); };
+    const int parts = std::max(1, std::min(work_threads(), n / 64));
+    const std::vector<int> bounds = column_runs(n, parts);
+    std::vector<int> pairs_of(static_cast<std::size_t>(parts), 0), missing_of(static_cast<std::size_t>(parts), 0);
+    split_work(static_cast<std::size_t>(parts), 1, [&](int, std::size_t first_part, std::size_t last_part) {
+        for (std::size_t p = first_part; p < last_part; ++p) {
+            int counted = 0, lacking = 0;
+            for (int j = bounds[p]; j < bounds[p + 1]; ++j) {
+                if (!takes(j)) continue;
+                double* gam = GAM.col(j).data();
+                double* save = SAVEGAM.col(j).data();
+                const double b = value[static_cast<std::size_t>(j)], rb = root[static_cast<std::size_t>(j)];
+                for (int i = 1; i < j; ++i) {
+                    if (!takes(i)) continue;
+                    ++counted;
+                    const double a = value[static_cast<std::size_t>(i)];
+                    double c;
+                    if (a == XMISS || b == XMISS) {
+                        c = XMISS;
+                        ++lacking;
+                    } else if (FTYPE == 1) {
+                        c = (1.0 + a * b) / (root[static_cast<std::size_t>(i)] * rb);
+                    } else {
+                        c = 1.0 - std::fabs(a - b) * 0.5;
+                    }
+                    gam[i - 1] = c;
+                    save[i - 1] = c;
+                }
+            }
+            pairs_of[p] = counted;
+            missing_of[p] = lacking;
+        }
+    });
+    mirror_upper(GAM, n, TAKES);
+    for (int p = 0; p < parts; ++p) {
+        pairs += pairs_of[static_cast<std::size_t>(p)];
+        missing += missing_of[static_cast<std::size_t>(p)];
+    }
+}
+
+// The single-variable function pair by pair, row by row, with the pair
+// listing of SHOWPAIRS. False after a value that is not a number (reported;
+// HAVESINGLE false).
+bool single_pairs_in_rows(Io& io, MatRef<double> GAM, MatRef<double> SAVEGAM, double XMISS, int FTYPE,
+                          MatRef<const double> VARS, int k, int NPAIRED, bool all_units, VecRef<const bool> DOGROUP,
+                          VecRef<const std::int32_t> GPID, bool TIMEMODE, VecRef<const double> TIME,
+                          VecRef<double> VEC_NOW, bool SHOWPAIRS, bool& HAVESINGLE, int& NMISSPAIR, int& pairs,
+                          int& missing, bool& IERR) {
+    for (int i = 1; i <= NPAIRED; ++i) {
+        if (!all_units && !DOGROUP(i)) continue;
+        const double a = VARS(k, i);
+        VEC_NOW(i) = a;
+        for (int j = i + 1; j <= NPAIRED; ++j) {
+            if (!all_units && !DOGROUP(j)) continue;
+            ++pairs;
+            const double b = VARS(k, j);
+            double c;
+            if (a == XMISS || b == XMISS) {
+                c = XMISS;
+                ++NMISSPAIR;
+                ++missing;
+            } else if (FTYPE == 1) {
+                c = (1.0 + a * b) / (std::sqrt(a * a + 1.0) * std::sqrt(b * b + 1.0));
+            } else if (FTYPE == 2) {
+                c = 1.0 - std::fabs(a - b) * 0.5;
+            } else {
+                io.log_window(" Specify function for single vector");
+                c = XMISS;
+                ++NMISSPAIR;
+                ++missing;
+            }
+            if (std::isnan(c)) {
+                report_nan_pair(io, GPID, i, j, IERR);
+                HAVESINGLE = false;
+                return false;
+            }
+            GAM(i, j) = c;
+            GAM(j, i) = c;
+            SAVEGAM(i, j) = c;
+            if (SHOWPAIRS) {
+                std::string line = " " + fmt_int(GPID(i), 4) + " ";
+                if (TIMEMODE)
+                    line += fmt_fixed(TIME(i), 8, 2) + " " + fmt_int(GPID(j), 4) + fmt_fixed(TIME(j), 8, 2) + " ";
+                else
+                    line += fmt_int(GPID(j), 4);
+                io.log(line + fmt_fixed(a, 10, 2) + " " + fmt_fixed(b, 10, 2) + " " + "    " + fmt_fixed(c, 6, 4));
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -53,46 +174,16 @@ void DO_SINGLE_CORR(Io& io, ChooserMemory& choosers, bool& HAVESINGLE, int NPAIR
     }
     const bool all_units = !USEMASK;
     int pairs = 0, missing = 0;
-    for (int i = 1; i <= NPAIRED; ++i) {
-        if (!all_units && !DOGROUP(i)) continue;
-        const double a = VARS(k, i);
-        VEC_NOW(i) = a;
-        for (int j = i + 1; j <= NPAIRED; ++j) {
-            if (!all_units && !DOGROUP(j)) continue;
-            ++pairs;
-            const double b = VARS(k, j);
-            double c;
-            if (a == XMISS || b == XMISS) {
-                c = XMISS;
-                ++NMISSPAIR;
-                ++missing;
-            } else if (FTYPE == 1) {
-                c = (1.0 + a * b) / (std::sqrt(a * a + 1.0) * std::sqrt(b * b + 1.0));
-            } else if (FTYPE == 2) {
-                c = 1.0 - std::fabs(a - b) * 0.5;
-            } else {
-                io.log_window(" Specify function for single vector");
-                c = XMISS;
-                ++NMISSPAIR;
-                ++missing;
-            }
-            if (std::isnan(c)) {
-                report_nan_pair(io, GPID, i, j, IERR);
-                HAVESINGLE = false;
-                return;
-            }
-            GAM(i, j) = c;
-            GAM(j, i) = c;
-            SAVEGAM(i, j) = c;
-            if (SHOWPAIRS) {
-                std::string line = " " + fmt_int(GPID(i), 4) + " ";
-                if (TIMEMODE)
-                    line += fmt_fixed(TIME(i), 8, 2) + " " + fmt_int(GPID(j), 4) + fmt_fixed(TIME(j), 8, 2) + " ";
-                else
-                    line += fmt_int(GPID(j), 4);
-                io.log(line + fmt_fixed(a, 10, 2) + " " + fmt_fixed(b, 10, 2) + " " + "    " + fmt_fixed(c, 6, 4));
-            }
-        }
+    if (!SHOWPAIRS && (FTYPE == 1 || FTYPE == 2) && single_values_safe(VARS, k, NPAIRED, XMISS)) {
+        for (int i = 1; i <= NPAIRED; ++i)
+            if (all_units || DOGROUP(i)) VEC_NOW(i) = VARS(k, i);
+        single_by_columns(GAM, SAVEGAM, XMISS, FTYPE, VARS, k, NPAIRED, all_units ? VecRef<const bool>{} : DOGROUP,
+                          pairs, missing);
+        NMISSPAIR += missing;
+    } else {
+        if (!single_pairs_in_rows(io, GAM, SAVEGAM, XMISS, FTYPE, VARS, k, NPAIRED, all_units, DOGROUP, GPID, TIMEMODE,
+                                  TIME, VEC_NOW, SHOWPAIRS, HAVESINGLE, NMISSPAIR, pairs, missing, IERR))
+            return;
     }
     if (missing == pairs) {
         no_valid_observations(io, HAVESINGLE, IERR);

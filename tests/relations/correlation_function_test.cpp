@@ -305,5 +305,32 @@ TEST(MultCorr, GivingUpAndNoValidPair) {
     EXPECT_EQ(t.log.substr(t.log.size() - line.size()), line);
 }
 
+// Enough units that the pairs are worked out column by column on several
+// threads: GAM, SAVEGAM, the per-unit values and the counts are those of the
+// row-by-row walk that the pair listing takes, with both formulas, units
+// left out and missing values.
+TEST(SingleCorr, PairsSplitOverThreadsAreThoseOfTheRowByRowWalk) {
+    for (int ftype : {1, 2}) {
+        std::vector<std::vector<double>> rows;
+        for (int i = 1; i <= 300; ++i) rows.push_back({i % 29 == 0 ? MISS : std::sin(0.37 * i) * 3.0});
+        Corr by_rows({"SLOPE"}, rows), by_columns({"SLOPE"}, rows);
+        for (Corr* c : {&by_rows, &by_columns}) c->dogroup(5) = c->dogroup(260) = false;
+        TestIo listing("slope\n"), quiet("slope\n");
+        by_rows.single(listing, ftype, true, true);
+        by_columns.single(quiet, ftype, false, true);
+        ASSERT_TRUE(by_rows.have && by_columns.have);
+        EXPECT_EQ(by_columns.nmiss, by_rows.nmiss);
+        EXPECT_GT(by_columns.nmiss, 0);
+        EXPECT_EQ(quiet.con.text(), listing.con.text());
+        for (int j = 1; j <= 300; ++j) {
+            ASSERT_EQ(by_columns.vec_now(j), by_rows.vec_now(j)) << j;
+            for (int i = 1; i <= 300; ++i) {
+                ASSERT_EQ(by_columns.gam(i, j), by_rows.gam(i, j)) << i << "," << j;
+                ASSERT_EQ(by_columns.savegam(i, j), by_rows.savegam(i, j)) << i << "," << j;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quor
