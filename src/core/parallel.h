@@ -20,14 +20,19 @@ inline int work_threads() {
     return n;
 }
 
+// The number of parts split_work makes of n items, runs of at least min_run.
+inline int work_parts(std::size_t n, std::size_t min_run) {
+    const std::size_t most = std::max<std::size_t>(1, n / std::max<std::size_t>(1, min_run));
+    return static_cast<int>(std::min<std::size_t>(most, static_cast<std::size_t>(work_threads())));
+}
+
 // Calls part(k, begin, end) for the parts k = 0 .. parts - 1 of the range
 // [0, n), split into equal runs of at least min_run items, each part on a
 // thread of its own (part 0 on the calling thread). Returns the number of
 // parts, so that results kept per part can be put together in their order.
 template <class Part>
 int split_work(std::size_t n, std::size_t min_run, Part&& part) {
-    const std::size_t most = std::max<std::size_t>(1, n / std::max<std::size_t>(1, min_run));
-    const int parts = static_cast<int>(std::min<std::size_t>(most, static_cast<std::size_t>(work_threads())));
+    const int parts = work_parts(n, min_run);
     if (parts <= 1) {
         part(0, std::size_t{0}, n);
         return 1;

@@ -46,7 +46,9 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <vector>
 
+#include "core/parallel.h"
 #include "core/zeroed_storage.h"
 
 namespace quor {
@@ -259,6 +261,55 @@ void msd_sort(Keyed* a, Keyed* tmp, std::size_t n, int bits) {
     }
 }
 
+// The first digit of a long list split over a few threads, which changes
+// nothing of the order: each part counts its entries per bucket, the parts'
+// places in every bucket follow one another in their order, so the scatter
+// keeps the order of equal keys; then the buckets, shared out in runs of
+// about equal length, are sorted on their own (msd_sort). The sorted entries
+// end in `to`.
+template <class Keyed>
+void parallel_msd_sort(Keyed* from, Keyed* to, std::size_t n, int bits) {
+    constexpr int TOP = 16;
+    constexpr std::size_t RUN = std::size_t{1} << 16;
+    const int d = std::min(bits, TOP);
+    const int shift = bits - d;
+    const std::size_t buckets = std::size_t{1} << d;
+    const std::uint64_t mask = buckets - 1;
+    const int parts = work_parts(n, RUN);
+    std::vector<std::vector<std::size_t>> place(static_cast<std::size_t>(parts), std::vector<std::size_t>(buckets));
+    split_work(n, RUN, [&](int k, std::size_t first, std::size_t last) {
+        std::size_t* count = place[static_cast<std::size_t>(k)].data();
+        for (std::size_t e = first; e < last; ++e) ++count[(from[e].key >> shift) & mask];
+    });
+    std::vector<std::size_t> start(buckets + 1);
+    std::size_t at = 0;
+    for (std::size_t b = 0; b < buckets; ++b) {
+        start[b] = at;
+        for (int k = 0; k < parts; ++k) {
+            std::size_t& c = place[static_cast<std::size_t>(k)][b];
+            const std::size_t here = c;
+            c = at;
+            at += here;
+        }
+    }
+    start[buckets] = n;
+    split_work(n, RUN, [&](int k, std::size_t first, std::size_t last) {
+        std::size_t* next = place[static_cast<std::size_t>(k)].data();
+        for (std::size_t e = first; e < last; ++e) to[next[(from[e].key >> shift) & mask]++] = from[e];
+    });
+    // Runs of buckets of about n / parts entries each.
+    split_work(static_cast<std::size_t>(parts), 1, [&](int, std::size_t k0, std::size_t k1) {
+        for (std::size_t k = k0; k < k1; ++k) {
+            const std::size_t lo = n / static_cast<std::size_t>(parts) * k;
+            const std::size_t hi = k + 1 == static_cast<std::size_t>(parts) ? n + 1 : n / static_cast<std::size_t>(parts) * (k + 1);
+            for (std::size_t b = 0; b < buckets; ++b) {
+                if (start[b] < lo || start[b] >= hi) continue;
+                msd_sort(to + start[b], from + start[b], start[b + 1] - start[b], shift);
+            }
+        }
+    });
+}
+
 // Sorts the first count entries by key, keeping the order of equal keys
 // (see msd_sort; the bits in which every key agrees are passed over). False
 // when the work storage is not available.
@@ -270,7 +321,13 @@ bool sort_by_key(std::unique_ptr<Keyed[]>& items, std::size_t count) {
     if (differ == 0) return true;
     std::unique_ptr<Keyed[]> other = work_array<Keyed>(count);
     if (!other) return false;
-    msd_sort(items.get(), other.get(), count, 64 - std::countl_zero(differ));
+    const int bits = 64 - std::countl_zero(differ);
+    if (count < (std::size_t{1} << 18)) {
+        msd_sort(items.get(), other.get(), count, bits);
+    } else {
+        parallel_msd_sort(items.get(), other.get(), count, bits);
+        items.swap(other);
+    }
     return true;
 }
 
@@ -285,24 +342,53 @@ bool group_by_sorting(int N, KeyOf& key_of, Classes& c) {
     const std::size_t n = static_cast<std::size_t>(N);
     auto keyed = work_array<Keyed>(n);
     if (!keyed) return false;
-    std::size_t count = 0;
-    for (int p = 1; p <= N; ++p) {
-        std::uint64_t k = key_of(p);
-        c.slot[static_cast<std::size_t>(p)] = -1;
-        if (k != kUnordered) keyed[count++] = Keyed{k, p};
-    }
+    // The keys are read, and the classes laid out, a part of the positions per
+    // thread; each part writes only its own entries, at places counted first.
+    constexpr std::size_t RUN = std::size_t{1} << 16;
+    const int parts = work_parts(n, RUN);
+    std::vector<std::size_t> ordered(static_cast<std::size_t>(parts) + 1, 0);
+    split_work(n, RUN, [&](int k, std::size_t first, std::size_t last) {
+        std::size_t here = 0;
+        for (std::size_t p = first + 1; p <= last; ++p) here += key_of(static_cast<int>(p)) != kUnordered;
+        ordered[static_cast<std::size_t>(k) + 1] = here;
+    });
+    for (int k = 0; k < parts; ++k) ordered[static_cast<std::size_t>(k) + 1] += ordered[static_cast<std::size_t>(k)];
+    split_work(n, RUN, [&](int k, std::size_t first, std::size_t last) {
+        std::size_t at = ordered[static_cast<std::size_t>(k)];
+        for (std::size_t p = first + 1; p <= last; ++p) {
+            const std::uint64_t key = key_of(static_cast<int>(p));
+            c.slot[p] = -1;
+            if (key != kUnordered) keyed[at++] = Keyed{key, static_cast<std::int32_t>(p)};
+        }
+    });
+    const std::size_t count = ordered[static_cast<std::size_t>(parts)];
     if (count > 0 && !sort_by_key(keyed, count)) return false;
-    std::size_t classes = 0;
-    for (std::size_t e = 0; e < count; ++e) {
-        if (e > 0 && keyed[e].key != keyed[e - 1].key) ++classes;
-        c.bag[e] = keyed[e].pos;
-        c.slot[static_cast<std::size_t>(keyed[e].pos)] = static_cast<std::int32_t>(e);
-    }
-    if (count > 0) ++classes;
+    // Entry e starts a class when its key differs from the one before.
+    std::vector<std::size_t> starts(static_cast<std::size_t>(parts) + 1, 0);
+    split_work(count, RUN, [&](int k, std::size_t first, std::size_t last) {
+        std::size_t here = 0;
+        for (std::size_t e = first; e < last; ++e) {
+            if (e == 0 || keyed[e].key != keyed[e - 1].key) ++here;
+            c.bag[e] = keyed[e].pos;
+            c.slot[static_cast<std::size_t>(keyed[e].pos)] = static_cast<std::int32_t>(e);
+        }
+        starts[static_cast<std::size_t>(k) + 1] = here;
+    });
+    const int count_parts = work_parts(count, RUN);
+    for (int k = 0; k < count_parts; ++k) starts[static_cast<std::size_t>(k) + 1] += starts[static_cast<std::size_t>(k)];
+    const std::size_t classes = starts[static_cast<std::size_t>(count_parts)];
     c.ends = work_array<std::int32_t>(classes);
     if (classes > 0 && !c.ends) return false;
-    for (std::size_t e = 1, k = 0; e <= count; ++e)
-        if (e == count || keyed[e].key != keyed[e - 1].key) c.ends[k++] = static_cast<std::int32_t>(e);
+    // The class that starts at entry e ends where the next one starts.
+    split_work(count, RUN, [&](int k, std::size_t first, std::size_t last) {
+        std::size_t at = starts[static_cast<std::size_t>(k)];  // classes started before entry `first`
+        for (std::size_t e = first; e < last; ++e) {
+            if (e > 0 && keyed[e].key == keyed[e - 1].key) continue;
+            ++at;
+            if (e > 0) c.ends[at - 2] = static_cast<std::int32_t>(e);
+        }
+    });
+    if (classes > 0) c.ends[classes - 1] = static_cast<std::int32_t>(count);
     c.count = count;
     c.classes = classes;
     return true;

@@ -98,8 +98,10 @@ void kernel_passes(MatRef<double> SMOOTH, MatRef<double> SMOOTHED, int NPTS, int
 void raw_points(MatRef<const double> LIST, int NLISTED, double dmin, double dmax, MatRef<double> SMOOTH) {
     const bool spread = dmax > dmin;
     for (int k = 1; k <= NLISTED; ++k) {
-        SMOOTH(1, k) = spread ? 100.0 * (LIST(2, k) - dmin) / (dmax - dmin) : 50.0;
-        SMOOTH(2, k) = LIST(1, k) * 45.0 + 50.0;
+        // Both values are read before either is written: SMOOTH may be LIST.
+        const double c = LIST(1, k), d = LIST(2, k);
+        SMOOTH(1, k) = spread ? 100.0 * (d - dmin) / (dmax - dmin) : 50.0;
+        SMOOTH(2, k) = c * 45.0 + 50.0;
     }
 }
 
@@ -210,13 +212,15 @@ StepResult correlation_curve(StepContext& s, int t, int N, int NSELECTED, const 
     if (r.settings.RUSH) return StepResult::ok;
 
     r.settings.STEPNAME = "Smoothing";
+    // The bins take 2 x NPTS entries; the raw pairs' plot positions take the
+    // place of the pair list itself, which the graph is the last to read.
     Vec<double> smooth_store;
-    int status = smooth_store.allocate(2 * std::max(r.fixed.NPTS, NLISTED));
+    int status = smooth_store.allocate(2 * r.fixed.NPTS);
     if (status != ALLOC_OK) {
         ALLERR(io, status, r.IERR, r.settings.STEPNAME);
         return StepResult::abandon;
     }
-    MatRef<double> SMOOTH(smooth_store.data(), 2, std::max(r.fixed.NPTS, NLISTED));
+    MatRef<double> SMOOTH(smooth_store.data(), 2, r.fixed.NPTS);
     if (r.fixed.NPTS > MAXBINS) {
         const std::string over = ff("Number of points for computation exceeds maximum");
         const std::string aborted = ff("Analyses aborted.");
@@ -244,13 +248,14 @@ StepResult correlation_curve(StepContext& s, int t, int N, int NSELECTED, const 
     }
     const int half_width = r.fixed.NPTS / r.settings.KERNEL;
     kernel_passes(SMOOTH, SMOOTHED, r.fixed.NPTS, half_width, r.settings.TEXTURE, r.graph.SAVE_LINE);
-    raw_points(r.pairs.LIST, NLISTED, dmin, dmax, SMOOTH);
+    MatRef<double> RAW(r.pairs.LIST.data(), 2, NLISTED);
+    raw_points(RAW, NLISTED, dmin, dmax, RAW);
 
     r.graph.SAVE_NAME[NLINES_KEPT - 1] = r.file.MOVE ? slice_name(r.slices.TIMES(t)) : std::string(8, ' ');
     GraphContext gc{io, s.graphics, s.platform.clock, s.platform.files};
     int maxx = r.fixed.MAXX, maxy = r.fixed.MAXY;
     const bool wait = !(r.file.MOVE && !r.settings.SLOW);
-    GRAPHIT(gc, SMOOTHED, SMOOTH, r.fixed.NPTS, NLISTED, r.line.CAPTUREREQ, r.graph.FIRSTGRAPH, maxx, maxy,
+    GRAPHIT(gc, SMOOTHED, RAW, r.fixed.NPTS, NLISTED, r.line.CAPTUREREQ, r.graph.FIRSTGRAPH, maxx, maxy,
             r.settings.CROP, r.settings.LOCK, std::min(dmin, dmax), dmax, r.graph.SAVE_LINE, MAXLINEPTS,
             vec_ref(r.graph.SAVE_NAME), r.graph.NSAVED, r.settings.HIDE, r.fixed.VERSION, r.fixed.WINCONFIGOK,
             r.fixed.WINCONFIG, wait, r.settings.CLIP, half_width);
