@@ -168,6 +168,10 @@ bool group_by_table(int N, KeyOf& key_of, std::size_t most, Classes& c) {
         return true;
     };
     if (!grow(1024)) return false;
+    // Each position's class number, in storage taken as it is written (the
+    // table may give up long before the end).
+    c.slot.reset(new (std::nothrow) std::int32_t[static_cast<std::size_t>(N) + 1]);
+    if (!c.slot) return false;
     std::int32_t* slot = c.slot.get();
     for (int p = 1; p <= N; ++p) {
         const std::uint64_t k = key_of(p);
@@ -195,7 +199,8 @@ bool group_by_table(int N, KeyOf& key_of, std::size_t most, Classes& c) {
     // The classes in key order; the first entry of each class by its number.
     auto order = work_array<std::int32_t>(found + 1);
     c.ends = work_array<std::int32_t>(found + 1);
-    if (!order || !c.ends) return false;
+    c.bag = work_array<std::int32_t>(static_cast<std::size_t>(N));
+    if (!order || !c.ends || !c.bag) return false;
     for (std::size_t d = 0; d < found; ++d) order[d] = static_cast<std::int32_t>(d);
     std::sort(order.get(), order.get() + found, [&](std::int32_t a, std::int32_t b) { return distinct[a] < distinct[b]; });
     std::size_t at = 0;
@@ -232,7 +237,7 @@ void msd_sort(Keyed* a, Keyed* tmp, std::size_t n, int bits) {
             for (std::size_t q = 1; q < n; ++q) {
                 const Keyed v = a[q];
                 std::size_t r = q;
-                for (; r > 0 && a[r - 1].key > v.key; --r) a[r] = a[r - 1];
+                for (; r > 0 && a[r - 1].key() > v.key(); --r) a[r] = a[r - 1];
                 a[r] = v;
             }
             return;
@@ -241,7 +246,7 @@ void msd_sort(Keyed* a, Keyed* tmp, std::size_t n, int bits) {
         const int shift = bits - d;
         const std::uint64_t mask = (std::uint64_t{1} << d) - 1;
         std::size_t start[(1 << DIGIT) + 1] = {};
-        for (std::size_t e = 0; e < n; ++e) ++start[((a[e].key >> shift) & mask) + 1];
+        for (std::size_t e = 0; e < n; ++e) ++start[((a[e].key() >> shift) & mask) + 1];
         const std::size_t buckets = std::size_t{1} << d;
         bool one_bucket = false;
         for (std::size_t b = 1; b <= buckets && !one_bucket; ++b) one_bucket = start[b] == n;
@@ -253,7 +258,7 @@ void msd_sort(Keyed* a, Keyed* tmp, std::size_t n, int bits) {
         for (std::size_t b = 1; b <= buckets; ++b) start[b] += start[b - 1];
         std::size_t next[(1 << DIGIT) + 1];
         std::copy(start, start + buckets + 1, next);
-        for (std::size_t e = 0; e < n; ++e) tmp[next[(a[e].key >> shift) & mask]++] = a[e];
+        for (std::size_t e = 0; e < n; ++e) tmp[next[(a[e].key() >> shift) & mask]++] = a[e];
         std::copy(tmp, tmp + n, a);
         for (std::size_t b = 0; b < buckets; ++b)
             msd_sort(a + start[b], tmp + start[b], start[b + 1] - start[b], shift);
@@ -279,7 +284,7 @@ void parallel_msd_sort(Keyed* from, Keyed* to, std::size_t n, int bits) {
     std::vector<std::vector<std::size_t>> place(static_cast<std::size_t>(parts), std::vector<std::size_t>(buckets));
     split_work(n, RUN, [&](int k, std::size_t first, std::size_t last) {
         std::size_t* count = place[static_cast<std::size_t>(k)].data();
-        for (std::size_t e = first; e < last; ++e) ++count[(from[e].key >> shift) & mask];
+        for (std::size_t e = first; e < last; ++e) ++count[(from[e].key() >> shift) & mask];
     });
     std::vector<std::size_t> start(buckets + 1);
     std::size_t at = 0;
@@ -295,7 +300,7 @@ void parallel_msd_sort(Keyed* from, Keyed* to, std::size_t n, int bits) {
     start[buckets] = n;
     split_work(n, RUN, [&](int k, std::size_t first, std::size_t last) {
         std::size_t* next = place[static_cast<std::size_t>(k)].data();
-        for (std::size_t e = first; e < last; ++e) to[next[(from[e].key >> shift) & mask]++] = from[e];
+        for (std::size_t e = first; e < last; ++e) to[next[(from[e].key() >> shift) & mask]++] = from[e];
     });
     // Runs of buckets of about n / parts entries each.
     split_work(static_cast<std::size_t>(parts), 1, [&](int, std::size_t k0, std::size_t k1) {
@@ -317,7 +322,7 @@ template <class Keyed>
 bool sort_by_key(std::unique_ptr<Keyed[]>& items, std::size_t count) {
     if (count < 2) return true;
     std::uint64_t differ = 0;
-    for (std::size_t e = 1; e < count; ++e) differ |= items[e].key ^ items[0].key;
+    for (std::size_t e = 1; e < count; ++e) differ |= items[e].key() ^ items[0].key();
     if (differ == 0) return true;
     std::unique_ptr<Keyed[]> other = work_array<Keyed>(count);
     if (!other) return false;
@@ -335,9 +340,11 @@ bool sort_by_key(std::unique_ptr<Keyed[]>& items, std::size_t count) {
 // sort keeps the order of positions within a key. False when storage is short.
 template <class KeyOf>
 bool group_by_sorting(int N, KeyOf& key_of, Classes& c) {
+    // 12 bytes an entry: the key in two halves, so that no padding follows.
     struct Keyed {
-        std::uint64_t key;
+        std::uint32_t low, high;
         std::int32_t pos;
+        std::uint64_t key() const { return std::uint64_t{high} << 32 | low; }
     };
     const std::size_t n = static_cast<std::size_t>(N);
     auto keyed = work_array<Keyed>(n);
@@ -357,18 +364,25 @@ bool group_by_sorting(int N, KeyOf& key_of, Classes& c) {
         std::size_t at = ordered[static_cast<std::size_t>(k)];
         for (std::size_t p = first + 1; p <= last; ++p) {
             const std::uint64_t key = key_of(static_cast<int>(p));
-            c.slot[p] = -1;
-            if (key != kUnordered) keyed[at++] = Keyed{key, static_cast<std::int32_t>(p)};
+            if (key != kUnordered)
+                keyed[at++] = Keyed{static_cast<std::uint32_t>(key), static_cast<std::uint32_t>(key >> 32),
+                                    static_cast<std::int32_t>(p)};
         }
     });
     const std::size_t count = ordered[static_cast<std::size_t>(parts)];
     if (count > 0 && !sort_by_key(keyed, count)) return false;
+    // The book-keeping of the sweep only now, when the sort's own storage is
+    // given back; an unordered record has no entry.
+    c.slot = work_array<std::int32_t>(n + 1);
+    c.bag = work_array<std::int32_t>(n);
+    if (!c.slot || !c.bag) return false;
+    if (count < n) std::fill(c.slot.get(), c.slot.get() + n + 1, -1);
     // Entry e starts a class when its key differs from the one before.
     std::vector<std::size_t> starts(static_cast<std::size_t>(parts) + 1, 0);
     split_work(count, RUN, [&](int k, std::size_t first, std::size_t last) {
         std::size_t here = 0;
         for (std::size_t e = first; e < last; ++e) {
-            if (e == 0 || keyed[e].key != keyed[e - 1].key) ++here;
+            if (e == 0 || keyed[e].key() != keyed[e - 1].key()) ++here;
             c.bag[e] = keyed[e].pos;
             c.slot[static_cast<std::size_t>(keyed[e].pos)] = static_cast<std::int32_t>(e);
         }
@@ -383,7 +397,7 @@ bool group_by_sorting(int N, KeyOf& key_of, Classes& c) {
     split_work(count, RUN, [&](int k, std::size_t first, std::size_t last) {
         std::size_t at = starts[static_cast<std::size_t>(k)];  // classes started before entry `first`
         for (std::size_t e = first; e < last; ++e) {
-            if (e > 0 && keyed[e].key == keyed[e - 1].key) continue;
+            if (e > 0 && keyed[e].key() == keyed[e - 1].key()) continue;
             ++at;
             if (e > 0) c.ends[at - 2] = static_cast<std::int32_t>(e);
         }
@@ -433,11 +447,11 @@ template <class KeyOf, class Step, class Prefetch>
 bool class_sweep(int N, KeyOf& key_of, Step& step, Prefetch& prefetch) {
     const std::size_t n = static_cast<std::size_t>(N);
     Classes c;
-    c.slot = work_array<std::int32_t>(n + 1);
-    c.bag = work_array<std::int32_t>(n);
-    if (!c.slot || !c.bag) return false;
     const std::size_t most_distinct = std::min<std::size_t>(n / 8, std::size_t{1} << 16);
-    if (!group_by_table(N, key_of, most_distinct, c) && !group_by_sorting(N, key_of, c)) return false;
+    if (!group_by_table(N, key_of, most_distinct, c)) {
+        c = Classes{};
+        if (!group_by_sorting(N, key_of, c)) return false;
+    }
     std::int32_t* bag = c.bag.get();
     std::int32_t* slot = c.slot.get();
     // Work storage for ordering the longest bag.

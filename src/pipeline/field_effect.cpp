@@ -207,8 +207,15 @@ constexpr int TILE = 32;
 
 template <class T>
 void gather_rows(MatRef<const T> M, int i0, int i1, int n, T* rows) {
+    constexpr int AHEAD = 8;
     for (int j = i0 + 1; j <= n; ++j) {
         const T* column = M.col(j).data();
+        // The columns lie a page or more apart: the one a few steps on is
+        // asked for now.
+        if (j + AHEAD <= n) {
+            const char* ahead = reinterpret_cast<const char*>(M.col(j + AHEAD).data() + (i0 - 1));
+            for (int b = 0; b < (i1 - i0 + 1) * static_cast<int>(sizeof(T)); b += 64) __builtin_prefetch(ahead + b);
+        }
         const int top = std::min(i1, j - 1);
         for (int i = i0; i <= top; ++i) rows[static_cast<std::size_t>(i - i0) * n + (j - 1)] = column[i - 1];
     }
@@ -407,11 +414,15 @@ namespace {
 
 // The storage of the pair lists the sums build: every pair of n rows fits.
 // False when it cannot be had; the pair lists then come from the line forms.
-bool list_room(Run& r, int n) {
+// A single slice is about to list most pairs: its pages are brought in at
+// once.
+bool list_room(Run& r, int n, bool single_slice) {
     const long long pairs = std::max(1LL, static_cast<long long>(n) * (n - 1) / 2);
     if (r.pairs.LIST.allocated() && r.pairs.LIST.ld() == 2 && r.pairs.LIST.ncd() >= pairs) return true;
     r.pairs.LIST.release();
-    return r.pairs.LIST.allocate(2, static_cast<int>(pairs)) == ALLOC_OK;
+    if (r.pairs.LIST.allocate(2, static_cast<int>(pairs)) != ALLOC_OK) return false;
+    if (single_slice) detail::prefault_pages(r.pairs.LIST.data(), static_cast<std::size_t>(pairs) * 2 * sizeof(double));
+    return true;
 }
 
 }  // namespace
@@ -472,7 +483,7 @@ StepResult field_effect_step(StepContext& s) {
     const bool packed = r.file.MOVE && nslices > 1 && !r.settings.DEBUGDO && slice_rows(r, n, rows);
     // The sums list the pairs of the slice as they count them, unless the
     // line forms are to be listed (DEBUG) or no list is made (NOSHOW).
-    const bool listed = !r.settings.DEBUGDO && !r.settings.NOSHOW && list_room(r, n);
+    const bool listed = !r.settings.DEBUGDO && !r.settings.NOSHOW && list_room(r, n, nslices == 1);
 
     for (int t = 1; t <= nslices; ++t) {
         SliceEnd end = run_slice(s, t, n, unit_time, packed ? &rows : nullptr, listed, recorded);
