@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "core/parallel.h"
@@ -10,6 +11,7 @@
 #include "console/text.h"
 #include "matrix/allerr.h"
 #include "matrix/copies.h"
+#include "matrix/selection_order.h"
 #include "matrix/sorts.h"
 #include "platform/number_text.h"
 #include "relations/distances.h"
@@ -194,6 +196,19 @@ void DO_SINGLE_CORR(Io& io, ChooserMemory& choosers, bool& HAVESINGLE, int NPAIR
 
 namespace {
 
+// The percentile form's scores per pair, pairs row by row (pair (i, j), i < j,
+// at row_start[i] + j - i - 1): their sum, the number of variables the pair
+// shares, and the codes of one variable's pairs while they are sorted.
+struct PercentileSums {
+    Vec<double> sum;
+    Vec<std::uint8_t> count;
+    Vec<std::int32_t> pairs;
+    std::vector<std::size_t> row_start;
+};
+
+// Units are numbered below this in the codes of the pairs.
+constexpr std::int32_t PAIR_CODE = 4096;
+
 // Everything DO_MULT_CORR works with, so that its steps can be told one by
 // one: the choice of the variables, their standardised values, the profile
 // norms, and the percentile form or the pair form over the pairs.
@@ -234,7 +249,8 @@ struct MultCorr {
     bool standardise();
     void profile_norms();
     void percentile_form();
-    void score_ranks(int c, Mat<double>& records);
+    void score_ranks(int c, PercentileSums& sums);
+    void write_percentiles(const PercentileSums& sums);
     bool pair_sums();
     void min_max_transform();
 };
@@ -336,59 +352,86 @@ void MultCorr::profile_norms() {
 }
 
 // The percentile form: per variable, every pair with both values scored by
-// the rank of its absolute difference among all such pairs; the lower
-// triangle of GAM counts the variables a pair shares.
+// the rank of its absolute difference among all such pairs; the pair's value
+// is the mean of its scores over the variables it shares. The sums and counts
+// of the scores are kept per pair, pairs row by row (the order in which the
+// scores reach each pair is that of the variables, as it would be in GAM),
+// and GAM and SAVEGAM are written once at the end.
 void MultCorr::percentile_form() {
-    const long long most = static_cast<long long>(NPAIRED) * (NPAIRED - 1) / 2;
-    Mat<double> records;
-    int st = records.allocate(3, static_cast<int>(most > 0 ? most : 1));
+    const std::size_t most = static_cast<std::size_t>(NPAIRED) * static_cast<std::size_t>(std::max(0, NPAIRED - 1)) / 2;
+    PercentileSums sums;
+    int st = sums.sum.allocate(static_cast<int>(std::max<std::size_t>(1, most)));
+    if (st == ALLOC_OK) st = sums.count.allocate(static_cast<int>(std::max<std::size_t>(1, most)));
+    if (st == ALLOC_OK) st = sums.pairs.allocate(static_cast<int>(std::max<std::size_t>(1, most)));
     if (st != ALLOC_OK) {
         HAVEMULT = false;
         ALLERR(io, st, IERR, CORR_STEP);
         return;
     }
-    for (double *p = GAM.data(), *end = p + static_cast<std::ptrdiff_t>(GAM.ld()) * GAM.ncd(); p != end; ++p) *p = 0.0;
-    for (int c = 1; c <= nk(); ++c) score_ranks(c, records);
-    for (int i = 1; i < NPAIRED; ++i)
-        for (int j = i + 1; j <= NPAIRED; ++j) {
-            double g = XMISS;
-            if (GAM(j, i) > 0.0) {
-                g = GAM(i, j) / GAM(j, i);
-                ++valued;
-            }
-            GAM(i, j) = g;
-            GAM(j, i) = g;
-            SAVEGAM(j, i) = g;
-        }
+    sums.row_start.resize(static_cast<std::size_t>(NPAIRED) + 2);
+    for (int i = 1; i <= NPAIRED + 1; ++i)
+        sums.row_start[static_cast<std::size_t>(i)] =
+            static_cast<std::size_t>(i - 1) * NPAIRED - static_cast<std::size_t>(i - 1) * i / 2;
+    for (int c = 1; c <= nk(); ++c) score_ranks(c, sums);
+    write_percentiles(sums);
     if (valued == 0) no_valid_observations(io, HAVEMULT, IERR);
 }
 
-// The scores of chosen variable c added to the upper triangle of GAM.
-void MultCorr::score_ranks(int c, Mat<double>& records) {
+// The scores of chosen variable c added to the sums of its pairs. The pairs
+// with both values, row by row, are sorted by their absolute difference
+// (THREESORT's selection sort, its steps carried out on the pairs' codes);
+// the pair that ends at place m scores (np - m) / np.
+void MultCorr::score_ranks(int c, PercentileSums& sums) {
     const int k = chosen[c - 1];
+    std::vector<double> v(static_cast<std::size_t>(NPAIRED) + 1);
+    for (int i = 1; i <= NPAIRED; ++i) v[static_cast<std::size_t>(i)] = VARS(k, i);
+    std::int32_t* code = sums.pairs.data();  // i * 4096 + j at place 1 + its index
     int np = 0;
     for (int i = 1; i < NPAIRED; ++i) {
         if (!present(c, i)) continue;
-        const double a = VARS(k, i);
+        const std::size_t row = sums.row_start[static_cast<std::size_t>(i)] - static_cast<std::size_t>(i) - 1;
         for (int j = i + 1; j <= NPAIRED; ++j) {
             if (!present(c, j)) continue;
-            ++np;
-            records(1, np) = i;
-            records(2, np) = j;
-            records(3, np) = std::fabs(a - VARS(k, j));
-            GAM(j, i) += 1.0;
+            code[np++] = i * PAIR_CODE + j;
+            sums.count(static_cast<int>(row + static_cast<std::size_t>(j)) + 1) += 1;
         }
     }
-    THREESORT(records, np);
-    // The pairs come in the order of their differences, so their entries of
-    // GAM are scattered: each is prefetched a few pairs ahead.
-    constexpr int kAhead = 16;
+    auto pair_key = [&](int p) {
+        const std::int32_t q = code[p - 1];
+        return order_key(std::fabs(v[static_cast<std::size_t>(q / PAIR_CODE)] - v[static_cast<std::size_t>(q % PAIR_CODE)]));
+    };
+    selection_order(np, pair_key, [&](int i, int m) { std::swap(code[i - 1], code[m - 1]); },
+                    [&](int p) { __builtin_prefetch(&code[p - 1], 1, 3); });
     for (int m = 1; m <= np; ++m) {
-        if (m + kAhead <= np)
-            __builtin_prefetch(&GAM(static_cast<int>(records(1, m + kAhead)), static_cast<int>(records(2, m + kAhead))),
-                               1, 0);
-        const int i = static_cast<int>(records(1, m)), j = static_cast<int>(records(2, m));
-        GAM(i, j) += static_cast<double>(np - m) / static_cast<double>(np);
+        const int i = code[m - 1] / PAIR_CODE, j = code[m - 1] % PAIR_CODE;
+        const std::size_t q = sums.row_start[static_cast<std::size_t>(i)] + static_cast<std::size_t>(j - i - 1);
+        sums.sum(static_cast<int>(q) + 1) += static_cast<double>(np - m) / static_cast<double>(np);
+    }
+}
+
+// GAM from the sums: the mean score of each pair in both triangles, XMISS for
+// a pair that shares no variable, 0.0 on the diagonal and outside the pairs;
+// the restore copy in the lower triangle of SAVEGAM.
+void MultCorr::write_percentiles(const PercentileSums& sums) {
+    auto value = [&](int i, int j) {  // i < j
+        const std::size_t q = sums.row_start[static_cast<std::size_t>(i)] + static_cast<std::size_t>(j - i - 1);
+        const std::uint8_t shared = sums.count(static_cast<int>(q) + 1);
+        return shared > 0 ? sums.sum(static_cast<int>(q) + 1) / static_cast<double>(shared) : XMISS;
+    };
+    for (int j = 1; j <= GAM.ncd(); ++j) {
+        double* gam = GAM.col(j).data();
+        for (int i = 1; i <= GAM.ld(); ++i) {
+            double g = 0.0;
+            if (i <= NPAIRED && j <= NPAIRED && i != j) g = i < j ? value(i, j) : value(j, i);
+            gam[i - 1] = g;
+        }
+        if (j > NPAIRED) continue;
+        double* save = SAVEGAM.col(j).data();
+        for (int i = j + 1; i <= NPAIRED; ++i) {
+            save[i - 1] = gam[i - 1];
+            const std::size_t q = sums.row_start[static_cast<std::size_t>(j)] + static_cast<std::size_t>(i - j - 1);
+            if (sums.count(static_cast<int>(q) + 1) > 0) ++valued;
+        }
     }
 }
 
