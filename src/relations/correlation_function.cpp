@@ -402,11 +402,22 @@ void MultCorr::score_ranks(int c, PercentileSums& sums) {
     };
     selection_order(np, pair_key, [&](int i, int m) { std::swap(code[i - 1], code[m - 1]); },
                     [&](int p) { __builtin_prefetch(&code[p - 1], 1, 3); });
-    for (int m = 1; m <= np; ++m) {
+    // The pairs come in the order of their differences, so their sums are
+    // scattered: each is asked for a few pairs ahead.
+    auto place = [&](int m) {
         const int i = code[m - 1] / PAIR_CODE, j = code[m - 1] % PAIR_CODE;
-        const std::size_t q = sums.row_start[static_cast<std::size_t>(i)] + static_cast<std::size_t>(j - i - 1);
-        sums.sum(static_cast<int>(q) + 1) += static_cast<double>(np - m) / static_cast<double>(np);
-    }
+        return sums.row_start[static_cast<std::size_t>(i)] + static_cast<std::size_t>(j - i - 1);
+    };
+    // Every pair takes one score, so the places are split over a few threads.
+    constexpr int AHEAD = 32;
+    double* sum = sums.sum.data();
+    split_work(static_cast<std::size_t>(np), std::size_t{1} << 16, [&](int, std::size_t first, std::size_t last) {
+        const int m0 = static_cast<int>(first) + 1, m1 = static_cast<int>(last);
+        for (int m = m0; m <= m1; ++m) {
+            if (m + AHEAD <= m1) __builtin_prefetch(sum + place(m + AHEAD), 1, 0);
+            sum[place(m)] += static_cast<double>(np - m) / static_cast<double>(np);
+        }
+    });
 }
 
 // GAM from the sums: the mean score of each pair in both triangles, XMISS for
@@ -418,21 +429,28 @@ void MultCorr::write_percentiles(const PercentileSums& sums) {
         const std::uint8_t shared = sums.count(static_cast<int>(q) + 1);
         return shared > 0 ? sums.sum(static_cast<int>(q) + 1) / static_cast<double>(shared) : XMISS;
     };
-    for (int j = 1; j <= GAM.ncd(); ++j) {
-        double* gam = GAM.col(j).data();
-        for (int i = 1; i <= GAM.ld(); ++i) {
-            double g = 0.0;
-            if (i <= NPAIRED && j <= NPAIRED && i != j) g = i < j ? value(i, j) : value(j, i);
-            gam[i - 1] = g;
+    // The columns are written a part per thread; the pairs with a value are
+    // counted per part.
+    const int columns = GAM.ncd();
+    std::vector<int> valued_of(static_cast<std::size_t>(work_threads()), 0);
+    split_work(static_cast<std::size_t>(columns), 64, [&](int part, std::size_t first, std::size_t last) {
+        for (int j = static_cast<int>(first) + 1; j <= static_cast<int>(last); ++j) {
+            double* gam = GAM.col(j).data();
+            for (int i = 1; i <= GAM.ld(); ++i) {
+                double g = 0.0;
+                if (i <= NPAIRED && j <= NPAIRED && i != j) g = i < j ? value(i, j) : value(j, i);
+                gam[i - 1] = g;
+            }
+            if (j > NPAIRED) continue;
+            double* save = SAVEGAM.col(j).data();
+            for (int i = j + 1; i <= NPAIRED; ++i) {
+                save[i - 1] = gam[i - 1];
+                const std::size_t q = sums.row_start[static_cast<std::size_t>(j)] + static_cast<std::size_t>(i - j - 1);
+                if (sums.count(static_cast<int>(q) + 1) > 0) ++valued_of[static_cast<std::size_t>(part)];
+            }
         }
-        if (j > NPAIRED) continue;
-        double* save = SAVEGAM.col(j).data();
-        for (int i = j + 1; i <= NPAIRED; ++i) {
-            save[i - 1] = gam[i - 1];
-            const std::size_t q = sums.row_start[static_cast<std::size_t>(j)] + static_cast<std::size_t>(i - j - 1);
-            if (sums.count(static_cast<int>(q) + 1) > 0) ++valued;
-        }
-    }
+    });
+    for (int v : valued_of) valued += v;
 }
 
 // The pair form's root-mean-square differences, or the profile cosines, into
