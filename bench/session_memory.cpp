@@ -1,6 +1,7 @@
 // Peak memory and time of whole runs of quor: a generated data file is loaded
 // and the run ends with EXIT. Each run is a process of its own, so its peak
-// resident size is the whole program's.
+// resident size is the whole program's. A load takes memory only for what the
+// file needs: the pair matrices come when a step first uses them.
 //
 //   bench_session_memory [path/to/quor]
 //
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
     }
     const Scenario scenarios[] = {
         {"50 groups", 50, 200, 30.0},
-        {"2400 groups", 2400, 6000, 600.0},
+        {"2400 groups", 2400, 6000, 40.0},
     };
     const fs::path dir = fs::temp_directory_path() / ("quor-bench-" + std::to_string(getpid()));
     fs::create_directories(dir);
