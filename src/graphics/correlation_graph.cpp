@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "graphics/dot_plot.h"
@@ -149,7 +150,13 @@ void CorrelationGraph::axes() {
 void CorrelationGraph::raw_pairs() {
     g.SETCOLOR(PAIR_COLOUR);
     const double d = std::max(static_cast<double>(0.01f), std::min(1.0, 10.0 / std::sqrt(static_cast<double>(NPAIRS))));
-    for (int j = 1; j <= NPAIRS; ++j) plot.dot(x_on_axis(LIST2(1, j) / 100), pair_height(LIST2(2, j)), d);
+    plot.dots(
+        static_cast<std::size_t>(NPAIRS),
+        [&](std::size_t k) {
+            const int j = static_cast<int>(k) + 1;
+            return std::pair<double, double>(x_on_axis(LIST2(1, j) / 100), pair_height(LIST2(2, j)));
+        },
+        d);
 }
 
 // A label at height 90, in the colour last drawn.

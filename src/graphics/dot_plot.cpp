@@ -15,9 +15,16 @@ int cell_index(double v) {
 }
 }  // namespace
 
+bool DotPlot::cell_of(double x, double y, int& cx, int& cy) {
+    if (std::isnan(x) || std::isnan(y)) return false;
+    cx = cell_index(x);
+    cy = cell_index(y);
+    return true;
+}
+
 void DotPlot::count(double x, double y, double n) {
-    if (std::isnan(x) || std::isnan(y)) return;
-    cells_[static_cast<std::size_t>(cell_index(x) - 1)][static_cast<std::size_t>(cell_index(y) - 1)] += n;
+    int cx, cy;
+    if (cell_of(x, y, cx, cy)) cells_[static_cast<std::size_t>(cx - 1)][static_cast<std::size_t>(cy - 1)] += n;
 }
 
 void DotPlot::emptiest(int& bx, int& by) const {

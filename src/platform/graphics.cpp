@@ -197,13 +197,13 @@ void Graphics::RECTANGLE_W(int control, double x1, double y1, double x2, double 
     draw_line(ax, by, ax, ay);
 }
 
-void Graphics::ELLIPSE_W(int control, double x1, double y1, double x2, double y2) {
-    status_ = GR_OK;
+template <class Plot>
+void Graphics::ellipse_pixels(int control, double x1, double y1, double x2, double y2, Plot plot) const {
     int ax, ay, bx, by;
     if (!pixel_box(x1, y1, x2, y2, ax, ay, bx, by)) return;
     // The common case of the correlation graph: a dot within one pixel.
     if (ax == bx && ay == by) {
-        set_pixel(ax, ay);
+        plot(ax, ay);
         return;
     }
     // Cut to the viewport before walking the box.
@@ -228,7 +228,42 @@ void Graphics::ELLIPSE_W(int control, double x1, double y1, double x2, double y2
         for (int x = from; x <= to; ++x) {
             if (control == GFILLINTERIOR || !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) ||
                 !inside(x, y + 1))
-                set_pixel(x, y);
+                plot(x, y);
+        }
+    }
+}
+
+void Graphics::ELLIPSE_W(int control, double x1, double y1, double x2, double y2) {
+    status_ = GR_OK;
+    ellipse_pixels(control, x1, y1, x2, y2, [this](int x, int y) { set_pixel(x, y); });
+}
+
+PixelMask Graphics::pixel_mask() const {
+    PixelMask mask;
+    mask.width = surface_.width();
+    mask.on.assign(static_cast<std::size_t>(surface_.width()) * static_cast<std::size_t>(surface_.height()), 0);
+    return mask;
+}
+
+void Graphics::mark_ellipse(int control, double x1, double y1, double x2, double y2, PixelMask& mask) const {
+    ellipse_pixels(control, x1, y1, x2, y2, [&](int x, int y) {
+        // The pixels set_pixel would paint: those of the viewport.
+        if (x >= vx1_ && x <= vx2_ && y >= vy1_ && y <= vy2_)
+            mask.on[static_cast<std::size_t>(y) * static_cast<std::size_t>(mask.width) + static_cast<std::size_t>(x)] = 1;
+    });
+}
+
+void Graphics::paint_marked(const std::vector<PixelMask>& masks, std::size_t calls) {
+    if (calls > 0) status_ = GR_OK;
+    const std::size_t width = static_cast<std::size_t>(surface_.width());
+    for (const PixelMask& mask : masks) {
+        if (mask.width != surface_.width() || mask.on.size() != width * static_cast<std::size_t>(surface_.height()))
+            continue;
+        for (int y = 0; y < surface_.height(); ++y) {
+            const std::uint8_t* marked = mask.on.data() + static_cast<std::size_t>(y) * width;
+            std::uint8_t* row = surface_.row(y);
+            for (std::size_t x = 0; x < width; ++x)
+                if (marked[x]) row[x] = colour_;
         }
     }
 }

@@ -45,6 +45,13 @@ inline constexpr int GR_NO_BITMAP_FILE = -10;
 inline constexpr int GR_FILE_OPEN_ERROR = -16;
 inline constexpr int GR_FILE_WRITE_ERROR = -17;
 
+// Pixels of the window marked apart from the surface, one byte each: dots
+// worked out on several threads before they are painted.
+struct PixelMask {
+    int width = 0;
+    std::vector<std::uint8_t> on;  // row after row
+};
+
 // One text drawn by OUTGTEXT, for tests that check where labels stand.
 struct DrawnText {
     std::string text;
@@ -87,6 +94,17 @@ public:
     void RECTANGLE_W(int control, double x1, double y1, double x2, double y2);
     // The ellipse inscribed in the box (x1, y1)-(x2, y2).
     void ELLIPSE_W(int control, double x1, double y1, double x2, double y2);
+
+    // A mask of the surface's size with no pixel marked.
+    PixelMask pixel_mask() const;
+    // Marks in MASK the pixels that ELLIPSE_W(control, x1, y1, x2, y2) would
+    // paint now. It only reads the graphics state, so threads may mark masks
+    // of their own at once.
+    void mark_ellipse(int control, double x1, double y1, double x2, double y2, PixelMask& mask) const;
+    // Paints every pixel marked in one of MASKS in the current colour, which
+    // is what the `calls` ELLIPSE_W calls the marks stand for would have
+    // painted, in any order, when nothing else is drawn between them.
+    void paint_marked(const std::vector<PixelMask>& masks, std::size_t calls);
 
     // 0 hides and 1 shows the text cursor; the previous setting.
     int DISPLAYCURSOR(int toggle);
@@ -135,6 +153,9 @@ private:
         if (x >= vx1_ && x <= vx2_ && y >= vy1_ && y <= vy2_) surface_.row(y)[x] = colour_;
     }
     void draw_line(int x0, int y0, int x1, int y1);
+    // Calls plot(x, y) for each pixel ELLIPSE_W(control, ...) paints.
+    template <class Plot>
+    void ellipse_pixels(int control, double x1, double y1, double x2, double y2, Plot plot) const;
     // The pixel corners of a box of window coordinates, upper-left first.
     bool pixel_box(double x1, double y1, double x2, double y2, int& ax, int& ay, int& bx, int& by) const;
     void update_mapping();

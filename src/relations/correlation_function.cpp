@@ -375,11 +375,18 @@ void MultCorr::percentile_form() {
         ALLERR(io, st, IERR, CORR_STEP);
         return;
     }
+    // The sums and counts are added to where they stand: their pages are
+    // brought in by writing, so that no page is first read as zeros and then
+    // copied on its first write.
+    detail::prefault_pages(sums.sum.data(), sums.sum.size() * sizeof(double));
+    detail::prefault_pages(sums.count.data(), static_cast<std::size_t>(sums.count.size()));
     sums.row_start.resize(static_cast<std::size_t>(NPAIRED) + 2);
     for (int i = 1; i <= NPAIRED + 1; ++i)
         sums.row_start[static_cast<std::size_t>(i)] =
             static_cast<std::size_t>(i - 1) * NPAIRED - static_cast<std::size_t>(i - 1) * i / 2;
-    for (int c = 1; c <= nk(); ++c) score_ranks(c, sums);
+    for (int c = 1; c <= nk(); ++c) {
+        score_ranks(c, sums);
+    }
     write_percentiles(sums);
     if (valued == 0) no_valid_observations(io, HAVEMULT, IERR);
 }
