@@ -27,8 +27,9 @@
 //
 // The grouping reads every key once. When the keys repeat (at most one
 // distinct key per eight records, and at most 65536 of them), a table numbers
-// the distinct keys, only those are sorted, and the positions are dealt out
-// to their classes in a second pass, ascending within each class; otherwise
+// the distinct keys (a part of the positions per thread), only those are
+// sorted, and the positions are dealt out to their classes in a second pass,
+// ascending within each class; otherwise
 // the (key, position) pairs are radix-sorted. Grouping takes O(N), ordering
 // the bags O(N) too, with O(D log D) for the D distinct keys.
 //
@@ -40,6 +41,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -107,10 +109,7 @@ struct Classes {
     std::size_t count = 0, classes = 0;
 };
 
-// Grouping through a table of the distinct keys, when there are at most
-// `most` of them (false otherwise, or when storage is short): one pass numbers
-// the keys as they come and counts each, the distinct keys are put in order,
-// and a second pass deals the positions out to their classes.
+// An open-addressing table of keys, each with its number.
 class KeyTable {
 public:
     // False when storage is short.
@@ -144,15 +143,17 @@ private:
     int shift_ = 0;
 };
 
-template <class KeyOf>
-bool group_by_table(int N, KeyOf& key_of, std::size_t most, Classes& c) {
-    // The table is kept at most half full; the distinct keys and their
-    // tallies by number, as many as it may hold.
+// The distinct keys of one part of the positions, numbered as they come,
+// with the tally of each.
+struct PartKeys {
     KeyTable table;
     std::unique_ptr<std::uint64_t[]> distinct;
     std::unique_ptr<std::size_t[]> tally;
     std::size_t found = 0, count = 0;
-    auto grow = [&](std::size_t size) {
+
+    // A table of `size` entries, kept at most half full. False when storage
+    // is short.
+    bool grow(std::size_t size) {
         KeyTable bigger;
         auto more_keys = work_array<std::uint64_t>(size / 2);
         auto more_tally = work_array<std::size_t>(size / 2);
@@ -166,60 +167,113 @@ bool group_by_table(int N, KeyOf& key_of, std::size_t most, Classes& c) {
         distinct = std::move(more_keys);
         tally = std::move(more_tally);
         return true;
-    };
-    if (!grow(1024)) return false;
-    // Each position's class number, in storage taken as it is written (the
-    // table may give up long before the end).
-    c.slot.reset(new (std::nothrow) std::int32_t[static_cast<std::size_t>(N) + 1]);
+    }
+
+    // Numbers the keys of positions first + 1 .. last, slot[p] taking the
+    // number of p's key (-1 for an unordered one). False once there are more
+    // than `most`, when another part has given up (`stop`), or when storage
+    // is short.
+    template <class KeyOf>
+    bool take(KeyOf& key_of, std::size_t first, std::size_t last, std::size_t most, std::int32_t* slot,
+              const std::atomic<bool>& stop) {
+        if (!grow(1024)) return false;
+        for (std::size_t p = first + 1; p <= last; ++p) {
+            const std::uint64_t k = key_of(static_cast<int>(p));
+            if (k == kUnordered) {
+                slot[p] = -1;
+                continue;
+            }
+            std::size_t h = table.find(k);
+            if (table.empty(h)) {
+                if (found == most || stop.load(std::memory_order_relaxed)) return false;
+                if (found == table.size() / 2) {
+                    if (!grow(2 * table.size())) return false;
+                    h = table.find(k);
+                }
+                table.put(h, k, static_cast<std::int32_t>(found));
+                distinct[found] = k;
+                tally[found] = 0;
+                ++found;
+            }
+            const std::int32_t id = table.id(h);
+            slot[p] = id;
+            ++tally[static_cast<std::size_t>(id)];
+            ++count;
+        }
+        return true;
+    }
+};
+
+// Grouping through the distinct keys, when there are at most `most` of them
+// (false otherwise, or when storage is short), a part of the positions per
+// thread: each part numbers its keys as they come and counts each, the
+// distinct keys of all parts are put in order, and each part deals its
+// positions out to their classes, after those of the parts before it.
+template <class KeyOf>
+bool group_by_table(int N, KeyOf& key_of, std::size_t most, Classes& c) {
+    const std::size_t n = static_cast<std::size_t>(N);
+    constexpr std::size_t RUN = std::size_t{1} << 16;
+    const int parts = work_parts(n, RUN);
+    // Each position's number in its part, in storage taken as it is written
+    // (the parts may give up long before the end).
+    c.slot.reset(new (std::nothrow) std::int32_t[n + 1]);
     if (!c.slot) return false;
     std::int32_t* slot = c.slot.get();
-    for (int p = 1; p <= N; ++p) {
-        const std::uint64_t k = key_of(p);
-        if (k == kUnordered) {
-            slot[p] = -1;
-            continue;
-        }
-        std::size_t h = table.find(k);
-        if (table.empty(h)) {
-            if (found == most) return false;
-            if (found == table.size() / 2) {
-                if (!grow(2 * table.size())) return false;
-                h = table.find(k);
-            }
-            table.put(h, k, static_cast<std::int32_t>(found));
-            distinct[found] = k;
-            tally[found] = 0;
-            ++found;
-        }
-        const std::int32_t id = table.id(h);
-        slot[p] = id;
-        ++tally[static_cast<std::size_t>(id)];
-        ++count;
+    std::vector<PartKeys> part(static_cast<std::size_t>(parts));
+    std::atomic<bool> stop{false};
+    split_work(n, RUN, [&](int k, std::size_t first, std::size_t last) {
+        if (!part[static_cast<std::size_t>(k)].take(key_of, first, last, most, slot, stop)) stop = true;
+    });
+    if (stop) return false;
+    // The classes in key order, and each part's numbers as classes.
+    std::vector<std::uint64_t> keys;
+    for (const PartKeys& pk : part) keys.insert(keys.end(), pk.distinct.get(), pk.distinct.get() + pk.found);
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    const std::size_t classes = keys.size();
+    if (classes > most) return false;
+    std::vector<std::vector<std::int32_t>> class_of(static_cast<std::size_t>(parts));
+    for (int k = 0; k < parts; ++k) {
+        const PartKeys& pk = part[static_cast<std::size_t>(k)];
+        auto& to = class_of[static_cast<std::size_t>(k)];
+        to.resize(pk.found);
+        for (std::size_t d = 0; d < pk.found; ++d)
+            to[d] = static_cast<std::int32_t>(std::lower_bound(keys.begin(), keys.end(), pk.distinct[d]) - keys.begin());
     }
-    // The classes in key order; the first entry of each class by its number.
-    auto order = work_array<std::int32_t>(found + 1);
-    c.ends = work_array<std::int32_t>(found + 1);
-    c.bag = work_array<std::int32_t>(static_cast<std::size_t>(N));
-    if (!order || !c.ends || !c.bag) return false;
-    for (std::size_t d = 0; d < found; ++d) order[d] = static_cast<std::int32_t>(d);
-    std::sort(order.get(), order.get() + found, [&](std::int32_t a, std::int32_t b) { return distinct[a] < distinct[b]; });
+    // Where each part's first entry of each class goes: classes in key
+    // order, within a class the parts in their order.
+    std::vector<std::vector<std::size_t>> next(static_cast<std::size_t>(parts), std::vector<std::size_t>(classes, 0));
+    for (int k = 0; k < parts; ++k) {
+        const PartKeys& pk = part[static_cast<std::size_t>(k)];
+        for (std::size_t d = 0; d < pk.found; ++d)
+            next[static_cast<std::size_t>(k)][static_cast<std::size_t>(class_of[static_cast<std::size_t>(k)][d])] = pk.tally[d];
+    }
+    c.ends = work_array<std::int32_t>(classes + 1);
+    c.bag = work_array<std::int32_t>(n);
+    if (!c.ends || !c.bag) return false;
     std::size_t at = 0;
-    for (std::size_t d = 0; d < found; ++d) {
-        std::size_t& t = tally[static_cast<std::size_t>(order[d])];
-        const std::size_t n = t;
-        t = at;
-        at += n;
+    for (std::size_t d = 0; d < classes; ++d) {
+        for (int k = 0; k < parts; ++k) {
+            std::size_t& t = next[static_cast<std::size_t>(k)][d];
+            const std::size_t here = t;
+            t = at;
+            at += here;
+        }
         c.ends[d] = static_cast<std::int32_t>(at);
     }
-    for (int p = 1; p <= N; ++p) {
-        const std::int32_t id = slot[p];
-        if (id < 0) continue;
-        const std::size_t e = tally[static_cast<std::size_t>(id)]++;
-        c.bag[e] = p;
-        slot[p] = static_cast<std::int32_t>(e);
-    }
-    c.count = count;
-    c.classes = found;
+    split_work(n, RUN, [&](int k, std::size_t first, std::size_t last) {
+        const std::int32_t* to = class_of[static_cast<std::size_t>(k)].data();
+        std::size_t* place = next[static_cast<std::size_t>(k)].data();
+        for (std::size_t p = first + 1; p <= last; ++p) {
+            const std::int32_t id = slot[p];
+            if (id < 0) continue;
+            const std::size_t e = place[static_cast<std::size_t>(to[id])]++;
+            c.bag[e] = static_cast<std::int32_t>(p);
+            slot[p] = static_cast<std::int32_t>(e);
+        }
+    });
+    c.count = at;
+    c.classes = classes;
     return true;
 }
 

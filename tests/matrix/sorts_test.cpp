@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "matrix/io_fixture.h"
+#include "matrix/selection_order.h"
 
 namespace quor {
 namespace {
@@ -106,6 +108,32 @@ TEST(Sorts, LongListsWithManyClasses) {
             EXPECT_TRUE(same_bits(list, expect)) << "spread=" << spread << " R=" << form.R;
         }
     }
+}
+
+// Lists long enough for the grouping to be split over threads: through the
+// table of distinct keys each part numbers its own keys, and the classes put
+// together must be those the grouping by sorting finds; with too many
+// distinct keys in all (though few enough in every part) the table gives up.
+TEST(Sorts, GroupingInPartsGivesTheClassesOfTheSortedGrouping) {
+    std::mt19937_64 g(777);
+    const int N = 300000;
+    std::vector<double> keys(static_cast<std::size_t>(N) + 1);
+    auto key_of = [&](int p) { return order_key(keys[static_cast<std::size_t>(p)]); };
+    const std::size_t most = static_cast<std::size_t>(N) / 8;
+    for (int spread : {1, 1000, 30000}) {
+        for (int p = 1; p <= N; ++p) keys[static_cast<std::size_t>(p)] = tie_key(g, spread);
+        detail::Classes table, sorted;
+        ASSERT_TRUE(detail::group_by_table(N, key_of, most, table)) << spread;
+        ASSERT_TRUE(detail::group_by_sorting(N, key_of, sorted)) << spread;
+        ASSERT_EQ(table.count, sorted.count);
+        ASSERT_EQ(table.classes, sorted.classes);
+        EXPECT_TRUE(std::equal(table.ends.get(), table.ends.get() + table.classes, sorted.ends.get())) << spread;
+        EXPECT_TRUE(std::equal(table.bag.get(), table.bag.get() + table.count, sorted.bag.get())) << spread;
+        EXPECT_TRUE(std::equal(table.slot.get() + 1, table.slot.get() + N + 1, sorted.slot.get() + 1)) << spread;
+    }
+    for (int p = 1; p <= N; ++p) keys[static_cast<std::size_t>(p)] = p;
+    detail::Classes table;
+    EXPECT_FALSE(detail::group_by_table(N, key_of, most, table));
 }
 
 TEST(Sorts, IntegerSortsGiveTheSelectionOrder) {
