@@ -400,16 +400,33 @@ void MultCorr::score_ranks(int c, PercentileSums& sums) {
     std::vector<double> v(static_cast<std::size_t>(NPAIRED) + 1);
     for (int i = 1; i <= NPAIRED; ++i) v[static_cast<std::size_t>(i)] = VARS(k, i);
     std::int32_t* code = sums.pairs.data();  // i * 4096 + j at place 1 + its index
-    int np = 0;
-    for (int i = 1; i < NPAIRED; ++i) {
-        if (!present(c, i)) continue;
-        const std::size_t row = sums.row_start[static_cast<std::size_t>(i)] - static_cast<std::size_t>(i) - 1;
-        for (int j = i + 1; j <= NPAIRED; ++j) {
-            if (!present(c, j)) continue;
-            code[np++] = i * PAIR_CODE + j;
-            sums.count(static_cast<int>(row + static_cast<std::size_t>(j)) + 1) += 1;
+    // The pairs of the rows before row i, so that runs of rows of about
+    // equal numbers of pairs can be listed a run per thread.
+    std::vector<std::size_t> before(static_cast<std::size_t>(NPAIRED) + 2, 0);
+    std::vector<int> later(static_cast<std::size_t>(NPAIRED) + 1, 0);
+    for (int i = NPAIRED - 1; i >= 1; --i) later[static_cast<std::size_t>(i)] = later[static_cast<std::size_t>(i) + 1] + present(c, i + 1);
+    for (int i = 1; i <= NPAIRED; ++i)
+        before[static_cast<std::size_t>(i) + 1] =
+            before[static_cast<std::size_t>(i)] + (present(c, i) ? static_cast<std::size_t>(later[static_cast<std::size_t>(i)]) : 0);
+    const std::size_t pairs = before[static_cast<std::size_t>(NPAIRED) + 1];
+    const int np = static_cast<int>(pairs);
+    const std::size_t runs = static_cast<std::size_t>(work_parts(pairs, std::size_t{1} << 16));
+    auto run_start = [&](std::size_t r) {  // the first row of run r
+        return static_cast<int>(std::lower_bound(before.begin() + 1, before.end(), pairs * r / runs) - before.begin());
+    };
+    split_work(runs, 1, [&](int, std::size_t r0, std::size_t r1) {
+        const int last = r1 == runs ? NPAIRED : run_start(r1) - 1;
+        for (int i = run_start(r0); i <= last; ++i) {
+            if (!present(c, i)) continue;
+            const std::size_t row = sums.row_start[static_cast<std::size_t>(i)] - static_cast<std::size_t>(i) - 1;
+            std::size_t at = before[static_cast<std::size_t>(i)];
+            for (int j = i + 1; j <= NPAIRED; ++j) {
+                if (!present(c, j)) continue;
+                code[at++] = i * PAIR_CODE + j;
+                sums.count(static_cast<int>(row + static_cast<std::size_t>(j)) + 1) += 1;
+            }
         }
-    }
+    });
     auto pair_key = [&](int p) {
         const std::int32_t q = code[p - 1];
         return order_key(std::fabs(v[static_cast<std::size_t>(q / PAIR_CODE)] - v[static_cast<std::size_t>(q % PAIR_CODE)]));
