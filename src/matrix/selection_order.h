@@ -496,13 +496,37 @@ inline void sort_positions(std::int32_t* a, std::size_t n, std::int32_t* tmp) {
     }
 }
 
+// True when the keys are plainly too many for the table: of the ordered keys
+// at 16384 evenly spread positions of a long list, more than 92 in 100
+// differ (keys of at most 65536 distinct values repeat in at least one draw
+// of nine). A guess either way changes only the time the grouping takes.
+template <class KeyOf>
+bool keys_look_distinct(int N, KeyOf& key_of) {
+    constexpr std::size_t SAMPLE = 16384;
+    const std::size_t n = static_cast<std::size_t>(N);
+    if (n < 8 * SAMPLE) return false;
+    KeyTable seen;
+    if (!seen.reset(4 * SAMPLE)) return false;
+    std::size_t ordered = 0, distinct = 0;
+    for (std::size_t s = 0; s < SAMPLE; ++s) {
+        const std::uint64_t k = key_of(static_cast<int>(s * (n / SAMPLE) + 1));
+        if (k == kUnordered) continue;
+        ++ordered;
+        const std::size_t h = seen.find(k);
+        if (!seen.empty(h)) continue;
+        seen.put(h, k, 0);
+        ++distinct;
+    }
+    return ordered >= SAMPLE / 2 && distinct * 100 > ordered * 92;
+}
+
 // The steps of the selection sort class by class (see the top of the file).
 template <class KeyOf, class Step, class Prefetch>
 bool class_sweep(int N, KeyOf& key_of, Step& step, Prefetch& prefetch) {
     const std::size_t n = static_cast<std::size_t>(N);
     Classes c;
     const std::size_t most_distinct = std::min<std::size_t>(n / 8, std::size_t{1} << 16);
-    if (!group_by_table(N, key_of, most_distinct, c)) {
+    if (keys_look_distinct(N, key_of) || !group_by_table(N, key_of, most_distinct, c)) {
         c = Classes{};
         if (!group_by_sorting(N, key_of, c)) return false;
     }
