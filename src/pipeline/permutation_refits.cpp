@@ -58,7 +58,7 @@ PermutationRefit refit_permutation(StepContext& s, RefitRoom& room, const Permut
     const int ld = room.BPERM.ld();
     for (int k = 1; k <= r.model.NSLOPES; ++k) {
         EXTRACT(room.UNITVEC, room.BPERM, ld, r.data.NUNITS, ld, MAXUNITS, k, true);
-        const double spread = summarise_slopes(s, room.UNITVEC, false).spread;
+        const double spread = slope_spread(s, room.UNITVEC);
         // A spread that is not a number could not be formed.
         const double v = std::isnan(spread) ? missing : spread;
         f.spreads[static_cast<std::size_t>(k) - 1] = v;
@@ -187,7 +187,23 @@ struct Worker {
     Platform platform;
     StepContext ctx;
     RefitRoom room;
+    CaseDealer dealer;
 };
+
+// The cases of DEAL into the worker's PERMVARS. Stack positions are turned
+// into cases first, with the stayers and the listing of the deal.
+void place_dealt_cases(Worker& w, MatRef<const double> VARS, PermutationDeal& deal) {
+    const Run& r = w.ctx.run;
+    const int ncur = r.data.NCASES;
+    VecRef<const int> placed(deal.placed.data(), static_cast<int>(deal.placed.size()));
+    if (!deal.positions.empty()) {
+        w.dealer.place_positions(deal.positions);
+        placed = w.dealer.placed();
+        if (r.settings.DEBUGPERM) list_permutation(w.ctx.io, r.data.EGO, placed, ncur);
+        deal.stayers = stayer_fraction(r.data.EGO, r.data.FIXGPID, placed, ncur);
+    }
+    place_cases(VARS, w.room.PERMVARS, r.data.NVARS, placed, ncur);
+}
 
 // Up to N workers with their rooms; fewer when the memory for more is not there.
 std::vector<std::unique_ptr<Worker>> make_workers(StepContext& s, int n) {
@@ -253,11 +269,8 @@ private:
             std::exception_ptr failed;
             try {
                 w.lines.into = &job->lines;
-                const PermutationDeal& deal = job->deal;
-                if (deal.dealt)
-                    place_cases(r.data.VARS, w.room.PERMVARS, r.data.NVARS,
-                                VecRef<const int>(deal.placed.data(), static_cast<int>(deal.placed.size())),
-                                static_cast<int>(deal.placed.size()));
+                PermutationDeal& deal = job->deal;
+                if (deal.dealt) place_dealt_cases(w, r.data.VARS, deal);
                 job->refit = refit_permutation(w.ctx, w.room, deal);
             } catch (...) {
                 failed = std::current_exception();

@@ -24,7 +24,9 @@ struct PermutationDeal {
     int p = 0;
     bool dealt = false;    // false: a restricted deal was abandoned
     double stayers = 0.0;  // the share of slots that kept a case of their own unit
-    std::vector<int> placed;  // the case placed in each slot (threaded runs)
+    // For a worker: the case placed in each slot (a restricted deal), or the
+    // stack position drawn for each slot, the cases still to be taken.
+    std::vector<int> placed, positions;
 };
 
 // What the refits of one permutation give.
@@ -58,7 +60,7 @@ PermutationRefit refit_permutation(StepContext& s, RefitRoom& room, const Permut
 struct PermutationSteps {
     // Deals permutation p, its listing to IO: into ROOM's PERMVARS when ROOM
     // is given (the refits run on this thread), else into the deal's list of
-    // placed cases (a worker places them).
+    // placed cases or of stack positions (a worker places them).
     std::function<PermutationDeal(int p, Io& io, RefitRoom* room)> deal;
     // Takes the refits of a permutation into the test's counts.
     std::function<void(const PermutationDeal&, const PermutationRefit&)> count;

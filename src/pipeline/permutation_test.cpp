@@ -78,8 +78,14 @@ PermutationDeal deal(Test& t, int p, Io& io, RefitRoom* room) {
                              d.stayers);
         return d;
     }
-    d.dealt = deal_cases(io, rng, t.dealer, ncur, DIST.ld(), r.data.EGO, r.settings.PERMDIST, t.radius, DIST,
-                         r.data.FIXGPID, r.settings.DEBUGPERM, d.stayers);
+    if (!r.settings.PERMDIST) {
+        // Only the draws are made here, in order; the worker takes the cases.
+        d.dealt = true;
+        CaseDealer::draw_positions(rng, ncur, d.positions);
+        return d;
+    }
+    d.dealt = deal_cases(io, rng, t.dealer, ncur, DIST.ld(), r.data.EGO, true, t.radius, DIST, r.data.FIXGPID,
+                         r.settings.DEBUGPERM, d.stayers);
     if (d.dealt) {
         const VecRef<const int> placed = t.dealer.placed();
         d.placed.assign(placed.data(), placed.data() + placed.size());
@@ -234,16 +240,15 @@ void finish(Test& t) {
     r.settings.REPLOTOK = true;
 }
 
-int machine_threads() {
-    const unsigned n = std::thread::hardware_concurrency();
-    return static_cast<int>(std::clamp(n, 1u, 8u));
+// The threads asked for; 0 asks for the machine's, at most 8.
+int refit_threads(const StepContext& s) {
+    if (s.refit_threads > 0) return s.refit_threads;
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
 }
 
 }  // namespace
 
-StepResult permutation_test(StepContext& s) { return permutation_test(s, machine_threads()); }
-
-StepResult permutation_test(StepContext& s, int THREADS) {
+StepResult permutation_test(StepContext& s) {
     Test t{s};
     if (!prepare(t)) return StepResult::abandon;
     // The spreads of an earlier test are written over from here on.
@@ -252,7 +257,7 @@ StepResult permutation_test(StepContext& s, int THREADS) {
         [&t](int p, Io& io, RefitRoom* room) { return deal(t, p, io, room); },
         [&t](const PermutationDeal& d, const PermutationRefit& f) { count(t, d, f); },
     };
-    run_permutations(s, t.room, t.nperm, THREADS, steps);
+    run_permutations(s, t.room, t.nperm, refit_threads(s), steps);
     finish(t);
     return StepResult::ok;
 }

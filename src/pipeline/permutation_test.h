@@ -19,12 +19,9 @@ namespace quor {
 //
 // A permutation whose deal was abandoned (no case left within the radius of
 // a slot) or whose design rows could not be built has failed: it counts in no
-// figure. The refits run on several threads when the machine has them; every
-// figure, line and file is the one-thread run's.
+// figure. The refits run on up to s.refit_threads threads; every figure, line
+// and file is the one-thread run's.
 StepResult permutation_test(StepContext& s);
-
-// The same on at most THREADS threads for the refits (1: all on this one).
-StepResult permutation_test(StepContext& s, int THREADS);
 
 // The histograms of the permuted spreads as the last test drew them (the
 // rows, titles and observed values it kept with VRNC_PERM), under today's

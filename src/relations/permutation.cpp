@@ -1,6 +1,7 @@
 #include "relations/permutation.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "platform/number_text.h"
@@ -17,29 +18,31 @@ int stack_position(float U, int L) {
 void RemainingCases::reset(int n) {
     n_ = std::max(n, 0);
     left_ = n_;
-    tree_.assign(static_cast<std::size_t>(n_) + 1, 0);
-    // Every case is there: node i covers lowbit(i) cases.
-    for (int i = 1; i <= n_; ++i) tree_[static_cast<std::size_t>(i)] = i & -i;
     top_ = 1;
-    while (top_ * 2 <= n_) top_ *= 2;
+    while (top_ < n_) top_ *= 2;
+    // Positions up to top_, those after n_ empty, so that the descent needs
+    // no bound; node i covers the lowbit(i) positions up to i.
+    tree_.assign(static_cast<std::size_t>(top_) + 1, 0);
+    for (int i = 1; i <= top_; ++i) tree_[static_cast<std::size_t>(i)] = std::min(i, n_) - std::min(i - (i & -i), n_);
 }
 
 int RemainingCases::at(int r) const {
-    // Descends from the highest power of two: the largest position whose
-    // prefix count is below r, plus one.
+    // Descends from the root: the largest position whose prefix count is
+    // below r, plus one. The steps take no branch on the data.
+    const int* tree = tree_.data();
     int pos = 0;
-    for (int step = top_; step > 0; step /= 2) {
-        const int next = pos + step;
-        if (next <= n_ && tree_[static_cast<std::size_t>(next)] < r) {
-            pos = next;
-            r -= tree_[static_cast<std::size_t>(next)];
-        }
+    for (int step = top_; step > 0; step >>= 1) {
+        const int below = tree[pos + step];
+        const int go = -static_cast<int>(below < r);  // all ones or none
+        pos += step & go;
+        r -= below & go;
     }
     return pos + 1;
 }
 
 void RemainingCases::remove(int c) {
-    for (int i = c; i <= n_; i += i & -i) tree_[static_cast<std::size_t>(i)] -= 1;
+    int* tree = tree_.data();
+    for (int i = c; i <= top_; i += i & -i) tree[i] -= 1;
     --left_;
 }
 
@@ -77,34 +80,56 @@ void CaseDealer::take_out(VecRef<const int> GPID, int c) {
     active_at_[static_cast<std::size_t>(g)] = 0;
 }
 
-bool CaseDealer::deal(PermutationGenerator& RNG, int NCUR, VecRef<const int> GPID, const DealRestriction* RESTRICT) {
-    NCUR = std::max(NCUR, 0);
-    stack_.reset(NCUR);
-    placed_.assign(static_cast<std::size_t>(NCUR), 0);
-    if (RESTRICT) {
-        int units = 0;
-        for (int i = 1; i <= NCUR; ++i) units = std::max(units, GPID(i));
-        left_in_unit_.assign(static_cast<std::size_t>(units) + 1, 0);
-        active_at_.assign(static_cast<std::size_t>(units) + 1, 0);
-        active_.clear();
-        for (int i = 1; i <= NCUR; ++i) {
-            const int g = GPID(i);
-            if (g < 1) continue;
-            if (left_in_unit_[static_cast<std::size_t>(g)]++ == 0) {
-                active_.push_back(g);
-                active_at_[static_cast<std::size_t>(g)] = static_cast<int>(active_.size());
-            }
+void CaseDealer::draw_positions(PermutationGenerator& RNG, int NCUR, std::vector<int>& POSITIONS) {
+    POSITIONS.resize(static_cast<std::size_t>(std::max(NCUR, 0)));
+    for (int m = 1; m <= NCUR; ++m) POSITIONS[static_cast<std::size_t>(m) - 1] = stack_position(RNG.next(), NCUR - m + 1);
+}
+
+void CaseDealer::place_positions(const std::vector<int>& POSITIONS) {
+    const int ncur = static_cast<int>(POSITIONS.size());
+    stack_.reset(ncur);
+    placed_.resize(POSITIONS.size());
+    for (int m = 1; m <= ncur; ++m) {
+        const int d = stack_.at(POSITIONS[static_cast<std::size_t>(m) - 1]);
+        stack_.remove(d);
+        placed_[static_cast<std::size_t>(m) - 1] = d;
+    }
+}
+
+void CaseDealer::count_units(int NCUR, VecRef<const int> GPID) {
+    int units = 0;
+    for (int i = 1; i <= NCUR; ++i) units = std::max(units, GPID(i));
+    left_in_unit_.assign(static_cast<std::size_t>(units) + 1, 0);
+    active_at_.assign(static_cast<std::size_t>(units) + 1, 0);
+    active_.clear();
+    for (int i = 1; i <= NCUR; ++i) {
+        const int g = GPID(i);
+        if (g < 1) continue;
+        if (left_in_unit_[static_cast<std::size_t>(g)]++ == 0) {
+            active_.push_back(g);
+            active_at_[static_cast<std::size_t>(g)] = static_cast<int>(active_.size());
         }
     }
+}
+
+bool CaseDealer::deal(PermutationGenerator& RNG, int NCUR, VecRef<const int> GPID, const DealRestriction* RESTRICT) {
+    NCUR = std::max(NCUR, 0);
+    if (!RESTRICT) {
+        draw_positions(RNG, NCUR, positions_);
+        place_positions(positions_);
+        return true;
+    }
+    stack_.reset(NCUR);
+    placed_.assign(static_cast<std::size_t>(NCUR), 0);
+    count_units(NCUR, GPID);
     for (int m = 1; m <= NCUR; ++m) {
-        if (RESTRICT && !any_within(*RESTRICT, GPID(m))) return false;
+        if (!any_within(*RESTRICT, GPID(m))) return false;
         int d;
-        for (;;) {
+        do {
             d = stack_.at(stack_position(RNG.next(), stack_.count()));
-            if (!RESTRICT || within(*RESTRICT, GPID(d), GPID(m))) break;
-        }
+        } while (!within(*RESTRICT, GPID(d), GPID(m)));
         stack_.remove(d);
-        if (RESTRICT) take_out(GPID, d);
+        take_out(GPID, d);
         placed_[static_cast<std::size_t>(m) - 1] = d;
     }
     return true;
@@ -123,9 +148,15 @@ void list_permutation(Io& io, VecRef<const int> EGO, VecRef<const int> PLACED, i
 }
 
 void place_cases(MatRef<const double> VARS, MatRef<double> PERMVARS, int NV, VecRef<const int> PLACED, int NCUR) {
+    // Whole columns: the bounds are checked once for each.
+    if (NCUR < 1 || NV < 1) return;
+    assert(NV <= VARS.ld() && NV <= PERMVARS.ld() && NCUR <= PERMVARS.ncd() && NCUR <= PLACED.size());
     for (int m = 1; m <= NCUR; ++m) {
         const int d = PLACED(m);
-        for (int k = 1; k <= NV; ++k) PERMVARS(k, m) = VARS(k, d);
+        assert(d >= 1 && d <= VARS.ncd());
+        const double* from = VARS.data() + static_cast<std::ptrdiff_t>(d - 1) * VARS.ld();
+        double* to = PERMVARS.data() + static_cast<std::ptrdiff_t>(m - 1) * PERMVARS.ld();
+        for (int k = 0; k < NV; ++k) to[k] = from[k];
     }
 }
 

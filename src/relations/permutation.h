@@ -47,7 +47,7 @@ private:
     std::vector<int> tree_;  // tree_[i]: remaining cases in (i - lowbit(i), i]
     int n_ = 0;
     int left_ = 0;
-    int top_ = 0;  // the highest power of two not above n_
+    int top_ = 1;  // the lowest power of two not below n_
 };
 
 // The radius restriction of a deal.
@@ -66,15 +66,22 @@ public:
     // unit of case (and slot) i. With a restriction (not null) the deal may be
     // abandoned: false, when no case left lies within the radius of a slot.
     bool deal(PermutationGenerator& RNG, int NCUR, VecRef<const int> GPID, const DealRestriction* RESTRICT);
+    // The unrestricted deal in two halves: the stack position of every slot
+    // 1..NCUR drawn in order (POSITIONS(m), of NCUR - m + 1 cases left), and
+    // the cases those positions take, which needs no generator and may be
+    // worked out anywhere.
+    static void draw_positions(PermutationGenerator& RNG, int NCUR, std::vector<int>& POSITIONS);
+    void place_positions(const std::vector<int>& POSITIONS);
     // The case placed in each slot 1..NCUR of the last deal.
     VecRef<const int> placed() const { return VecRef<const int>(placed_.data(), static_cast<int>(placed_.size())); }
 
 private:
     bool any_within(const DealRestriction& R, int unit) const;
+    void count_units(int NCUR, VecRef<const int> GPID);
     void take_out(VecRef<const int> GPID, int c);
 
     RemainingCases stack_;
-    std::vector<int> placed_;
+    std::vector<int> positions_, placed_;
     // With a restriction: the cases left in each unit, and the units with
     // cases left (position of each unit in that list, 0 when not in it).
     std::vector<int> left_in_unit_, active_, active_at_;
