@@ -7,36 +7,17 @@
 // counted as not fitted.
 #include <benchmark/benchmark.h>
 
-#include "platform/console_window.h"
-#include "platform/display.h"
-#include "platform/fonts.h"
-#include "platform/graphics.h"
-#include "platform/platform.h"
+#include "machine.h"
+
 #include "platform/posix_file_system.h"
-#include "platform/tone.h"
 #include "pipeline/model_fits.h"
-#include "session/session.h"
 
 namespace {
 
 constexpr int kGroups = 2400;
 constexpr int kCases = 6000;
 
-struct Machine {
-    quor::StringConsole console;
-    quor::SilentTone tone;
-    quor::Io io{console, tone};
-    quor::FixedClock clock{quor::ClockReading{20, 12, 2011, 14, 5, 0, 0}};
-    quor::PermutationGenerator permutation_rng{1};
-    quor::StartValueGenerator start_rng{1};
-    quor::WindowConfigStore window;
-    quor::PosixFileSystem files;
-    quor::Platform platform{io, clock, permutation_rng, start_rng, window, files};
-    quor::Fonts fonts{std::vector<std::string>{}};
-    quor::MemoryDisplay display;
-    quor::Graphics graphics{window, fonts, display};
-    quor::Session session{platform, graphics};
-};
+using Machine = quor_bench::Machine<quor::PosixFileSystem>;
 
 // The cases of the groups, Score on Hours and Effort chosen.
 void load(quor::Session& s) {

@@ -1,5 +1,6 @@
 #include "files/data_writer.h"
 
+#include <cmath>
 #include <vector>
 
 #include "console/messages.h"
@@ -25,6 +26,19 @@ std::string field(double v, int w, int d, bool separated) {
     return separated ? wide : " " + wide;
 }
 
+// The second value of a row: in 9 columns with 3 decimals when those give the
+// value back exactly, otherwise with the digits it needs to read back exactly
+// (right-justified in the 9 columns when it fits them), so that a case's first
+// variable is never rounded by the layout.
+std::string second_field(double v) {
+    const std::string text = field(v, 9, 3, true);
+    double back = 0.0;
+    if (!std::isfinite(v) || (parse_number_token(text.substr(text.find_first_not_of(' ')), back) && back == v))
+        return text;
+    const std::string exact = free_num(v);
+    return exact.size() <= 9 ? pad_left(exact, 9) : exact;
+}
+
 }  // namespace
 
 std::string written_count_line(int count) { return "$NVAR:" + fmt_int(count, 3); }
@@ -39,7 +53,7 @@ std::string written_header_line(VecRef<const std::string> VARNAME, int V, bool W
 
 std::string written_row(double id, double second, VecRef<const double> further) {
     std::string line = field(id, 5, 0, true);
-    line += " " + field(second, 9, 3, true);
+    line += " " + second_field(second);
     if (further.size() > 0) line += "  ";
     for (int k = 1; k <= further.size(); ++k) line += field(further(k), 15, 7, k == 1);
     return line;

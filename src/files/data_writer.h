@@ -6,7 +6,9 @@
 //   column, then each name cut to 8 characters and a blank) and one more blank;
 //   one line per row: the id in 5 columns with a point and no decimals, a
 //   blank, the second value in 9 columns with 3 decimals, two blanks, and every
-//   further value in 15 columns with 7 decimals.
+//   further value in 15 columns with 7 decimals. A second value that 3
+//   decimals would round is written with the digits it needs to read back
+//   exactly.
 // A value that does not fit its field, or that would fill a 15-column field and
 // so touch the value before it, is written in a wider field after a blank: the
 // reader is free-format, so every line reads back as written (no asterisks).

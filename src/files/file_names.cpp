@@ -114,11 +114,15 @@ void EXTEND(Io& io, FileSystem& fs, std::string_view EXT, std::string& FILENAME,
     IERR = false;
 }
 
-std::string aggregate_file_name(std::string_view data_file) {
+std::string name_beside(std::string_view data_file, std::string_view prefix) {
     const std::string name = trim_name(data_file);
     const std::size_t slash = name.rfind('/');
     const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
-    return name.substr(0, base) + "A" + name.substr(base);
+    return name.substr(0, base) + std::string(prefix) + name.substr(base);
 }
+
+std::string aggregate_file_name(std::string_view data_file) { return name_beside(data_file, "A"); }
+
+std::string case_copy_file_name(std::string_view data_file) { return name_beside(data_file, "M"); }
 
 }  // namespace quor

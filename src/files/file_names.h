@@ -29,9 +29,14 @@ void EXTEND(Io& io, FileSystem& fs, std::string_view EXT, std::string& FILENAME,
             bool& APPEND, int LOGKIND, bool BLANKOK, bool MUSTEXIST, bool& NONE, bool GIVEN, bool OVERWRITE,
             bool FORCEEXT);
 
-// The name of the aggregate data file of a data file: "A" in front of the
-// data file's own name, in the data file's folder ("data/towns.dat" gives
+// A name beside a data file: `prefix` in front of the data file's own name,
+// in the data file's folder ("data/towns.dat" with "A" gives
 // "data/Atowns.dat"), so that the folder part of a typed path stays a folder.
+std::string name_beside(std::string_view data_file, std::string_view prefix);
+// The aggregate data file of a data file: "A" in front of its name.
 std::string aggregate_file_name(std::string_view data_file);
+// The copy of the case data that merging writes instead of the data file
+// itself: "M" in front of its name.
+std::string case_copy_file_name(std::string_view data_file);
 
 }  // namespace quor

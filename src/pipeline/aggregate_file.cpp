@@ -31,35 +31,36 @@ std::string numbered(const std::string& name, int n) {
     return name.substr(0, dot) + "-" + std::to_string(n) + name.substr(dot);
 }
 
-// The name the aggregate data of the loaded file go to; empty when no name
-// is free (said so).
-std::string aggregate_target(StepContext& s) {
-    const std::string plain = aggregate_file_name(s.run.data.FILENAME);
+}  // namespace
+
+std::string free_output_name(StepContext& s, const std::string& plain, const std::string& what) {
     if (!loaded_in_run(s.run, plain)) return plain;
     for (int n = 1; n <= 999; ++n) {
         const std::string other = numbered(plain, n);
         if (loaded_in_run(s.run, other) || s.platform.files.state(other) != PathState::absent) continue;
         s.io.log_window(ff(plain, " was loaded as data in this run and is not written over;"));
-        s.io.log_window(ff("the aggregate data go to ", other));
+        s.io.log_window(ff(what, " go to ", other));
         return other;
     }
     s.io.log_window(ff(plain, " was loaded as data in this run and is not written over."));
     return "";
 }
 
-}  // namespace
-
 void write_aggregate_file(StepContext& s, VecRef<const bool> SAVEME) {
     Run& r = s.run;
-    const std::string name = aggregate_target(s);
+    const std::string name = free_output_name(s, aggregate_file_name(r.data.FILENAME), "the aggregate data");
     if (name.empty()) {
         r.IERR = true;
         return;
     }
-    r.data.AGGNAME = name;
-    r.data.AGGSOURCE = trim_name(r.data.FILENAME);
+    r.IERR = false;
     SAVEFILE(s.io, s.platform.files, r.IERR, r.data.HASNAMES, name, vec_ref(r.data.VAR2NAME), r.data.VARS2,
              r.data.GPID2, r.data.GPSIZE, r.data.NUNITS, r.file.NVAR2, true, SAVEME);
+    // A file that was not written names nothing.
+    if (r.IERR) return;
+    r.data.AGGNAME = name;
+    r.data.AGGSOURCE = trim_name(r.data.FILENAME);
+    r.data.AGGCASES = r.data.AGGSOURCE;
 }
 
 }  // namespace quor

@@ -20,10 +20,17 @@ void note_loaded_file(Run& r, const std::string& name);
 // True when `name` was read as user data in this run.
 bool loaded_in_run(const Run& r, const std::string& name);
 
+// The name a file that QUOR writes beside the loaded data goes to: `plain`,
+// unless that file was loaded as data in this run; then the first free name
+// with a number ("Atowns-1.dat"), which the run reports as where `what` go
+// ("the aggregate data"). Empty when no name is free (said so).
+std::string free_output_name(StepContext& s, const std::string& plain, const std::string& what);
+
 // Writes units 1..NUNITS whose SAVEME entry is true to the aggregate file of
-// the loaded data file: AGGNAME and AGGSOURCE name it and its data file from
-// then on. IERR reports a failed save (SAVEFILE's message was shown; the old
-// file and its backup are as they were).
+// the loaded data file: once it is written, AGGNAME, AGGSOURCE and AGGCASES
+// name it, its data file and the case data that go with it (the data file).
+// IERR reports a failed save (SAVEFILE's message was shown; the old file and
+// its backup are as they were, and so are the three names).
 void write_aggregate_file(StepContext& s, VecRef<const bool> SAVEME);
 
 }  // namespace quor

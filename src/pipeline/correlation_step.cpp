@@ -34,6 +34,7 @@ StepResult correlation_step(StepContext& s) {
     Io& io = s.io;
     if (r.file.CORRMODE != CORR_SINGLE && r.file.CORRMODE != CORR_MULTIPLE) {
         // No mode chosen: nothing is computed, and GAM is not declared filled.
+        io.both(" No kind of correlation function chosen; type SINGLE or MULTIPLE with CORR.");
         return StepResult::failed;
     }
     r.file.GAMROWS = 0;

@@ -54,6 +54,7 @@ StepResult distance_step(StepContext& s) {
         r.file.DISTTYPE != DIST_OUT) {
         if (r.file.SOCIALSEL) return social_distance(s);
         // No kind chosen: nothing is computed, and DIST is not declared filled.
+        io.both(" No kind of distance chosen; type GEO, FLAT, DIFFER, OUTSIDE or SOCIAL with DIST.");
         return StepResult::failed;
     }
 

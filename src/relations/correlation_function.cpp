@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console/messages.h"
+#include "console/variable_by_variable.h"
 #include "console/text.h"
 #include "matrix/allerr.h"
 #include "matrix/copies.h"
@@ -114,7 +115,7 @@ struct MultCorr {
     MatRef<double> GAM, SAVEGAM;
     double XMISS;
     bool& CLEARED;
-    bool BYWORDS;  // the variables are always typed by name: the word dialogue serves both ways
+    bool BYWORDS;  // the variables typed by name, or else asked about one by one
     bool CHOOSEFLAG;
     bool HASNAMES;
     VecRef<const std::string> CAPSNAME;
@@ -171,14 +172,20 @@ void MultCorr::run() {
     if (valued == 0) no_valid_observations(io, HAVEMULT, IERR);
 }
 
-// The variables, typed by name.
+// The variables, typed by name (BYWORDS) or asked about one by one. Only
+// the choice counts: the reversal marks are not used.
 bool MultCorr::choose() {
     io.both(ff("Choose slopes to use for correlation function"));
     Vec<bool> ivdo(MAX_VARIABLES, false), reverse(MAX_VARIABLES, false);
-    bool exit_flag = CHOOSEFLAG, reuse = false, every = false;
+    bool exit_flag = CHOOSEFLAG;
     int npick = 0;
-    CHOOSEWORDS(io, choosers, ivdo, NV, HASNAMES, CAPSNAME, exit_flag, 0, reuse, reverse, MAX_VARIABLES, 6, every,
-                LIST_LINES, npick, " ,", 2, 8, false, false);
+    if (BYWORDS) {
+        bool reuse = false, every = false;
+        CHOOSEWORDS(io, choosers, ivdo, NV, HASNAMES, CAPSNAME, exit_flag, 0, reuse, reverse, MAX_VARIABLES, 6, every,
+                    LIST_LINES, npick, " ,", 2, 8, false, false);
+    } else {
+        CHOOSEIVS(io, ivdo, NV, HASNAMES, VARNAME, exit_flag, 0, reverse, npick, MAX_VARIABLES);
+    }
     if (exit_flag) {
         IERR = true;
         return false;

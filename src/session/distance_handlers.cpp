@@ -2,7 +2,6 @@
 // field-effect request, the defaults, the kind of distance, the correlation
 // request, the permutation request and the two ends EXIT and FILE.
 #include <algorithm>
-#include <cmath>
 
 #include "console/messages.h"
 #include "console/prompts.h"
@@ -41,7 +40,8 @@ Flow handle_defaults(Session& s) {
             io.log_window(ff("Please express as percentage of maximum distance."));
             continue;
         }
-        if (r.settings.RADIUS > 0.0 || std::isnan(r.settings.RADIUS)) break;
+        // A radius that is not a number would let every pair through.
+        if (r.settings.RADIUS > 0.0) break;
         io.both(ff("Your radius must be positive."));
     }
     CHANGEINTDEF(io, "Number of pairs to collapse in any pass?", r.settings.NCOLLAPSE);

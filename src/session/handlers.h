@@ -42,6 +42,8 @@ Flow handle_replot(Session& s);
 Flow handle_bare(Session& s);
 Flow handle_collapse(Session& s);
 Flow handle_nocollapse(Session& s);
+// NOW without COLLAPSE on its line: it says that it counts only beside COLLAPSE.
+Flow handle_now(Session& s);
 Flow handle_noshow(Session& s);
 
 // Results, saving, deleting and restoring.

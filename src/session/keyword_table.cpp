@@ -159,9 +159,9 @@ constexpr KeywordEntry TABLE[] = {
     {KW(NOPCT), on(), put<&Settings::PCT, false>},
     {KW(SHOW), on(), put<&Settings::NOSHOW, false>},
     {KW(NOSHOW), on(), handle_noshow},
-    // Read only beside another keyword: NOW by COLLAPSE, CORRHIST at the place
+    // NOW is read by COLLAPSE; alone it says so. CORRHIST is read at the place
     // of DISTHIST.
-    {KW(NOW), never(), nullptr},
+    {KW(NOW), unless(COLLAPSE), handle_now},
     {KW(CORRHIST), never(), nullptr},
 };
 

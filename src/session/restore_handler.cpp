@@ -1,6 +1,8 @@
 // RESTORE: the group-level data from the aggregate data file and the case
-// data from the data file, read back as the last SAVE (or the first merging
-// pass of COLLAPSE) left them.
+// data that go with it, read back as the last SAVE (or the first merging pass
+// of COLLAPSE) left them: after SAVE the case data of the data file, after a
+// merging pass the copy of the case data it wrote beside the data file (the
+// data file itself is never written).
 //
 // Both files are read into data of their own first; the run changes only
 // when both have been read and the aggregate file's groups are groups of the
@@ -161,7 +163,8 @@ Flow handle_restore(Session& s) {
         return Flow::abandon;
     }
     FileRead cases, aggregate;
-    cases.name = r.data.FILENAME;
+    const bool from_data_file = r.data.AGGCASES.empty() || r.data.AGGCASES == trim_name(r.data.FILENAME);
+    cases.name = from_data_file ? r.data.FILENAME : r.data.AGGCASES;
     aggregate.name = r.data.AGGNAME;
     std::string case_root, aggregate_root;
     if (!existing_name(s, cases.name, case_root) || !existing_name(s, aggregate.name, aggregate_root)) {
@@ -189,11 +192,14 @@ Flow handle_restore(Session& s) {
     forget_pairs(r);
     // Relation records name units by their place; other units are not theirs.
     if (r.data.NGROUPS != old_groups) r.file.RELLOADED = false;
-    r.data.FILENAME = cases.name;
+    if (from_data_file) {
+        r.data.FILENAME = cases.name;
+        note_loaded_file(r, cases.name);
+    }
     r.data.AGGNAME = aggregate.name;
-    r.data.AGGSOURCE = trim_name(cases.name);
+    r.data.AGGSOURCE = trim_name(r.data.FILENAME);
+    r.data.AGGCASES = trim_name(cases.name);
     r.data.ROOTNAME = aggregate_root;
-    note_loaded_file(r, cases.name);
     return s.size_pair_matrices() ? Flow::next : Flow::abandon;
 }
 

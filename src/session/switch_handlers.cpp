@@ -85,6 +85,11 @@ Flow handle_nocollapse(Session& s) {
     return Flow::next;
 }
 
+Flow handle_now(Session& s) {
+    s.io.log_window(ff("NOW needs COLLAPSE on the same line."));
+    return Flow::next;
+}
+
 Flow handle_noshow(Session& s) {
     if (s.run.file.MOVE) {
         s.io.log_window(ff("You can't do this in MOVE; try RUSH."));

@@ -256,6 +256,7 @@ struct LoadedData {
     std::string ROOTNAME;  // 45 characters
     std::string AGGNAME;   // 80 characters
     std::string AGGSOURCE;  // the data file whose group-level data AGGNAME holds
+    std::string AGGCASES;   // the case data that go with AGGNAME: the data file, or a merging pass's copy
 
     Mat<double> VARS{MAXVARS_RUN, MAXCASES_RUN};  // variable index first
     std::vector<std::string> VARNAME = blank_names(MAXVARS_RUN, NAME_LEN);

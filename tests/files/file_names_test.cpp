@@ -176,6 +176,9 @@ TEST(AggregateFileName, AGoesBeforeTheLastComponent) {
         {"towns.dat   ", "Atowns.dat"},
     };
     for (const auto& [data, aggregate] : cases) EXPECT_EQ(aggregate_file_name(data), aggregate) << data;
+    // The case copy of merging stands beside it the same way.
+    EXPECT_EQ(case_copy_file_name("data/towns.dat"), "data/Mtowns.dat");
+    EXPECT_EQ(case_copy_file_name("/home/u/d.DAT"), "/home/u/Md.DAT");
 }
 
 }  // namespace

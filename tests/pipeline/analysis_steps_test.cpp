@@ -280,7 +280,7 @@ TEST(DistanceStep, NoKindNoDistances) {
     EXPECT_EQ(t.session.run_steps(), Flow::next);
     EXPECT_FALSE(r.file.HAVEDIST);
     EXPECT_FALSE(r.settings.DISTREQ);
-    EXPECT_EQ(t.console.text(), "");
+    EXPECT_EQ(t.console.text(), " No kind of distance chosen; type GEO, FLAT, DIFFER, OUTSIDE or SOCIAL with DIST.\n");
 }
 
 // The percentile form of the worked example: values 1, 2 and 4.

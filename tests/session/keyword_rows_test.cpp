@@ -111,7 +111,9 @@ std::vector<Row> rows() {
         {"NOLOG", "", set<&F::LOG, true>, "", is<&F::LOG, false>},
         // Without a mode chosen the correlation step computes nothing: the
         // function of before is gone and the request is used up.
-        {"CORR", "", set<&F::HAVECORR, true>, "",
+        // No correlation mode is chosen after a load.
+        {"CORR", "", set<&F::HAVECORR, true>,
+         " No kind of correlation function chosen; type SINGLE or MULTIPLE with CORR.\n",
          [](const quor::Run& r) { return !r.file.HAVECORR && !r.settings.CORRREQ; }},
         // The distances of the kind the load found, geographic.
         {"DIST", "", nullptr, " LAT variable found...\n LON variable found...\n",
@@ -229,19 +231,22 @@ std::vector<Row> rows() {
         {"NOSUPPRESS", "", nullptr, "", is<&S::SUPPRESS, false>},
         {"STATS", "", nullptr, "", is<&S::STATS, true>},
         {"NOSTATS", "", set<&S::STATS, true>, "", is<&S::STATS, false>},
-        // Merging comes with the model step; its engineer extends this row.
-        {"COLLAPSE", "", nullptr,
+        // COLLAPSE takes AUTO as it stands; without distances it only warns.
+        {"COLLAPSE", "", set<&S::AUTO, false>,
          " Note that if you haven't defined distances before\n your first REGRESS, QUOR will not COLLAPSE.\n",
-         [](const quor::Run& r) { return r.settings.COLLAPSE && r.settings.COLLAPSEAUTO; }},
+         [](const quor::Run& r) { return r.settings.COLLAPSE && !r.settings.COLLAPSEAUTO && !r.line.NOWREQ; }},
         {"NOCOLLAPSE", "", [](quor::Run& r) { r.settings.COLLAPSE = r.settings.COLLAPSEAUTO = true; }, "",
          [](const quor::Run& r) { return !r.settings.COLLAPSE && !r.settings.COLLAPSEAUTO; }},
         {"DIRECTORY", "", nullptr, "", is<&S::DIRECTORY, true>},
         {"NODIRECT", "", set<&S::DIRECTORY, true>, "", is<&S::DIRECTORY, false>},
         {"PERCENTAGE", "", set<&S::PCTRADIUS, false>, "", is<&S::PCTRADIUS, true>},
         {"NOPERCEN", "", nullptr, "", is<&S::PCTRADIUS, false>},
-        // AUTO counts at the next COLLAPSE (the merging engineer extends it).
-        {"AUTO", "", set<&S::AUTO, false>, "", is<&S::AUTO, true>},
-        {"NOAUTO", "", nullptr, "", is<&S::AUTO, false>},
+        // AUTO and NOAUTO count at the next COLLAPSE: the refits of a COLLAPSE
+        // already on stay as they were.
+        {"AUTO", "", [](quor::Run& r) { r.settings.AUTO = r.settings.COLLAPSEAUTO = false; }, "",
+         [](const quor::Run& r) { return r.settings.AUTO && !r.settings.COLLAPSEAUTO; }},
+        {"NOAUTO", "", set<&S::COLLAPSEAUTO, true>, "",
+         [](const quor::Run& r) { return !r.settings.AUTO && r.settings.COLLAPSEAUTO; }},
         {"BOTH", "", nullptr, "", is<&S::BOTH, true>},
         {"NOBOTH", "", set<&S::BOTH, true>, "", is<&S::BOTH, false>},
         {"DISTHIST", "", nullptr, message(" WARNING # 91: ", "You need to first construct distances."), unchanged,
@@ -249,8 +254,9 @@ std::vector<Row> rows() {
         {"RESTORE", "", nullptr, " There is no saved aggregate data.\n", unchanged, Flow::abandon},
         {"DUMP", "", nullptr, "", is<&S::DUMP, true>},
         {"NODUMP", "", set<&S::DUMP, true>, "", is<&S::DUMP, false>},
-        // NOW counts only beside COLLAPSE (the merging engineer's rows).
-        {"NOW", "", nullptr, "", unchanged},
+        // NOW counts only beside COLLAPSE, and says so when typed without it.
+        {"NOW", "", [](quor::Run& r) { r.file.REGRESULTS = r.file.HAVEDIST = true; },
+         " NOW needs COLLAPSE on the same line.\n", is<&L::NOWREQ, false>},
         {"DEBUG", "", nullptr, " DEBUG needs DO, PERMUTE, CORR, DIST or REGRESS on the same line.\n",
          [](const quor::Run& r) { return !r.settings.DEBUGDO && !r.settings.DUMP; }},
         {"NODEBUG", "", set<&S::DEBUGDIST, true>,
