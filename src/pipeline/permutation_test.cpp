@@ -120,7 +120,8 @@ void report_failures(Test& t) {
         t.io.log_window(ff(t.abandoned, " of ", t.nperm,
                            " permutations abandoned: no case left lay within the radius of a group."));
     if (t.unbuilt > 0)
-        t.io.log_window(ff(t.unbuilt, " of ", t.nperm, " permutations left out: their design rows could not be built."));
+        t.io.log_window(
+            ff(t.unbuilt, " of ", t.nperm, " permutations left out: their design rows could not be built."));
 }
 
 // IVDO(i) marked and VARNAME(i) named, where the run has those entries.

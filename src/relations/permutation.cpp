@@ -82,7 +82,8 @@ void CaseDealer::take_out(VecRef<const int> GPID, int c) {
 
 void CaseDealer::draw_positions(PermutationGenerator& RNG, int NCUR, std::vector<int>& POSITIONS) {
     POSITIONS.resize(static_cast<std::size_t>(std::max(NCUR, 0)));
-    for (int m = 1; m <= NCUR; ++m) POSITIONS[static_cast<std::size_t>(m) - 1] = stack_position(RNG.next(), NCUR - m + 1);
+    for (int m = 1; m <= NCUR; ++m)
+        POSITIONS[static_cast<std::size_t>(m) - 1] = stack_position(RNG.next(), NCUR - m + 1);
 }
 
 void CaseDealer::place_positions(const std::vector<int>& POSITIONS) {

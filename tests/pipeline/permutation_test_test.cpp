@@ -163,6 +163,27 @@ TEST(PermutationTest, AbandonedDealsAreLeftOut) {
     }
 }
 
+// Slot 4 has no response, so the case dealt there drops out of the design.
+// X and Z differ only in case 3: where case 3 is dealt to slot 4, the two
+// columns are equal and the design rows cannot be built. Those permutations
+// count in no figure, and the line after the dots says how many there were.
+TEST(PermutationTest, PermutationsWhoseDesignFailsAreLeftOut) {
+    StringSession t("R\nY\nX Z\n\n");
+    load(t, {"X", "Z", "Y"}, {1, 1, 2, 2}, {{1, 1, 5}, {2, 2, 3}, {3, 7, 4}, {4, 4, -99}});
+    quor::Run& r = t.run();
+    r.settings.NPERM = 12;
+    r.line.PERMUTEREQ = true;
+    ASSERT_EQ(model_step(t.session), StepResult::ok);
+    int failed = 0;
+    for (int p = 1; p <= 12; ++p) failed += r.model.UNID[static_cast<std::size_t>(p)] == -99.0;
+    ASSERT_GT(failed, 0);
+    ASSERT_LT(failed, 12);
+    const std::string said =
+        " " + std::to_string(failed) + " of 12 permutations left out: their design rows could not be built.";
+    EXPECT_EQ(lines_with(t.log, said).size(), 1u);
+    EXPECT_EQ(lines_with(t.console.text(), said).size(), 1u);
+}
+
 // What a run leaves: the window, the log, the record and the figures.
 struct Outcome {
     std::string window, log, results;
