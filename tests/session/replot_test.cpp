@@ -46,6 +46,12 @@ TEST(Replot, DrawsTheRowsAndNamesOfTheTestAfterLaterChoices) {
     EXPECT_EQ(texts_drawn(texts, slot("constant")), 1);
     EXPECT_EQ(texts_drawn(texts, slot("stayers")), 1);
     EXPECT_EQ(texts_drawn(texts, slot("unident.")), 0);
+    // Room for every row a test may add, and the stayers marked at 1.
+    const OnDemand& o = t.run().on_demand;
+    EXPECT_EQ(o.VRNC_PERM.ld(), 4);
+    EXPECT_EQ(o.VRNC_PERM.ncd(), 5);
+    ASSERT_EQ(o.VRNC_ROWS, 3);
+    EXPECT_EQ(o.VRNC_OBSERVED[2], 1.0);
     t.line();
     t.line();
     ASSERT_TRUE(t.run().model.IVDO(1) && !t.run().model.IVDO(3));
