@@ -275,7 +275,10 @@ struct LoadedData {
     Vec<double> GPSIZE{MAXUNITS, 0.0};
 };
 
-// The pair matrices over units, sized at load by the number of units.
+// The pair matrices over units. A load sets their size (rows x rows, the
+// declared leading dimension rows); each matrix is allocated, all zero, only
+// when the first step that needs it asks for it (need), so a load allocates
+// none of them and a run that never pairs units none at all.
 struct PairMatrices {
     Mat<double> DIST;
     Mat<double> SAVEDIST;
@@ -283,15 +286,32 @@ struct PairMatrices {
     Mat<bool> DIST_DONE;
     Mat<double> GAM;
     Mat<double> SAVEGAM;
-    Mat<double> MASK;
+    // The pair selector: true where the pair counts. It records only whether
+    // an entry differs from 0.0, which is all that the line forms test.
+    Mat<bool> MASK;
     Vec<double> VEC_NOW{MAXUNITS, 0.0};  // the per-unit values of the correlation function
     double MAXDIST = 0.0;
     Mat<double> LIST;  // the pair list, 2 x pairs, sized by the pairs listed
 
-    // Sizes the pair matrices for n rows (declared leading dimension n),
-    // reusing them when they already have that size; DIST_DONE is cleared.
-    // Returns an allocation status (ALLOC_OK on success).
+    // The rows (and columns) of the pair matrices; 0 before the first load.
+    int rows() const { return rows_; }
+    // Sets the size for n rows and allocates nothing: matrices of another
+    // size are released (what they held is gone); those of this size keep
+    // their values, except DIST_DONE, which is cleared. Each matrix is then
+    // allocated when a step first needs it. Returns an allocation status.
+    int set_rows(int n);
+    // set_rows(n), and every pair matrix allocated.
     int resize(int n);
+    // Allocates m, one of the pair matrices above, at the size, all zero,
+    // unless it is allocated already. Returns an allocation status.
+    template <class T>
+    int need(Mat<T>& m) {
+        if (m.allocated()) return ALLOC_OK;
+        return m.allocate(rows_, rows_);
+    }
+
+private:
+    int rows_ = 0;
 };
 
 // Structures allocated on demand.

@@ -106,6 +106,7 @@ TEST(PermutationTest, TiesNeverCountAndARowWithoutSpreadHasNoPValue) {
     quor::Run& r = t.run();
     r.settings.NPERM = 8;
     r.settings.PERMDIST = true;
+    ASSERT_EQ(r.pairs.need(r.pairs.DIST), ALLOC_OK);
     r.settings.PCTRADIUS = false;
     r.settings.RADIUS = 1.0;
     for (int g = 1; g <= 2; ++g)
@@ -141,6 +142,7 @@ TEST(PermutationTest, AbandonedDealsAreLeftOut) {
     quor::Run& r = t.run();
     r.settings.NPERM = 40;
     r.settings.PERMDIST = true;
+    ASSERT_EQ(r.pairs.need(r.pairs.DIST), ALLOC_OK);
     r.settings.PCTRADIUS = false;
     r.settings.RADIUS = 1.0;
     r.pairs.DIST(1, 1) = r.pairs.DIST(1, 2) = r.pairs.DIST(2, 1) = 0.0;
@@ -209,6 +211,7 @@ Outcome permute_on(int threads, bool debug, bool restrict, int nperm) {
     r.settings.UNIDPLOT = r.settings.STAYPLOT = true;
     if (restrict) {
         r.settings.PERMDIST = true;
+        EXPECT_EQ(r.pairs.need(r.pairs.DIST), ALLOC_OK);
         r.settings.PCTRADIUS = false;
         r.settings.RADIUS = 2.0;
         for (int g = 1; g <= 4; ++g)

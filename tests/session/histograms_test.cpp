@@ -24,6 +24,8 @@ void three_units(StringSession& t) {
     t.memory.put("towns.dat", kTowns);
     ASSERT_TRUE(t.load());
     quor::Run& r = t.run();
+    ASSERT_EQ(r.pairs.need(r.pairs.DIST), ALLOC_OK);
+    ASSERT_EQ(r.pairs.need(r.pairs.GAM), ALLOC_OK);
     const double dist[] = {10, 30, -99}, gam[] = {0.5, -0.25, 0.75};
     const int pairs[][2] = {{1, 2}, {1, 3}, {2, 3}};
     for (int p = 0; p < 3; ++p) {
