@@ -15,34 +15,85 @@ int stack_position(float U, int L) {
     return std::clamp(r, 1, std::max(L, 1));
 }
 
+namespace {
+
+// The set bits of each byte, and the position of its k-th set bit.
+struct ByteTables {
+    int count[256];
+    int select[256][8];
+};
+
+constexpr ByteTables make_byte_tables() {
+    ByteTables t{};
+    for (int v = 0; v < 256; ++v) {
+        int k = 0;
+        for (int bit = 0; bit < 8; ++bit)
+            if (v & (1 << bit)) t.select[v][k++] = bit;
+        t.count[v] = k;
+    }
+    return t;
+}
+
+constexpr ByteTables kBytes = make_byte_tables();
+
+// The position (from 0) of the r-th set bit of w, 1 <= r <= the bits set.
+int select_bit(std::uint64_t w, int r) {
+    int base = 0;
+    for (;;) {
+        const int byte = static_cast<int>(w & 0xFF);
+        const int bits = kBytes.count[byte];
+        if (r <= bits) return base + kBytes.select[byte][r - 1];
+        r -= bits;
+        w >>= 8;
+        base += 8;
+    }
+}
+
+}  // namespace
+
 void RemainingCases::reset(int n) {
     n_ = std::max(n, 0);
     left_ = n_;
+    const int words = (n_ + 63) / 64;
+    bits_.assign(static_cast<std::size_t>(words), ~std::uint64_t{0});
+    word_left_.assign(static_cast<std::size_t>(words), 64);
+    if (n_ % 64 != 0) {
+        bits_.back() = (std::uint64_t{1} << (n_ % 64)) - 1;
+        word_left_.back() = n_ % 64;
+    }
+    // Group k (from 1) holds the cases of words kGroup (k - 1) .. kGroup k - 1;
+    // node k of the tree the cases of the groups (k - lowbit(k), k].
+    const int groups = (words + kGroup - 1) / kGroup;
     top_ = 1;
-    while (top_ < n_) top_ *= 2;
-    // Positions up to top_, those after n_ empty, so that the descent needs
-    // no bound; node i covers the lowbit(i) positions up to i.
+    while (top_ < groups) top_ *= 2;
+    auto before = [&](int k) { return std::min(64 * kGroup * k, n_); };  // cases in groups 1..k
     tree_.assign(static_cast<std::size_t>(top_) + 1, 0);
-    for (int i = 1; i <= top_; ++i) tree_[static_cast<std::size_t>(i)] = std::min(i, n_) - std::min(i - (i & -i), n_);
+    for (int k = 1; k <= top_; ++k) tree_[static_cast<std::size_t>(k)] = before(k) - before(k - (k & -k));
 }
 
 int RemainingCases::at(int r) const {
-    // Descends from the root: the largest position whose prefix count is
-    // below r, plus one. The steps take no branch on the data.
+    // The group that holds the r-th case left (the largest count of groups
+    // whose cases are fewer than r, found from the root without a branch on
+    // the data), the word in the group, and the bit in the word.
     const int* tree = tree_.data();
-    int pos = 0;
+    int group = 0;
     for (int step = top_; step > 0; step >>= 1) {
-        const int below = tree[pos + step];
+        const int below = tree[group + step];
         const int go = -static_cast<int>(below < r);  // all ones or none
-        pos += step & go;
+        group += step & go;
         r -= below & go;
     }
-    return pos + 1;
+    int w = group * kGroup;
+    while (r > word_left_[static_cast<std::size_t>(w)]) r -= word_left_[static_cast<std::size_t>(w++)];
+    return w * 64 + select_bit(bits_[static_cast<std::size_t>(w)], r) + 1;
 }
 
 void RemainingCases::remove(int c) {
+    const int w = (c - 1) / 64;
+    bits_[static_cast<std::size_t>(w)] &= ~(std::uint64_t{1} << ((c - 1) % 64));
+    --word_left_[static_cast<std::size_t>(w)];
     int* tree = tree_.data();
-    for (int i = c; i <= top_; i += i & -i) tree[i] -= 1;
+    for (int k = w / kGroup + 1; k <= top_; k += k & -k) tree[k] -= 1;
     --left_;
 }
 

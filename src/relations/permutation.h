@@ -7,9 +7,11 @@
 // and the stack position r = INT(u x L + 1), L the cases left, computed in
 // single precision and held to 1..L; the case at position r leaves the stack
 // and the cases after it move up, so the stack stays in case order. The stack
-// is kept as a Fenwick tree over the cases, so finding and removing the r-th
-// remaining case costs O(log NCUR) instead of the shift of the rest of the
-// stack.
+// is kept as a bit set of the cases left, 64 to a word, with the count of
+// each word and a Fenwick tree of the counts of 16 words at a time, so
+// finding and removing the r-th remaining case costs O(log NCUR) (at most 16
+// words and 8 bytes looked at after the tree) instead of the shift of the
+// rest of the stack.
 //
 // With the restriction on, a drawn case is accepted only when the distance
 // from its unit to the slot's unit, DIST(unit of the case, unit of the slot),
@@ -19,6 +21,7 @@
 // lies within the radius; when none does the permutation is abandoned.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "core/mat.h"
@@ -44,10 +47,14 @@ public:
     void remove(int c);
 
 private:
-    std::vector<int> tree_;  // tree_[i]: remaining cases in (i - lowbit(i), i]
+    static constexpr int kGroup = 16;  // words a node of the tree counts
+    // Bit i % 64 of word i / 64: case i + 1 remains; the cases left in each
+    // word, and a Fenwick tree of the cases left in groups of kGroup words.
+    std::vector<std::uint64_t> bits_;
+    std::vector<int> word_left_, tree_;
     int n_ = 0;
     int left_ = 0;
-    int top_ = 1;  // the lowest power of two not below n_
+    int top_ = 1;  // the lowest power of two not below the groups
 };
 
 // The radius restriction of a deal.

@@ -44,6 +44,18 @@ std::vector<double> numbers_of(const std::string& record) {
     return v;
 }
 
+// The permutations restricted to RADIUS, in the units of the distances
+// DIST(g, h) between the units.
+template <class Distance>
+void restrict_to(quor::Run& r, double radius, Distance dist) {
+    r.settings.PERMDIST = true;
+    r.settings.PCTRADIUS = false;
+    r.settings.RADIUS = radius;
+    ASSERT_EQ(r.pairs.need(r.pairs.DIST), ALLOC_OK);
+    for (int g = 1; g <= r.data.NUNITS; ++g)
+        for (int h = 1; h <= r.data.NUNITS; ++h) r.pairs.DIST(g, h) = dist(g, h);
+}
+
 // Three units of two cases, Y on X. The observed slopes are 4, 2 and 0.4
 // (variance 3.2533...), the constants -4, -6 and 3.8 (variance 26.813...).
 // The session's generator, seeded from its clock, gives the deviates
@@ -105,12 +117,7 @@ TEST(PermutationTest, TiesNeverCountAndARowWithoutSpreadHasNoPValue) {
     load(t, {"X", "Z", "Y"}, {1, 1, 2, 2}, {{0, 1, 0}, {1, 1, 2}, {0, 2, 5}, {1, 2, 4}});
     quor::Run& r = t.run();
     r.settings.NPERM = 8;
-    r.settings.PERMDIST = true;
-    ASSERT_EQ(r.pairs.need(r.pairs.DIST), ALLOC_OK);
-    r.settings.PCTRADIUS = false;
-    r.settings.RADIUS = 1.0;
-    for (int g = 1; g <= 2; ++g)
-        for (int h = 1; h <= 2; ++h) r.pairs.DIST(g, h) = g == h ? 0.0 : 50.0;
+    restrict_to(r, 1.0, [](int g, int h) { return g == h ? 0.0 : 50.0; });
     r.line.PERMUTEREQ = true;
     ASSERT_EQ(model_step(t.session), StepResult::ok);
     ASSERT_EQ(r.model.VARIANCE(1), 4.5);
@@ -141,12 +148,7 @@ TEST(PermutationTest, AbandonedDealsAreLeftOut) {
     load(t, {"X", "Y"}, {1, 1, 1, 2, 2, 2}, {{1, 8}, {2, 6}, {4, 0}, {5, 1}, {8, 2}, {3, 9}});
     quor::Run& r = t.run();
     r.settings.NPERM = 40;
-    r.settings.PERMDIST = true;
-    ASSERT_EQ(r.pairs.need(r.pairs.DIST), ALLOC_OK);
-    r.settings.PCTRADIUS = false;
-    r.settings.RADIUS = 1.0;
-    r.pairs.DIST(1, 1) = r.pairs.DIST(1, 2) = r.pairs.DIST(2, 1) = 0.0;
-    r.pairs.DIST(2, 2) = 50.0;
+    restrict_to(r, 1.0, [](int g, int h) { return g == 2 && h == 2 ? 50.0 : 0.0; });
     r.line.PERMUTEREQ = true;
     ASSERT_EQ(model_step(t.session), StepResult::ok);
     int abandoned = 0;
@@ -209,14 +211,7 @@ Outcome permute_on(int threads, bool debug, bool restrict, int nperm) {
     r.settings.NPERM = nperm;
     r.settings.DEBUGPERM = debug;
     r.settings.UNIDPLOT = r.settings.STAYPLOT = true;
-    if (restrict) {
-        r.settings.PERMDIST = true;
-        EXPECT_EQ(r.pairs.need(r.pairs.DIST), ALLOC_OK);
-        r.settings.PCTRADIUS = false;
-        r.settings.RADIUS = 2.0;
-        for (int g = 1; g <= 4; ++g)
-            for (int h = 1; h <= 4; ++h) r.pairs.DIST(g, h) = (g + h) % 3;
-    }
+    if (restrict) restrict_to(r, 2.0, [](int g, int h) { return static_cast<double>((g + h) % 3); });
     Outcome o;
     r.results.RESFILE = std::make_unique<StringSink>(&o.results);
     r.results.RESULTSON = true;
