@@ -1,6 +1,6 @@
-// What the whole-process benchmarks share: where the quor program is, a
-// generated data file of cases nested in groups, and one run of quor as a
-// process of its own on a script of typed lines.
+// What the whole-process benchmarks share: where the quor program is, the
+// generated data files of cases nested in groups, one run of quor as a
+// process of its own on a script of typed lines, and the best of such runs.
 #pragma once
 
 #include <sys/resource.h>
@@ -174,6 +174,55 @@ Medians median_runs(const fs::path& quor, const fs::path& dir, const std::string
     m.cpu = median(cpu);
     m.peak_mb = median(peak);
     return m;
+}
+
+// The data file of the model benchmarks: 6000 cases in 2400 groups, 1200 of
+// three cases and 1200 of two. Score = 2 + 0.5 Hours + 0.3 Effort + a small
+// deviation; within a group of three cases Hours runs 1, 2, 3 and Effort
+// rises by 1 and then by 2, so the three design rows are independent.
+constexpr int MODEL_GROUPS = 2400;
+constexpr int MODEL_CASES = 6000;
+
+inline void write_model_file(const fs::path& path) {
+    std::ofstream out(path, std::ios::binary);
+    out << "$NVAR:  3\r\nGroup Hours Effort Score\r\n";
+    for (int g = 1; g <= MODEL_GROUPS; ++g) {
+        const int in_group = g <= MODEL_CASES - 2 * MODEL_GROUPS ? 3 : 2;
+        for (int k = 0; k < in_group; ++k) {
+            const int hours = k + 1;
+            const int effort = g % 5 + k * (k + 1) / 2;
+            const double score = 2.0 + 0.5 * hours + 0.3 * effort + ((g * 7 + k * 3) % 11 - 5) * 0.01;
+            out << g << ' ' << hours << ' ' << effort << ' ' << score << "\r\n";
+        }
+    }
+}
+
+// The best of several runs, by elapsed and by processor time.
+struct BestRun {
+    double elapsed = -1.0;  // negative when no run succeeded
+    double cpu = -1.0;
+};
+
+inline void keep_best(BestRun& best, const ProcessRun& r) {
+    if (!r.ok) return;
+    if (best.elapsed < 0.0 || r.elapsed < best.elapsed) best.elapsed = r.elapsed;
+    if (best.cpu < 0.0 || r.cpu < best.cpu) best.cpu = r.cpu;
+}
+
+inline void remove_logs(const fs::path& dir) {
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().extension() == ".log") fs::remove(e.path());
+}
+
+// The number of lines of the run logs in DIR that hold TEXT.
+inline int log_lines_with(const fs::path& dir, const std::string& text) {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        if (e.path().extension() != ".log") continue;
+        std::ifstream in(e.path());
+        for (std::string line; std::getline(in, line);) n += line.find(text) != std::string::npos;
+    }
+    return n;
 }
 
 }  // namespace quor_bench

@@ -318,6 +318,11 @@ private:
 struct OnDemand {
     Mat<double> WGHT;       // pair weights
     Mat<double> VRNC_PERM;  // spreads of the permutation test
+    // What REPLOT draws of VRNC_PERM: its rows 1..VRNC_ROWS, each titled and
+    // marked as the test that filled them drew it, whatever was chosen since.
+    int VRNC_ROWS = 0;
+    std::vector<std::string> VRNC_NAMES;
+    std::vector<double> VRNC_OBSERVED;
 };
 
 // Relational data read by RELATE.
@@ -361,6 +366,15 @@ struct ModelState {
     // UNID[0]: units the latest fitting pass left unfitted; UNID[p]: those of
     // permutation p.
     std::vector<double> UNID = std::vector<double>(MAXPERM_RUN + 1, 0.0);
+    // STAYERS[p]: the fraction of the cases that permutation p left in their
+    // own unit (MISSING for a permutation that failed).
+    std::vector<double> STAYERS = std::vector<double>(MAXPERM_RUN + 1, 0.0);
+    // The permutation test of each coefficient row k: PNUM(k) permutations
+    // gave a spread below the observed one, NSPREAD(k) gave a spread at all,
+    // and PVAL(k) = PNUM(k) / NSPREAD(k) (MISSING when none did).
+    Vec<double> PNUM{MAXVARS_RUN, 0.0};
+    Vec<int> NSPREAD{MAXVARS_RUN, 0};
+    Vec<double> PVAL{MAXVARS_RUN, 0.0};
     // The slope statistics of each coefficient row, rows 1..NSLOPES.
     Vec<double> VARIANCE{MAXVARS_RUN, 0.0};
     Vec<double> LOWBOUND{MAXVARS_RUN, 0.0};

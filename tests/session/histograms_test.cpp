@@ -136,10 +136,10 @@ TEST(Free, EachFormTwiceAndWhatIsMissing) {
     EXPECT_FALSE(r.relations.RELAT_VARS.allocated() || r.relations.RELEGO.allocated());
     EXPECT_FALSE(r.file.RELLOADED);
     EXPECT_EQ(t.line(), "  \n>FREE RELATE\n Relational structures not existent.\n");
-    // The permutation test's own FREE comes with it (its engineer replaces
-    // these two with "Variance structure destroyed." and "... not existent.").
-    EXPECT_EQ(t.line(), "  \n>FREE PERMUTE\n Nothing to free for PERMUTE yet.\n");
-    EXPECT_EQ(t.line(), "  \n>FREE PERMUTE\n Nothing to free for PERMUTE yet.\n");
+    ASSERT_EQ(r.on_demand.VRNC_PERM.allocate(4, 10), ALLOC_OK);
+    EXPECT_EQ(t.line(), "  \n>FREE PERMUTE\n Variance structure destroyed.\n");
+    EXPECT_FALSE(r.on_demand.VRNC_PERM.allocated());
+    EXPECT_EQ(t.line(), "  \n>FREE PERMUTE\n Variance structure not existent.\n");
 }
 
 TEST(Free, AFailedReleaseIsReportedAndNotCalledDestroyed) {

@@ -120,7 +120,10 @@ std::vector<Row> rows() {
          [](const quor::Run& r) {
              return r.file.HAVEDIST && !r.settings.DISTREQ && r.file.DISTROWS == 3 && r.pairs.DIST(1, 2) > 100.0;
          }},
-        {"CAPTURE", "", nullptr, "", is<&L::CAPTUREREQ, true>},
+        // Alone it has no graph to save, and says so.
+        {"CAPTURE", "", nullptr,
+         " Nothing captured: CAPTURE saves a correlation graph or the variance histograms of its line.\n",
+         is<&L::CAPTUREREQ, true>},
         {"CROP", "", nullptr, "", is<&S::CROP, true>},
         {"NOCROP", "", set<&S::CROP, true>, "", is<&S::CROP, false>},
         {"LOCK", "", set<&S::LOCK, false>, "", is<&S::LOCK, true>},
@@ -146,11 +149,17 @@ std::vector<Row> rows() {
         {"LINEN", "", nullptr, "", is<&S::TEXTURE, 2>},
         {"SILK", "", nullptr, "", is<&S::TEXTURE, 3>},
         // PERMUTE runs the model step, whose analysis menu comes first; X
-        // leaves it and drops the line.
-        {"PERMUTE", "X\n", set<&F::CORRMODE, CORR_SINGLE>, kMenuWindow,
+        // leaves it and drops the line. Without DIST the permutations are
+        // not restricted, whatever an earlier PERMUTE DIST asked for.
+        {"PERMUTE", "X\n",
+         [](quor::Run& r) {
+             r.file.CORRMODE = CORR_SINGLE;
+             r.settings.PERMDIST = true;
+         },
+         kMenuWindow,
          [](const quor::Run& r) {
              return r.line.PERMUTEREQ && !r.line.DOREQ && r.file.DISTTYPE == DIST_NONE &&
-                    r.file.CORRMODE == CORR_NONE;
+                    r.file.CORRMODE == CORR_NONE && !r.settings.PERMDIST;
          },
          Flow::abandon},
         {"OUTSIDE", "", nullptr, " Relational data not loaded; use RELATE\n", is<&F::OUTSEL, false>, Flow::abandon},
@@ -170,10 +179,8 @@ std::vector<Row> rows() {
         {"NOOUTLIE", "", nullptr, "", is<&S::OUTLIER, false>},
         {"BOX", "", nullptr, "", is<&S::BOX, true>},
         {"VARIANCE", "", set<&S::BOX, true>, "", is<&S::BOX, false>},
-        // Before any permutation test there is nothing to draw again, and
-        // REPLOT says nothing; the permutation engineer adds the row of a
-        // REPLOT after a test.
-        {"REPLOT", "", nullptr, "", unchanged},
+        // Before any permutation test there is nothing to draw again.
+        {"REPLOT", "", nullptr, " There are no permutation results to replot.\n", unchanged},
         {"UNID", "", nullptr, "", is<&S::UNIDPLOT, true>},
         {"STAYERS", "", nullptr, "", is<&S::STAYPLOT, true>},
         {"BARE", "",
