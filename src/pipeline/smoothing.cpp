@@ -23,7 +23,11 @@ void bin_means(Io& io, MatRef<const double> LIST, int NLISTED, double dmin, doub
     }
     if (NLISTED < 1) return;
     if (!(dmax > dmin)) {
-        // Every pair stands at one distance: one mean for the whole curve.
+        // Every pair stands at one distance: the bins have no width, the first
+        // takes every record and the list runs out before the second, which
+        // is said as for any list that runs out early; the curve is the one
+        // mean of all the correlations.
+        if (NPTS > 1) io.both(ff("Problem in smoothing routine"));
         double sum = 0.0;
         for (int k = 1; k <= NLISTED; ++k) sum += LIST(1, k);
         for (int b = 1; b <= NPTS; ++b) SMOOTH(2, b) = sum / NLISTED;

@@ -41,8 +41,9 @@ int bins_for_window(int maxx);
 // that is not a number counts as within); the last bin takes every record
 // left. When the list runs out before the last bin, "Problem in smoothing
 // routine" goes to the window and then to the log, and the later bins stay
-// empty. With no spread of distances (dmax not above dmin) every bin holds
-// the mean of all the correlations.
+// empty. With no spread of distances (dmax not above dmin) the list runs out
+// in the first bin: the same line is written (unless NPTS is 1), and every
+// bin holds the mean of all the correlations.
 void bin_means(Io& io, MatRef<const double> LIST, int NLISTED, double dmin, double dmax, int NPTS,
                MatRef<double> SMOOTH);
 

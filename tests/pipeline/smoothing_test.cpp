@@ -82,7 +82,8 @@ TEST(Bins, DistancesWithoutSpreadGiveTheMeanEverywhere) {
     bin_means(t.io, list, 3, 2.0, 2.0, 5, smooth);
     const double mean = (0.1 + 0.2 + 0.6) / 3;
     EXPECT_EQ(row(smooth, 2, 5), std::vector<double>(5, mean));
-    EXPECT_EQ(t.console.text(), "");
+    EXPECT_EQ(t.console.text(), " Problem in smoothing routine\n");
+    EXPECT_EQ(t.log, " Problem in smoothing routine\n");
 }
 
 struct GapCase {
