@@ -1,7 +1,6 @@
 #include "files/text_file.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,28 +27,39 @@ bool TextFileReader::open(const std::string& name) {
 
 TextFileReader::Line TextFileReader::next(std::string& line) {
     if (!file_) return Line::error;
-    errno = 0;
-    ssize_t n = ::getline(&buffer_, &capacity_, file_);
-    if (n < 0) return std::ferror(file_) ? Line::error : Line::end;
-    std::size_t len = static_cast<std::size_t>(n);
-    if (len > 0 && buffer_[len - 1] == '\n') --len;
-    if (len > 0 && buffer_[len - 1] == '\r') --len;
-    line.assign(buffer_, len);
+    last_.clear();
+    int c = getc_unlocked(file_);
+    if (c == EOF && !std::ferror(file_)) return Line::end;
+    for (; c != EOF && c != '\n'; c = getc_unlocked(file_)) {
+        if (c == '\r') {
+            // CR LF, or a CR alone: either ends the line.
+            int after = getc_unlocked(file_);
+            if (after != '\n' && after != EOF) std::ungetc(after, file_);
+            break;
+        }
+        last_.push_back(static_cast<char>(c));
+    }
+    // A line that fails to read still counts, so that the place can be told.
+    ++line_number_;
+    if (std::ferror(file_)) return Line::error;
+    line = last_;
     return Line::ok;
 }
 
 bool TextFileReader::rewind() {
     if (!file_) return false;
     std::clearerr(file_);
+    line_number_ = 0;
+    last_.clear();
     return std::fseek(file_, 0, SEEK_SET) == 0;
 }
 
 void TextFileReader::close() {
     if (file_) std::fclose(file_);
     file_ = nullptr;
-    std::free(buffer_);
-    buffer_ = nullptr;
-    capacity_ = 0;
+    last_.clear();
+    last_.shrink_to_fit();
+    line_number_ = 0;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // Text files as QUOR reads and writes them.
 //
-// Readers take lines ended by LF or CR LF. A file QUOR replaces is never left
+// Readers take lines ended by LF, CR LF or a CR alone (the line end of old
+// Macintosh files, which would otherwise read as one long line). A file QUOR replaces is never left
 // half-written: the new contents go to a temporary file in the same directory,
 // which takes the old file's place in one step (rename) only once it is
 // complete. A new file that must not replace another (the run log, the results
@@ -40,11 +41,16 @@ public:
     // Back to the first line.
     bool rewind();
     void close();
+    // The number of the line next() read last (1 for the first line of the
+    // file; 0 before the first line and after a rewind), and its text (what
+    // could be read of it, when reading it failed).
+    int line_number() const { return line_number_; }
+    const std::string& last_line() const { return last_; }
 
 private:
     std::FILE* file_ = nullptr;
-    char* buffer_ = nullptr;
-    std::size_t capacity_ = 0;
+    std::string last_;
+    int line_number_ = 0;
 };
 
 // The new contents of a file, written to a temporary file beside it. commit()

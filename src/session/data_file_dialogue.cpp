@@ -33,14 +33,16 @@ bool Session::data_file_dialogue() {
         int readstatus = 0;
         bool diagflag = false;
         bool idprob = false;
+        ReadErrorPlace place;
         GETDATA(io, MAXCASES_RUN, MAXVARS_RUN, MAXUNITS, r.NCASES, r.FILENAME, r.NVARS, r.LAYOUT, r.GPID, no_ego,
                 no_alter, r.VARS, r.HASNAMES, nnames, vec_ref(r.VARNAME), r.IERR, vec_ref(r.CAPSNAME), groups,
-                diagflag, no_diags, readstatus, idprob, false);
+                diagflag, no_diags, readstatus, idprob, false, &place);
         io.log(blank);
         io.window(blank);
         if (r.NCASES == 0 || r.IERR) {
             const int code = readstatus == READ_ERROR ? 183 : readstatus == READ_NO_VARIABLE_COUNT ? 184 : 179;
             ERRMESS(io, code, r.IERR);
+            if (code == 183) report_read_error_place(io, place);
             continue;
         }
         if (finish_load()) return true;

@@ -66,13 +66,15 @@ Flow handle_relate(Session& s) {
     int nnames = 0;
     int groups = 0;
     int readstatus = 0;
+    ReadErrorPlace place;
     // Unit numbers are bounded by the units of the loaded file.
     GETDATA(io, n, kRelationVariables, r.NGROUPS, r.NREL, r.RELFILENAME, r.NRELVARS, r.LAYOUT, unused_ids, r.RELEGO,
             r.RELALTER, r.RELAT_VARS, hasnames, nnames, vec_ref(r.RELVARNAME), r.IERR, vec_ref(r.RELCAPSNAME), groups,
-            diagflag, r.DIAGS, readstatus, idprob, false);
+            diagflag, r.DIAGS, readstatus, idprob, false, &place);
     r.LAYOUT = 6;
     if (r.IERR) {
         ERRMESS(io, readstatus == READ_ERROR ? 183 : 179, r.IERR);
+        if (readstatus == READ_ERROR) report_read_error_place(io, place);
         return Flow::abandon;
     }
     r.RELLOADED = true;

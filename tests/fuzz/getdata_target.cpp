@@ -139,9 +139,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static Arrays a;
     a.reset(fresh);
     Outputs o;
+    ReadErrorPlace place;
     GETDATA(io, kProfile.MAXCASES, kProfile.MAXVARS, kProfile.MAXGROUPS, o.NCASES, name, o.NVARS, kProfile.LAYOUT,
             a.gpid, a.ego, a.alter, a.vars, o.HASNAMES, o.NNAMES, vec_ref(a.varname), o.IERR, vec_ref(a.capsname),
-            o.NGROUPS, o.DIAGFLAG, a.diags, o.READSTATUS, o.IDPROB, kProfile.SKIPCASES);
+            o.NGROUPS, o.DIAGFLAG, a.diags, o.READSTATUS, o.IDPROB, kProfile.SKIPCASES, &place);
     check(a, o);
+    if (o.READSTATUS == READ_ERROR) {
+        // The file opened: the place is a line of it.
+        expect(place.line >= 1, "a read error names its line");
+        report_read_error_place(io, place);
+    }
     return 0;
 }
