@@ -5,7 +5,7 @@
 // optional header line of names (recognised because the first case cannot be
 // read from it as numbers); then the cases in free format (files/free_format.h):
 // layout 6, a group id and NVARS values; layout 7, two unit numbers and NVARS
-// values (a relation record). Lines end with LF or CR LF.
+// values (a relation record). Lines end with LF, CR LF or a CR alone.
 #pragma once
 
 #include <cstdint>
