@@ -1,10 +1,12 @@
 // Fuzz target: the free-format record reader. The first byte of the input
 // gives the numbers per record (1 to 40); the rest is the file, read record
-// after record until a record does not read.
+// after record until a record does not read. A file without CRs is read
+// again with CR LF and with CR line ends, which must read the same.
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +53,42 @@ void check_record(FreeRecord r, int count, const std::vector<double>& values) {
     for (double v : values) check_reads_back(v);
 }
 
+struct Record {
+    FreeRecord result;
+    std::vector<double> values;
+    bool operator==(const Record& o) const {
+        return result == o.result && values.size() == o.values.size() &&
+               (values.empty() || std::memcmp(values.data(), o.values.data(), values.size() * sizeof(double)) == 0);
+    }
+};
+
+std::vector<Record> read_records(const std::string& bytes, int count) {
+    TextFileReader file;
+    expect(file.open(fuzz_file().hold(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())),
+           "the input file opens");
+    std::vector<Record> out;
+    for (;;) {
+        Record r;
+        r.result = read_free_record(file, count, r.values);
+        check_record(r.result, count, r.values);
+        out.push_back(std::move(r));
+        if (out.back().result != FreeRecord::ok) break;
+        expect(out.size() <= bytes.size() + 1, "every record takes at least one byte");
+    }
+    return out;
+}
+
+std::string with_line_ends(const std::string& bytes, const std::string& end) {
+    std::string out;
+    for (char c : bytes) {
+        if (c == '\n')
+            out += end;
+        else
+            out.push_back(c);
+    }
+    return out;
+}
+
 }  // namespace
 }  // namespace quor::fuzzing
 
@@ -63,14 +101,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     double whole = 0;
     if (free_number(std::string_view(reinterpret_cast<const char*>(data), size), whole)) check_reads_back(whole);
 
-    TextFileReader file;
-    expect(file.open(fuzz_file().hold(data + 1, size - 1)), "the input file opens");
-    std::vector<double> values;
-    for (std::size_t records = 0;; ++records) {
-        FreeRecord r = read_free_record(file, count, values);
-        check_record(r, count, values);
-        if (r != FreeRecord::ok) break;
-        expect(records <= size, "every record takes at least one byte");
+    const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::vector<Record> lf = read_records(bytes, count);
+    if (bytes.find('\r') == std::string::npos) {
+        expect(read_records(with_line_ends(bytes, "\r\n"), count) == lf, "CR LF line ends read as LF ones");
+        expect(read_records(with_line_ends(bytes, "\r"), count) == lf, "CR line ends read as LF ones");
     }
     return 0;
 }
