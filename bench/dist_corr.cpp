@@ -23,39 +23,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
-#include "platform/fonts.h"
-#include "platform/graphics.h"
-#include "platform/platform.h"
-#include "platform/tone.h"
-#include "session/analysis_steps.h"
-#include "session/session.h"
+#include "in_process.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using quor_bench::run_in_process;
+using quor_bench::TimedConsole;
 
 namespace {
-
-// A console that types a script and notes when each line was asked for.
-class TimedConsole : public quor::ConsoleWindow {
-public:
-    explicit TimedConsole(std::vector<std::string> script) : script_(std::move(script)) {}
-    void write_line(std::string_view) override {}
-    void write_prompt(std::string_view) override {}
-    std::string read_line() override {
-        reads_.push_back(Clock::now());
-        if (next_ >= script_.size()) throw quor::WindowClosed{};
-        return script_[next_++];
-    }
-    // When line k (0-based) of the script was read.
-    Clock::time_point read_at(std::size_t k) const { return reads_.at(k); }
-    std::size_t reads() const { return reads_.size(); }
-
-private:
-    std::vector<std::string> script_;
-    std::size_t next_ = 0;
-    std::vector<Clock::time_point> reads_;
-};
 
 void write_nested_file(const fs::path& path) {
     std::ofstream out(path, std::ios::binary);
@@ -87,24 +61,7 @@ struct Timed {
 bool run_session(const fs::path& dir, const std::vector<std::string>& script, const std::vector<Timed>& timed,
                  double limit) {
     TimedConsole console(script);
-    quor::SilentTone tone;
-    quor::Io io(console, tone);
-    quor::SystemClock clock;
-    quor::PermutationGenerator permutation_rng(1);
-    quor::StartValueGenerator start_rng(1);
-    quor::WindowConfigStore window;
-    quor::Platform platform{io, clock, permutation_rng, start_rng, window};
-    quor::Fonts fonts(std::vector<std::string>{});
-    quor::MemoryDisplay display;
-    quor::Graphics graphics(window, fonts, display);
-    const fs::path previous = fs::current_path();
-    fs::current_path(dir);
-    {
-        quor::Session session(platform, graphics);
-        quor::install_analysis_steps(session.steps);
-        session.run_program();
-    }
-    fs::current_path(previous);
+    run_in_process(dir, console);
     bool ok = console.reads() >= script.size();
     for (const Timed& t : timed) {
         if (t.to >= console.reads()) {

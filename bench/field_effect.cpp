@@ -47,13 +47,9 @@ struct Run {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const fs::path quor = quor_program(argc, argv);
-    if (!fs::exists(quor)) {
-        std::fprintf(stderr, "quor not found at %s\n", quor.c_str());
-        return 1;
-    }
-    const fs::path dir = fs::temp_directory_path() / ("quor-bench-field-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const fs::path quor = existing_quor_program(argc, argv);
+    if (quor.empty()) return 1;
+    const fs::path dir = bench_folder("field-");
     write_nested_file(dir / "field.dat", GROUPS, CASES, TIMES);
 
     const std::string load = "field.dat\n\n";

@@ -17,6 +17,7 @@
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform/io.h"
+#include "platform/posix_file_system.h"
 #include "platform/tone.h"
 
 namespace {
@@ -36,7 +37,8 @@ struct Setting {
     Fonts fonts;
     Graphics g{window, fonts, display};
     FixedClock clock{ClockReading{21, 12, 2025, 16, 43, 0, 0}};
-    GraphContext gc{io, g, clock};
+    PosixFileSystem files;
+    GraphContext gc{io, g, clock, files};
 
     Mat<double> list{2, NPTS}, list2{2, NPAIRS}, save_line{6, 1500};
     std::vector<std::string> save_name = std::vector<std::string>(6, std::string(8, ' '));

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -39,6 +40,22 @@ inline void write_nested_file(const fs::path& path, int groups, int cases, int t
             out << (20 + (written * 37) % 61) << "\r\n";
         }
     }
+}
+
+// The quor program as quor_program finds it, or an empty path after saying
+// on stderr that it is not there.
+inline fs::path existing_quor_program(int argc, char** argv) {
+    const fs::path quor = quor_program(argc, argv);
+    if (fs::exists(quor)) return quor;
+    std::fprintf(stderr, "quor not found at %s\n", quor.c_str());
+    return {};
+}
+
+// A fresh working folder for the runs of one benchmark.
+inline fs::path bench_folder(const std::string& name) {
+    const fs::path dir = fs::temp_directory_path() / ("quor-bench-" + name + std::to_string(getpid()));
+    fs::create_directories(dir);
+    return dir;
 }
 
 struct ProcessRun {

@@ -27,17 +27,13 @@ struct Scenario {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const fs::path quor = quor_program(argc, argv);
-    if (!fs::exists(quor)) {
-        std::fprintf(stderr, "quor not found at %s\n", quor.c_str());
-        return 1;
-    }
+    const fs::path quor = existing_quor_program(argc, argv);
+    if (quor.empty()) return 1;
     const Scenario scenarios[] = {
         {"50 groups", 50, 200, 30.0},
         {"2400 groups", 2400, 6000, 600.0},
     };
-    const fs::path dir = fs::temp_directory_path() / ("quor-bench-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const fs::path dir = bench_folder("");
     int failures = 0;
     std::printf("%-12s %6s %6s %9s %10s %9s\n", "scenario", "groups", "cases", "seconds", "peak MB", "limit MB");
     for (const Scenario& s : scenarios) {

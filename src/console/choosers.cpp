@@ -66,43 +66,91 @@ int count_marks(VecRef<const bool> marks, int nv) {
 
 }  // namespace
 
-void CHOOSEWORDS(Io& io, ChooserMemory& memory, VecRef<bool> NAMEPICK, int NV, bool /*HASNAMES*/,
-                 VecRef<const std::string> CAPSNAME, bool& DONE, int IDV, bool& REUSE, VecRef<bool> REVERSE, int MAXV,
-                 int CHOOSEMODE, bool& EVERY, int NLINES, int& NPICK, std::string_view DIVCHAR, int NDIV, int MAXLEN,
-                 bool OKEMPTY, bool WHICH) {
-    const int nv = std::min({NV, MAXV, NAMEPICK.size(), REVERSE.size(), CAPSNAME.size()});
-    const std::string_view dividers =
-        DIVCHAR.substr(0, static_cast<std::size_t>(std::clamp(NDIV, 0, static_cast<int>(DIVCHAR.size()))));
+namespace {
+
+// Everything CHOOSEWORDS works with, so that its steps can be told one by
+// one: the offer of the remembered list, the question, and the matching of an
+// answer with its continuation lines.
+struct WordChooser {
+    Io& io;
+    ChooserMemory& memory;
+    VecRef<bool> NAMEPICK;
+    int NV;
+    bool HASNAMES;  // not used
+    VecRef<const std::string> CAPSNAME;
+    bool& DONE;
+    int IDV;
+    bool& REUSE;
+    VecRef<bool> REVERSE;
+    int MAXV, CHOOSEMODE;
+    bool& EVERY;
+    int NLINES;
+    int& NPICK;
+    std::string_view DIVCHAR;
+    int NDIV, MAXLEN;
+    bool OKEMPTY, WHICH;
+
+    int nv = 0;
+    std::string_view dividers{};
+    bool abbrev = false;
+    std::vector<char> reverse_on_entry{};
+    std::string buffer = std::string(kLineLength, ' ');  // the answer
+    int blen = 0;
+
+    void run();
+    void start();
+    std::int32_t match(VecRef<bool> picks, int& count, std::string& line, int n);
+    void forget_answer();
+    bool offer_remembered();
+    bool take_out(std::string& typed, int typed_len, const std::string& offered, int offered_len);
+    void ask();
+    bool take_answer();
+};
+
+void WordChooser::run() {
+    start();
+    bool have_answer = offer_remembered();
+    for (;;) {
+        if (!have_answer) ask();
+        have_answer = false;
+        if (take_answer()) return;
+    }
+}
+
+void WordChooser::start() {
+    nv = std::min({NV, MAXV, NAMEPICK.size(), REVERSE.size(), CAPSNAME.size()});
+    dividers = DIVCHAR.substr(0, static_cast<std::size_t>(std::clamp(NDIV, 0, static_cast<int>(DIVCHAR.size()))));
     EVERY = false;
     NPICK = 0;
     for (int k = 1; k <= nv; ++k) NAMEPICK(k) = false;
-    const bool abbrev = CHOOSEMODE == 5;
+    abbrev = CHOOSEMODE == 5;
     if (abbrev) REUSE = false;
-    std::vector<char> reverse_on_entry(static_cast<std::size_t>(nv) + 1);
+    reverse_on_entry.assign(static_cast<std::size_t>(nv) + 1, 0);
     for (int k = 1; k <= nv; ++k) reverse_on_entry[static_cast<std::size_t>(k)] = REVERSE(k);
+}
 
-    auto match = [&](VecRef<bool> picks, int& count, std::string& line, int n) {
-        std::string savebuf;
-        std::int32_t istat = 0;
-        INNERCHOOSE(io, picks, nv, CAPSNAME, DONE, IDV, REVERSE, MAXV, CHOOSEMODE, EVERY, NLINES, count, MAXLEN, OKEMPTY,
-                    savebuf, istat, line, n, abbrev, 5, dividers, static_cast<int>(dividers.size()));
-        return istat;
-    };
-    // A refused answer leaves nothing behind: no marks, no count, the
-    // reversal flags as they came in.
-    auto forget_answer = [&] {
-        for (int k = 1; k <= nv; ++k) {
-            NAMEPICK(k) = false;
-            REVERSE(k) = reverse_on_entry[static_cast<std::size_t>(k)] != 0;
-        }
-        NPICK = 0;
-    };
+std::int32_t WordChooser::match(VecRef<bool> picks, int& count, std::string& line, int n) {
+    std::string savebuf;
+    std::int32_t istat = 0;
+    INNERCHOOSE(io, picks, nv, CAPSNAME, DONE, IDV, REVERSE, MAXV, CHOOSEMODE, EVERY, NLINES, count, MAXLEN, OKEMPTY,
+                savebuf, istat, line, n, abbrev, 5, dividers, static_cast<int>(dividers.size()));
+    return istat;
+}
 
-    std::string buffer(kLineLength, ' ');
-    int blen = 0;
-    bool have_answer = false;
+// A refused answer leaves nothing behind: no marks, no count, the reversal
+// flags as they came in.
+void WordChooser::forget_answer() {
+    for (int k = 1; k <= nv; ++k) {
+        NAMEPICK(k) = false;
+        REVERSE(k) = reverse_on_entry[static_cast<std::size_t>(k)] != 0;
+    }
+    NPICK = 0;
+}
 
-    // The offer of the remembered list.
+// The offer of the remembered list (with REUSE): an empty answer takes it,
+// "-names" takes it without those names, "+names" adds them, anything else
+// replaces it. True when it gave the answer.
+bool WordChooser::offer_remembered() {
     while (REUSE) {
         std::string& remembered = memory.list(WHICH);
         std::string buffer4 = fixed_text(remembered, kLineLength);
@@ -111,7 +159,7 @@ void CHOOSEWORDS(Io& io, ChooserMemory& memory, VecRef<bool> NAMEPICK, int NV, b
         // A list that asked to leave is not offered, however it was typed.
         std::string head = buffer4.substr(0, 4);
         UPCASE(head, head, 4);
-        if (l4 <= 1 || head == "EXIT") break;
+        if (l4 <= 1 || head == "EXIT") return false;
 
         io.log(ff("Press\t <CR> to re-use the following (or enter new):"));
         io.window(ff(kReuseOffer));
@@ -125,24 +173,7 @@ void CHOOSEWORDS(Io& io, ChooserMemory& memory, VecRef<bool> NAMEPICK, int NV, b
             buffer = buffer4;
             blen = l4;
         } else if (buffer2[0] == '-') {
-            buffer2[0] = ' ';
-            SHIFTTEXT(buffer2, l2, l2);
-            Vec<bool> subpick(std::max(nv, 1), false);
-            int subcount = 0;
-            const std::int32_t istat = match(subpick, subcount, buffer2, l2);
-            if (count_marks(subpick, nv) == 0) {
-                ERRMESS(io, 161, DONE);
-                continue;
-            }
-            // A name that is not in the table refuses the whole answer (the
-            // matcher has said so): nothing is taken out, and the offer comes again.
-            if (istat != 0) {
-                forget_answer();
-                continue;
-            }
-            remembered = without_names(buffer4, l4, subpick, CAPSNAME, nv, MAXLEN, abbrev, dividers, CHOOSEMODE == 4);
-            buffer = fixed_text(remembered, kLineLength);
-            blen = static_cast<int>(remembered.size());
+            if (!take_out(buffer2, l2, buffer4, l4)) continue;
         } else if (buffer2[0] == '+') {
             buffer = buffer4;
             const int room = std::max(kLineLength - (l4 + 1), 0);
@@ -155,64 +186,103 @@ void CHOOSEWORDS(Io& io, ChooserMemory& memory, VecRef<bool> NAMEPICK, int NV, b
             buffer = buffer2;
             blen = l2;
         }
-        have_answer = true;
-        break;
+        return true;
     }
+    return false;
+}
 
+// A "-names" answer: the offered list without the names typed, which becomes
+// the remembered list and the answer. False when the offer must come again.
+bool WordChooser::take_out(std::string& typed, int typed_len, const std::string& offered, int offered_len) {
+    typed[0] = ' ';
+    SHIFTTEXT(typed, typed_len, typed_len);
+    Vec<bool> subpick(std::max(nv, 1), false);
+    int subcount = 0;
+    const std::int32_t istat = match(subpick, subcount, typed, typed_len);
+    if (count_marks(subpick, nv) == 0) {
+        ERRMESS(io, 161, DONE);
+        return false;
+    }
+    // A name that is not in the table refuses the whole answer (the matcher
+    // has said so): nothing is taken out, and the offer comes again.
+    if (istat != 0) {
+        forget_answer();
+        return false;
+    }
+    std::string& remembered = memory.list(WHICH);
+    remembered = without_names(offered, offered_len, subpick, CAPSNAME, nv, MAXLEN, abbrev, dividers, CHOOSEMODE == 4);
+    buffer = fixed_text(remembered, kLineLength);
+    blen = static_cast<int>(remembered.size());
+    return true;
+}
+
+// The question, with the instructions of the mode, and the answer read.
+void WordChooser::ask() {
+    if (CHOOSEMODE == 4) {
+        const std::string first = ff("Input variables by name; separate with blanks; ");
+        const std::string second = ff("ignore end of line (don't press <CR> until done).");
+        io.window(first);
+        io.window(second);
+        io.log(first);
+        io.log(second);
+    } else if (dividers.size() == 1) {
+        io.log_window(" (Be sure to separate values with '" + std::string(dividers) + "')");
+    }
+    if (DONE) io.log_window(ff("If you want to get out of here, type EXIT"));
+    io.prompt(" > ");
+    buffer = read_typed_line(io, kLineLength);
+    blen = trimmed_length(buffer, kLineLength);
+}
+
+// Matches the answer, line by line while a line ends in "\". True when the
+// dialogue is over (a completed list is remembered); false when the answer
+// was refused and the question comes again.
+bool WordChooser::take_answer() {
+    std::string inbuffer = buffer;
+    int n = blen;
+    bool continued = false;
     for (;;) {
-        if (!have_answer) {
-            if (CHOOSEMODE == 4) {
-                const std::string first = ff("Input variables by name; separate with blanks; ");
-                const std::string second = ff("ignore end of line (don't press <CR> until done).");
-                io.window(first);
-                io.window(second);
-                io.log(first);
-                io.log(second);
-            } else if (dividers.size() == 1) {
-                io.log_window(" (Be sure to separate values with '" + std::string(dividers) + "')");
-            }
-            if (DONE) io.log_window(ff("If you want to get out of here, type EXIT"));
-            io.prompt(" > ");
-            buffer = read_typed_line(io, kLineLength);
-            blen = trimmed_length(buffer, kLineLength);
-        }
-        have_answer = false;
-
-        std::string inbuffer = buffer;
-        int n = blen;
-        bool continued = false;
-        for (;;) {
-            if (n <= 0) {
-                NPICK = count_marks(NAMEPICK, nv);
-                return;
-            }
-            if (char_at(inbuffer, n) == '\\') {
-                continued = true;
-                --n;
-            }
-            const std::int32_t istat = match(NAMEPICK, NPICK, inbuffer, n);
+        if (n <= 0) {
             NPICK = count_marks(NAMEPICK, nv);
-            if (istat != 0) {
-                forget_answer();
-                break;  // the question again, without the offer
-            }
-            if (!continued) {
-                REUSE = true;
-                memory.list(WHICH) = buffer.substr(0, static_cast<std::size_t>(blen));
-                return;
-            }
-            io.prompt(" > ");
-            inbuffer = read_typed_line(io, kLineLength);
-            n = trimmed_length(inbuffer, kLineLength);
-            continued = false;
-            // The continuation joins the list after a blank (in place of the backslash).
-            if (char_at(buffer, blen) == '\\')
-                buffer[static_cast<std::size_t>(blen - 1)] = ' ';
-            else if (blen < kLineLength)
-                buffer[static_cast<std::size_t>(blen++)] = ' ';
-            JOINSTRING(buffer, inbuffer, buffer, blen, std::min(n, kLineLength - blen), blen);
+            return true;
         }
+        if (char_at(inbuffer, n) == '\\') {
+            continued = true;
+            --n;
+        }
+        const std::int32_t istat = match(NAMEPICK, NPICK, inbuffer, n);
+        NPICK = count_marks(NAMEPICK, nv);
+        if (istat != 0) {
+            forget_answer();
+            return false;  // the question again, without the offer
+        }
+        if (!continued) {
+            REUSE = true;
+            memory.list(WHICH) = buffer.substr(0, static_cast<std::size_t>(blen));
+            return true;
+        }
+        io.prompt(" > ");
+        inbuffer = read_typed_line(io, kLineLength);
+        n = trimmed_length(inbuffer, kLineLength);
+        continued = false;
+        // The continuation joins the list after a blank (in place of the backslash).
+        if (char_at(buffer, blen) == '\\')
+            buffer[static_cast<std::size_t>(blen - 1)] = ' ';
+        else if (blen < kLineLength)
+            buffer[static_cast<std::size_t>(blen++)] = ' ';
+        JOINSTRING(buffer, inbuffer, buffer, blen, std::min(n, kLineLength - blen), blen);
     }
+}
+
+}  // namespace
+
+void CHOOSEWORDS(Io& io, ChooserMemory& memory, VecRef<bool> NAMEPICK, int NV, bool HASNAMES,
+                 VecRef<const std::string> CAPSNAME, bool& DONE, int IDV, bool& REUSE, VecRef<bool> REVERSE, int MAXV,
+                 int CHOOSEMODE, bool& EVERY, int NLINES, int& NPICK, std::string_view DIVCHAR, int NDIV, int MAXLEN,
+                 bool OKEMPTY, bool WHICH) {
+    WordChooser c{io,   memory,     NAMEPICK, NV,     HASNAMES, CAPSNAME, DONE, IDV,    REUSE,   REVERSE,
+                  MAXV, CHOOSEMODE, EVERY,    NLINES, NPICK,    DIVCHAR,  NDIV, MAXLEN, OKEMPTY, WHICH};
+    c.run();
 }
 
 void CHOOSE1V(Io& io, ChooserMemory& memory, VecRef<std::string> NAMES, int& INDEX, std::int32_t& ISTAT, int NV,

@@ -105,14 +105,14 @@ void GETINT(Io& io, std::string_view STRING, int N, int START, bool FORWARD, std
     const int first = FORWARD ? q : p;
     const int last = FORWARD ? p : q;
     const int width = last - first + 1;
-    // An integer field of one to nine characters: blanks are ignored, a sign
-    // may lead, and at least one digit must stand in it.
+    // An integer field of one to nine characters: blanks are ignored and a
+    // sign may lead; a field of blanks, or of a sign alone, reads as 0.
     if (width < 1 || width > 9) return fail();
     std::string field;
-    for (int i = first; i <= last; ++i) field.push_back(char_at(STRING, i));
-    if (field.find_first_of("0123456789") == std::string::npos) return fail();
-    std::int32_t v;
-    if (!parse_int(field, v)) return fail();
+    for (int i = first; i <= last; ++i)
+        if (char_at(STRING, i) != ' ') field.push_back(char_at(STRING, i));
+    std::int32_t v = 0;
+    if (!field.empty() && field != "+" && field != "-" && !parse_int(field, v)) return fail();
     IVAL = v;
     NEXT = p;
 }

@@ -41,8 +41,9 @@ std::int32_t DIGIT(std::int32_t N, std::int32_t K);
 // integer that begins (FORWARD true) or ends (FORWARD false) at START in
 // STRING(1:N) (a text of 255); one non-digit at START is passed over. NEXT is
 // the far end of the number (set on success only); the scan may not step past
-// STOPPOS. ISTAT 0 on success; -1 with "Unable to extract integer value"
-// (window, then log) on failure, IVAL then unset.
+// STOPPOS. A field of blanks or of a sign alone reads as 0. ISTAT 0 on
+// success; -1 with "Unable to extract integer value" (window, then log) on
+// failure, IVAL then unset.
 void GETINT(Io& io, std::string_view STRING, int N, int START, bool FORWARD, std::int32_t& IVAL, std::int32_t& ISTAT,
             int& NEXT, int STOPPOS);
 

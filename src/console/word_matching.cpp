@@ -66,146 +66,210 @@ void LISTVARS(Io& io, VecRef<const std::string> CAPSNAME, int NV, int NLINES) {
     }
 }
 
-void INNERCHOOSE(Io& io, VecRef<bool> NAMEPICK, int NV, VecRef<const std::string> CAPSNAME, bool& DONE, int IDV,
-                 VecRef<bool> REVERSE, int MAXV, int CHOOSEMODE, bool& EVERY, int NLINES, int& NPICK, int MAXLEN,
-                 bool OKEMPTY, std::string& SAVEBUF, std::int32_t& ISTAT, std::string& BUFFER, int LEN, bool ABBREV,
-                 int NABBR, std::string_view DIVCHAR, int NDIV) {
+namespace {
+
+// Everything INNERCHOOSE works with, so that its steps can be told one by
+// one: the line as a whole, the bounds of each word, and the entry it names.
+struct Matcher {
+    Io& io;
+    VecRef<bool> NAMEPICK;
+    int NV;
+    VecRef<const std::string> CAPSNAME;
+    bool& DONE;
+    int IDV;
+    VecRef<bool> REVERSE;
+    int MAXV, CHOOSEMODE;
+    bool& EVERY;
+    int NLINES;
+    int& NPICK;
+    int MAXLEN;
+    bool OKEMPTY;
+    std::string& SAVEBUF;
+    std::int32_t& ISTAT;
+    std::string& BUFFER;
+    int LEN;
+    bool ABBREV;
+    int NABBR;
+    std::string_view DIVCHAR;
+    int NDIV;
+
+    int nv = 0, len = 0, maxlen = 0;
+    std::string_view dividers{};
+    bool mode4 = false;
+
+    char at(int pos) const { return char_at(BUFFER, pos); }
+    bool is_divider(char c) const { return dividers.find(c) != std::string_view::npos; }
+
+    void run();
+    bool take_line();
+    bool word_end(int j, int& e, bool& reversed);
+    bool take_word(int j, int e, bool reversed);
+    void mark(int k, bool reversed);
+    enum class Parts { none, decided, undecided };
+    Parts leading_parts(const std::string& thiscaps);
+};
+
+void Matcher::run() {
     ISTAT = 0;
     DONE = false;
-    const int nv = std::min({NV, MAXV, NAMEPICK.size(), REVERSE.size(), CAPSNAME.size()});
-    const int len = std::clamp(LEN, 0, kLineLength);
-    const int maxlen = std::min(MAXLEN, kWordLength);
-    const std::string_view dividers = DIVCHAR.substr(0, static_cast<std::size_t>(std::clamp(NDIV, 0, static_cast<int>(DIVCHAR.size()))));
-    const bool mode4 = CHOOSEMODE == 4;
-
-    if (len == 0) {
-        if (!OKEMPTY) {
-            io.log_window(ff("You must say something!"));
-            DONE = true;
-            ISTAT = -1;
-        }
-        return;
-    }
-    ensure_length(BUFFER, len);
-    io.log(ff(" > ", std::string_view(BUFFER).substr(0, static_cast<std::size_t>(len))));
-    UPCASE(BUFFER, BUFFER, len);
-
-    if (text_begins_with(BUFFER, "$LIST")) {
-        LISTVARS(io, CAPSNAME, nv, NLINES);
-        io.log_window(ff(" "));
-        ISTAT = -1;
-        return;
-    }
-    if (CHOOSEMODE == 5 && text_begins_with(BUFFER, "EVERY")) {
-        for (int k = 1; k <= nv; ++k) NAMEPICK(k) = true;
-        NPICK += nv;
-        EVERY = true;
-        return;
-    }
-    SAVEBUF = fixed_text(BUFFER, kLineLength);
-
-    auto at = [&BUFFER](int pos) { return char_at(BUFFER, pos); };
-    auto is_divider = [&dividers](char c) { return dividers.find(c) != std::string_view::npos; };
-
+    nv = std::min({NV, MAXV, NAMEPICK.size(), REVERSE.size(), CAPSNAME.size()});
+    len = std::clamp(LEN, 0, kLineLength);
+    maxlen = std::min(MAXLEN, kWordLength);
+    dividers = DIVCHAR.substr(0, static_cast<std::size_t>(std::clamp(NDIV, 0, static_cast<int>(DIVCHAR.size()))));
+    mode4 = CHOOSEMODE == 4;
+    if (!take_line()) return;
     int j = 0;
     for (;;) {
         ++j;
         if (j > len) return;
         if (at(j) == ' ') continue;
-
-        // The word runs from j to e.
         int e = -1;
         bool reversed = false;
-        for (int k = j + 1; k <= j + maxlen; ++k) {
-            if (k > len) {
-                e = k - 1;
-                break;
-            }
-            if (mode4 && at(k) == '*') {
-                e = k - 1;
-                reversed = true;
-                break;
-            }
-            if (is_divider(at(k))) {
-                e = k - 1;
-                break;
-            }
-        }
-        if (e < 0) {
-            if (mode4 && at(j + maxlen + 1) == '*') {
-                e = j + maxlen;
-                reversed = true;
-            } else {
-                io.log_window(" A word exceeds the maximum number of characters, " + fmt_int(maxlen, 3));
-                if (NPICK <= 0) {
-                    io.both(ff("Serious Input Error. Try again."));
-                    ISTAT = -1;
-                }
-                return;
-            }
-        }
-        const std::string word = BUFFER.substr(static_cast<std::size_t>(j - 1), static_cast<std::size_t>(e - j + 1));
-        const std::string thiscaps = fixed_text(word, kWordLength);
-
-        int found = 0;
-        for (int k = 1; k <= nv; ++k) {
-            if (word_names_entry(word, CAPSNAME(k), maxlen, ABBREV, NABBR)) {
-                found = k;
-                break;
-            }
-        }
-        if (found > 0) {
-            NAMEPICK(found) = true;
-            ++NPICK;
-            REVERSE(found) = reversed;
-            if (found == IDV && !reversed) {
-                io.both(ff("Can't include DV as IV"));
-                NAMEPICK(found) = false;
-                --NPICK;
-            }
-        } else {
-            bool decided = false;
-            if (CHOOSEMODE == 5 && ABBREV) {
-                for (int p = NABBR - 1; p >= kShortestLeadingPart && !decided; --p) {
-                    int candidates = 0;
-                    for (int k = 1; k <= nv; ++k) {
-                        const std::string othercap = fixed_text(CAPSNAME(k), kWordLength);
-                        const int name_len = TRUELEN(othercap, maxlen);
-                        if (name_len < kShortestLeadingPart) continue;
-                        const int t = std::min(name_len, p);
-                        if (thiscaps.compare(0, static_cast<std::size_t>(t), othercap, 0, static_cast<std::size_t>(t)) == 0) {
-                            NAMEPICK(k) = true;
-                            ++NPICK;
-                            ++candidates;
-                        }
-                    }
-                    if (candidates == 1) decided = true;
-                    if (candidates > 1) {
-                        io.log_window(ff("Couldn't decide among the following:"));
-                        for (int k = 1; k <= nv; ++k)
-                            if (NAMEPICK(k)) io.both(ff(CAPSNAME(k)));
-                        DONE = true;
-                        return;
-                    }
-                }
-            }
-            if (!decided) {
-                if (text_begins_with(BUFFER, "EXIT")) {
-                    DONE = true;
-                    return;
-                }
-                ERRMESS(io, 110, ISTAT);
-                io.both(ff("No match found for ", thiscaps));
-                io.window(ff(kTryAgain));
-                return;
-            }
-        }
+        if (!word_end(j, e, reversed) || !take_word(j, e, reversed)) return;
         // Next word: the character after the word (its divider, or after a
         // reversal mark the next one) is passed over unseen.
         if (reversed) ++e;
         if (e >= len) return;
         j = e + 1;
     }
+}
+
+// The line as a whole: an empty one, "$LIST" and (mode 5) "EVERY" end the
+// matching here; any other is logged and upper-cased. False when matching ends.
+bool Matcher::take_line() {
+    if (len == 0) {
+        if (!OKEMPTY) {
+            io.log_window(ff("You must say something!"));
+            DONE = true;
+            ISTAT = -1;
+        }
+        return false;
+    }
+    ensure_length(BUFFER, len);
+    io.log(ff(" > ", std::string_view(BUFFER).substr(0, static_cast<std::size_t>(len))));
+    UPCASE(BUFFER, BUFFER, len);
+    if (text_begins_with(BUFFER, "$LIST")) {
+        LISTVARS(io, CAPSNAME, nv, NLINES);
+        io.log_window(ff(" "));
+        ISTAT = -1;
+        return false;
+    }
+    if (CHOOSEMODE == 5 && text_begins_with(BUFFER, "EVERY")) {
+        for (int k = 1; k <= nv; ++k) NAMEPICK(k) = true;
+        NPICK += nv;
+        EVERY = true;
+        return false;
+    }
+    SAVEBUF = fixed_text(BUFFER, kLineLength);
+    return true;
+}
+
+// The last position e of the word starting at j, and whether a reversal mark
+// ends it. False for a word longer than maxlen (reported).
+bool Matcher::word_end(int j, int& e, bool& reversed) {
+    for (int k = j + 1; k <= j + maxlen; ++k) {
+        if (k > len) {
+            e = k - 1;
+            return true;
+        }
+        if (mode4 && at(k) == '*') {
+            e = k - 1;
+            reversed = true;
+            return true;
+        }
+        if (is_divider(at(k))) {
+            e = k - 1;
+            return true;
+        }
+    }
+    if (mode4 && at(j + maxlen + 1) == '*') {
+        e = j + maxlen;
+        reversed = true;
+        return true;
+    }
+    io.log_window(" A word exceeds the maximum number of characters, " + fmt_int(maxlen, 3));
+    if (NPICK <= 0) {
+        io.both(ff("Serious Input Error. Try again."));
+        ISTAT = -1;
+    }
+    return false;
+}
+
+// The entry the word j..e names, marked. False when matching stops: the word
+// names nothing, or (mode 5) its leading parts cannot decide.
+bool Matcher::take_word(int j, int e, bool reversed) {
+    const std::string word = BUFFER.substr(static_cast<std::size_t>(j - 1), static_cast<std::size_t>(e - j + 1));
+    for (int k = 1; k <= nv; ++k) {
+        if (word_names_entry(word, CAPSNAME(k), maxlen, ABBREV, NABBR)) {
+            mark(k, reversed);
+            return true;
+        }
+    }
+    const std::string thiscaps = fixed_text(word, kWordLength);
+    if (CHOOSEMODE == 5 && ABBREV) {
+        const Parts parts = leading_parts(thiscaps);
+        if (parts == Parts::decided) return true;
+        if (parts == Parts::undecided) return false;
+    }
+    if (text_begins_with(BUFFER, "EXIT")) {
+        DONE = true;
+        return false;
+    }
+    ERRMESS(io, 110, ISTAT);
+    io.both(ff("No match found for ", thiscaps));
+    io.window(ff(kTryAgain));
+    return false;
+}
+
+// Entry k named, unless it is the dependent variable named without "*".
+void Matcher::mark(int k, bool reversed) {
+    NAMEPICK(k) = true;
+    ++NPICK;
+    REVERSE(k) = reversed;
+    if (k == IDV && !reversed) {
+        io.both(ff("Can't include DV as IV"));
+        NAMEPICK(k) = false;
+        --NPICK;
+    }
+}
+
+// Mode 5: the entries sharing the word's first NABBR - 1, .., 3 letters, the
+// longest part first, until one part names a single entry.
+Matcher::Parts Matcher::leading_parts(const std::string& thiscaps) {
+    for (int p = NABBR - 1; p >= kShortestLeadingPart; --p) {
+        int candidates = 0;
+        for (int k = 1; k <= nv; ++k) {
+            const std::string othercap = fixed_text(CAPSNAME(k), kWordLength);
+            const int name_len = TRUELEN(othercap, maxlen);
+            if (name_len < kShortestLeadingPart) continue;
+            const int t = std::min(name_len, p);
+            if (thiscaps.compare(0, static_cast<std::size_t>(t), othercap, 0, static_cast<std::size_t>(t)) == 0) {
+                NAMEPICK(k) = true;
+                ++NPICK;
+                ++candidates;
+            }
+        }
+        if (candidates == 1) return Parts::decided;
+        if (candidates > 1) {
+            io.log_window(ff("Couldn't decide among the following:"));
+            for (int k = 1; k <= nv; ++k)
+                if (NAMEPICK(k)) io.both(ff(CAPSNAME(k)));
+            DONE = true;
+            return Parts::undecided;
+        }
+    }
+    return Parts::none;
+}
+
+}  // namespace
+
+void INNERCHOOSE(Io& io, VecRef<bool> NAMEPICK, int NV, VecRef<const std::string> CAPSNAME, bool& DONE, int IDV,
+                 VecRef<bool> REVERSE, int MAXV, int CHOOSEMODE, bool& EVERY, int NLINES, int& NPICK, int MAXLEN,
+                 bool OKEMPTY, std::string& SAVEBUF, std::int32_t& ISTAT, std::string& BUFFER, int LEN, bool ABBREV,
+                 int NABBR, std::string_view DIVCHAR, int NDIV) {
+    Matcher m{io,    NAMEPICK, NV,      CAPSNAME, DONE,  IDV,    REVERSE, MAXV,   CHOOSEMODE, EVERY,   NLINES,
+              NPICK, MAXLEN,   OKEMPTY, SAVEBUF,  ISTAT, BUFFER, LEN,     ABBREV, NABBR,      DIVCHAR, NDIV};
+    m.run();
 }
 
 void GETNAME(Io& io, std::string& NAME_IN, VecRef<std::string> NAME, std::int32_t& ISTAT, int& INDEX, int NV,

@@ -45,6 +45,7 @@ bool more_data(TextFileReader& file) {
 // Everything GETDATA works with, so that its stages can be told one by one.
 struct Reader {
     Io& io;
+    FileSystem& fs;
     int MAXCASES, MAXVARS, MAXGROUPS;
     int& NCASES;
     const std::string& DATANAME;
@@ -65,7 +66,7 @@ struct Reader {
     bool SKIPCASES;
     ReadErrorPlace* PLACE;
 
-    TextFileReader file{};
+    TextFileReader file{fs};
     FrqvrtNote note{};  // the number names below never use the width argument 0
     bool out_of_range_seen = false;
     bool count_known = false;      // the count line was read: it is passed again after a rewind
@@ -385,14 +386,15 @@ void Reader::read_cases(std::int32_t last_id) {
 
 }  // namespace
 
-void GETDATA(Io& io, int MAXCASES, int MAXVARS, int MAXGROUPS, int& NCASES, const std::string& DATANAME, int& NVARS,
-             int LAYOUT, VecRef<std::int32_t> GPID, VecRef<std::int32_t> EGO, VecRef<std::int32_t> ALTER,
+void GETDATA(Io& io, FileSystem& fs, int MAXCASES, int MAXVARS, int MAXGROUPS, int& NCASES, const std::string& DATANAME,
+             int& NVARS, int LAYOUT, VecRef<std::int32_t> GPID, VecRef<std::int32_t> EGO, VecRef<std::int32_t> ALTER,
              MatRef<double> VARS, bool& HASNAMES, int& NNAMES, VecRef<std::string> VARNAME, bool& IERR,
              VecRef<std::string> CAPSNAME, int& NGROUPS, bool& DIAGFLAG, MatRef<double> DIAGS, int& READSTATUS,
              bool& IDPROB, bool SKIPCASES, ReadErrorPlace* PLACE) {
-    Reader r{io,   MAXCASES, MAXVARS, MAXGROUPS, NCASES,  DATANAME, NVARS,   LAYOUT == 7, GPID,       EGO,   ALTER,
-             VARS, HASNAMES, NNAMES,  VARNAME,   IERR,    CAPSNAME, NGROUPS, DIAGFLAG,    DIAGS,      READSTATUS,
-             IDPROB, SKIPCASES, PLACE};
+    Reader r{io,          fs,       MAXCASES, MAXVARS,  MAXGROUPS, NCASES,     DATANAME, NVARS,
+             LAYOUT == 7, GPID,     EGO,      ALTER,    VARS,      HASNAMES,   NNAMES,   VARNAME,
+             IERR,        CAPSNAME, NGROUPS,  DIAGFLAG, DIAGS,     READSTATUS, IDPROB,   SKIPCASES,
+             PLACE};
     r.run();
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/mat.h"
+#include "platform/file_system.h"
 #include "platform/io.h"
 
 namespace quor {
@@ -29,9 +30,10 @@ struct ReadErrorPlace {
     std::string text;
 };
 
-// GETDATA(io, MAXCASES, MAXVARS, MAXGROUPS, NCASES, DATANAME, NVARS, LAYOUT,
+// GETDATA(io, fs, MAXCASES, MAXVARS, MAXGROUPS, NCASES, DATANAME, NVARS, LAYOUT,
 // GPID, EGO, ALTER, VARS, HASNAMES, NNAMES, VARNAME, IERR, CAPSNAME, NGROUPS,
-// DIAGFLAG, DIAGS, READSTATUS, IDPROB, SKIPCASES) reads the file DATANAME.
+// DIAGFLAG, DIAGS, READSTATUS, IDPROB, SKIPCASES) reads the file DATANAME of the
+// file system fs.
 //   MAXCASES   rows the case arrays hold (VARS has MAXVARS x MAXCASES).
 //   MAXVARS    slots per case; layout 6 leaves 3 to the caller, so at most
 //              MAXVARS - 3 values are read (layout 7: MAXVARS).
@@ -62,8 +64,8 @@ struct ReadErrorPlace {
 //   PLACE      out, when given: where a read error (READSTATUS 3) was met.
 // Lines go to the window and the log as the questions and notes require;
 // the file is closed on every return.
-void GETDATA(Io& io, int MAXCASES, int MAXVARS, int MAXGROUPS, int& NCASES, const std::string& DATANAME, int& NVARS,
-             int LAYOUT, VecRef<std::int32_t> GPID, VecRef<std::int32_t> EGO, VecRef<std::int32_t> ALTER,
+void GETDATA(Io& io, FileSystem& fs, int MAXCASES, int MAXVARS, int MAXGROUPS, int& NCASES, const std::string& DATANAME,
+             int& NVARS, int LAYOUT, VecRef<std::int32_t> GPID, VecRef<std::int32_t> EGO, VecRef<std::int32_t> ALTER,
              MatRef<double> VARS, bool& HASNAMES, int& NNAMES, VecRef<std::string> VARNAME, bool& IERR,
              VecRef<std::string> CAPSNAME, int& NGROUPS, bool& DIAGFLAG, MatRef<double> DIAGS, int& READSTATUS,
              bool& IDPROB, bool SKIPCASES, ReadErrorPlace* PLACE = nullptr);

@@ -1,5 +1,6 @@
 #include "files/data_writer.h"
 
+#include <cmath>
 #include <vector>
 
 #include "console/messages.h"
@@ -25,6 +26,19 @@ std::string field(double v, int w, int d, bool separated) {
     return separated ? wide : " " + wide;
 }
 
+// The second value of a row: in 9 columns with 3 decimals when those give the
+// value back exactly, otherwise with the digits it needs to read back exactly
+// (right-justified in the 9 columns when it fits them), so that a case's first
+// variable is never rounded by the layout.
+std::string second_field(double v) {
+    const std::string text = field(v, 9, 3, true);
+    double back = 0.0;
+    if (!std::isfinite(v) || (parse_number_token(text.substr(text.find_first_not_of(' ')), back) && back == v))
+        return text;
+    const std::string exact = free_num(v);
+    return exact.size() <= 9 ? pad_left(exact, 9) : exact;
+}
+
 }  // namespace
 
 std::string written_count_line(int count) { return "$NVAR:" + fmt_int(count, 3); }
@@ -39,7 +53,7 @@ std::string written_header_line(VecRef<const std::string> VARNAME, int V, bool W
 
 std::string written_row(double id, double second, VecRef<const double> further) {
     std::string line = field(id, 5, 0, true);
-    line += " " + field(second, 9, 3, true);
+    line += " " + second_field(second);
     if (further.size() > 0) line += "  ";
     for (int k = 1; k <= further.size(); ++k) line += field(further(k), 15, 7, k == 1);
     return line;
@@ -54,9 +68,9 @@ void WHOM_TO_SAVE(MatRef<const double> VARS, double MISS, int /*LD*/, int N, int
     }
 }
 
-void SAVEFILE(Io& io, bool& IERR, bool HASNAMES, const std::string& FILENAME, VecRef<const std::string> VARNAME,
-              MatRef<const double> VARS, VecRef<const std::int32_t> GPID, VecRef<const double> GPSIZE, int NG, int V,
-              bool WITHSIZE, VecRef<const bool> SAVEME) {
+void SAVEFILE(Io& io, FileSystem& fs, bool& IERR, bool HASNAMES, const std::string& FILENAME,
+              VecRef<const std::string> VARNAME, MatRef<const double> VARS, VecRef<const std::int32_t> GPID,
+              VecRef<const double> GPSIZE, int NG, int V, bool WITHSIZE, VecRef<const bool> SAVEME) {
     // Every slot of the header and every value of a row must have its place.
     if (V < 0 || V + (WITHSIZE ? 2 : 1) > SAVE_SLOT_CAPACITY) {
         ERRMESS(io, 137, IERR);
@@ -71,17 +85,23 @@ void SAVEFILE(Io& io, bool& IERR, bool HASNAMES, const std::string& FILENAME, Ve
     // The backup name: the name up to its last "." and ".BAK".
     std::string backup = name, shortname;
     bool append = false, none = false;
-    EXTEND(io, "BAK", backup, shortname, IERR, append, 0, true, false, none, true, true, true);
+    EXTEND(io, fs, "BAK", backup, shortname, IERR, append, 0, true, false, none, true, true, true);
     // A file that is itself named ".BAK" keeps its old contents beside it.
     if (backup == name) backup += ".BAK";
     // Only a file that exists is copied, so an older backup is never replaced
-    // by an empty one; and a file whose backup cannot be made is not touched.
-    if (file_exists(name) && !COPYFILE(io, name, backup)) {
+    // by an empty one; and a file whose backup cannot be made, or of which it
+    // cannot be told whether it is there, is not touched.
+    const PathState old = fs.state(name);
+    if (old == PathState::unknown) {
+        ERRMESS(io, 181, IERR);
+        return;
+    }
+    if (old == PathState::file && !COPYFILE(io, fs, name, backup)) {
         set_error(IERR);
         return;
     }
 
-    ReplacementFile out(name);
+    ReplacementFile out(fs, name);
     if (!out.ok()) {
         ERRMESS(io, 181, IERR);
         return;

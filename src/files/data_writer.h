@@ -6,7 +6,9 @@
 //   column, then each name cut to 8 characters and a blank) and one more blank;
 //   one line per row: the id in 5 columns with a point and no decimals, a
 //   blank, the second value in 9 columns with 3 decimals, two blanks, and every
-//   further value in 15 columns with 7 decimals.
+//   further value in 15 columns with 7 decimals. A second value that 3
+//   decimals would round is written with the digits it needs to read back
+//   exactly.
 // A value that does not fit its field, or that would fill a 15-column field and
 // so touch the value before it, is written in a wider field after a blank: the
 // reader is free-format, so every line reads back as written (no asterisks).
@@ -17,6 +19,7 @@
 #include <string_view>
 
 #include "core/mat.h"
+#include "platform/file_system.h"
 #include "platform/io.h"
 
 namespace quor {
@@ -35,17 +38,17 @@ std::string written_row(double id, double second, VecRef<const double> further);
 void WHOM_TO_SAVE(MatRef<const double> VARS, double MISS, int LD, int N, int JLAST, int JFIRST, VecRef<bool> SAVEME);
 
 // Writes rows 1..NG of VARS (V variables, variable index first) whose SAVEME
-// entry is true to FILENAME in the written layout, with the size column
+// entry is true to FILENAME of fs in the written layout, with the size column
 // GPSIZE when WITHSIZE and the header line when HASNAMES. An existing file is
 // first copied to its ".BAK" name (the name up to its last "." and ".BAK");
 // the file itself is replaced only by complete new contents. Failures set
 // IERR: more slots than 28 (message 137, nothing written), the backup copy
-// cannot be made (its message 181; the file is not touched), the file cannot
-// be written (message 181; the file stays as it was). On success the log
+// cannot be made or the file's state cannot be read (message 181; the file
+// is not touched), the file cannot be written (message 181; the file stays as it was). On success the log
 // notes "Changed file saved; old given .bak extension." and IERR is cleared
 // (by the file-name routine that forms the backup name).
-void SAVEFILE(Io& io, bool& IERR, bool HASNAMES, const std::string& FILENAME, VecRef<const std::string> VARNAME,
-              MatRef<const double> VARS, VecRef<const std::int32_t> GPID, VecRef<const double> GPSIZE, int NG, int V,
-              bool WITHSIZE, VecRef<const bool> SAVEME);
+void SAVEFILE(Io& io, FileSystem& fs, bool& IERR, bool HASNAMES, const std::string& FILENAME,
+              VecRef<const std::string> VARNAME, MatRef<const double> VARS, VecRef<const std::int32_t> GPID,
+              VecRef<const double> GPSIZE, int NG, int V, bool WITHSIZE, VecRef<const bool> SAVEME);
 
 }  // namespace quor

@@ -5,13 +5,13 @@
 
 namespace quor {
 
-bool COPYFILE(Io& io, const std::string& FROM, const std::string& TO) {
-    TextFileReader in;
+bool COPYFILE(Io& io, FileSystem& fs, const std::string& FROM, const std::string& TO) {
+    TextFileReader in(fs);
     if (!in.open(FROM)) {
         ERRMESS(io, 181);
         return false;
     }
-    ReplacementFile out(TO);
+    ReplacementFile out(fs, TO);
     if (!out.ok()) {
         ERRMESS(io, 181);
         return false;

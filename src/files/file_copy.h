@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/file_system.h"
 #include "platform/io.h"
 
 namespace quor {
@@ -12,6 +13,6 @@ namespace quor {
 // FROM cannot be opened or read, or TO cannot be written, message 181 is shown
 // (the caller's indicator is not touched), TO stays as it was, and the result
 // is false. A missing FROM is never created.
-bool COPYFILE(Io& io, const std::string& FROM, const std::string& TO);
+bool COPYFILE(Io& io, FileSystem& fs, const std::string& FROM, const std::string& TO);
 
 }  // namespace quor

@@ -19,8 +19,9 @@ std::string default_log_name(int LOGKIND) {
 
 }  // namespace
 
-void EXTEND(Io& io, std::string_view EXT, std::string& FILENAME, std::string& SHORTNAME, bool& IERR, bool& APPEND,
-            int LOGKIND, bool BLANKOK, bool MUSTEXIST, bool& NONE, bool GIVEN, bool OVERWRITE, bool FORCEEXT) {
+void EXTEND(Io& io, FileSystem& fs, std::string_view EXT, std::string& FILENAME, std::string& SHORTNAME, bool& IERR,
+            bool& APPEND, int LOGKIND, bool BLANKOK, bool MUSTEXIST, bool& NONE, bool GIVEN, bool OVERWRITE,
+            bool FORCEEXT) {
     NONE = false;
     std::string ext = fixed_text(EXT, 3);
     std::string caps = ext;
@@ -82,7 +83,7 @@ void EXTEND(Io& io, std::string_view EXT, std::string& FILENAME, std::string& SH
             continue;
         }
 
-        bool exists = file_exists(name);
+        bool exists = fs.state(name) == PathState::file;
         if (MUSTEXIST) {
             if (exists) break;
             io.window(" Cannot find data file--re-enter using complete path.");
@@ -100,7 +101,7 @@ void EXTEND(Io& io, std::string_view EXT, std::string& FILENAME, std::string& SH
         if ((APPEND || OVERWRITE) && caps != "BAK") {
             io.log(" Writing over existing file by that name.");
             io.log(" Original changed to .bak extension.");
-            (void)COPYFILE(io, name, shortname + ".BAK");
+            (void)COPYFILE(io, fs, name, shortname + ".BAK");
             break;
         }
         if (OVERWRITE) break;
@@ -112,5 +113,16 @@ void EXTEND(Io& io, std::string_view EXT, std::string& FILENAME, std::string& SH
     SHORTNAME = shortname;
     IERR = false;
 }
+
+std::string name_beside(std::string_view data_file, std::string_view prefix) {
+    const std::string name = trim_name(data_file);
+    const std::size_t slash = name.rfind('/');
+    const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+    return name.substr(0, base) + std::string(prefix) + name.substr(base);
+}
+
+std::string aggregate_file_name(std::string_view data_file) { return name_beside(data_file, "A"); }
+
+std::string case_copy_file_name(std::string_view data_file) { return name_beside(data_file, "M"); }
 
 }  // namespace quor

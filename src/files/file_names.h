@@ -5,11 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_system.h"
 #include "platform/io.h"
 
 namespace quor {
 
-// EXTEND(io, EXT, FILENAME, SHORTNAME, IERR, APPEND, LOGKIND, BLANKOK,
+// EXTEND(io, fs, EXT, FILENAME, SHORTNAME, IERR, APPEND, LOGKIND, BLANKOK,
 // MUSTEXIST, NONE, GIVEN, OVERWRITE, FORCEEXT):
 // - GIVEN takes the name in FILENAME without asking; otherwise " > " is
 //   prompted and a line read (and logged behind " > "). An answer beginning
@@ -19,12 +20,23 @@ namespace quor {
 // - The name keeps its whole length. Its extension is everything after its
 //   last "."; without one (or with FORCEEXT) "." and EXT are appended (EXT
 //   replacing the old one). SHORTNAME is the name before that ".".
-// - MUSTEXIST asks again while no such file exists. Otherwise an existing file
+// - MUSTEXIST asks again while no such file exists in fs. Otherwise an existing file
 //   is handled for output: the log extension asks whether to append; APPEND or
 //   OVERWRITE (other than for "BAK") copy it to the ".BAK" name first;
 //   OVERWRITE alone accepts it; else a new name is asked for.
 // On a normal return FILENAME holds the name and IERR is cleared.
-void EXTEND(Io& io, std::string_view EXT, std::string& FILENAME, std::string& SHORTNAME, bool& IERR, bool& APPEND,
-            int LOGKIND, bool BLANKOK, bool MUSTEXIST, bool& NONE, bool GIVEN, bool OVERWRITE, bool FORCEEXT);
+void EXTEND(Io& io, FileSystem& fs, std::string_view EXT, std::string& FILENAME, std::string& SHORTNAME, bool& IERR,
+            bool& APPEND, int LOGKIND, bool BLANKOK, bool MUSTEXIST, bool& NONE, bool GIVEN, bool OVERWRITE,
+            bool FORCEEXT);
+
+// A name beside a data file: `prefix` in front of the data file's own name,
+// in the data file's folder ("data/towns.dat" with "A" gives
+// "data/Atowns.dat"), so that the folder part of a typed path stays a folder.
+std::string name_beside(std::string_view data_file, std::string_view prefix);
+// The aggregate data file of a data file: "A" in front of its name.
+std::string aggregate_file_name(std::string_view data_file);
+// The copy of the case data that merging writes instead of the data file
+// itself: "M" in front of its name.
+std::string case_copy_file_name(std::string_view data_file);
 
 }  // namespace quor

@@ -84,16 +84,17 @@ std::string log_header_time(const ClockReading& at) {
     return " TIME :      " + fmt_int(h, 2) + ":" + two_digits(at.minute) + marker;
 }
 
-void OPENLOG(Io& io, Clock& clock, std::string_view ROOT, bool& IERR) {
+void OPENLOG(Io& io, FileSystem& fs, Clock& clock, std::string_view ROOT, bool& IERR) {
     ClockReading at = clock.now();
     std::string base = run_log_name(ROOT, at);
     // A log of an earlier run started in the same minute keeps its name and
     // contents: the new log takes the next free name, created in one step.
     for (int k = 0; k <= MAX_CLASH; ++k) {
         std::string name = k == 0 ? base : clash_name(base, LOG_CLASH_COLUMN, k);
-        auto sink = std::make_unique<NewFileSink>(name);
-        if (sink->state() == NewFileSink::Open::exists) continue;
-        if (sink->state() == NewFileSink::Open::failed) break;
+        CreateResult result;
+        std::unique_ptr<FileLineSink> sink = create_new_sink(fs, name, result);
+        if (result == CreateResult::exists) continue;
+        if (!sink) break;
         io.open_log(std::move(sink));
         IERR = false;
         io.log(log_header_title(ROOT));
@@ -104,33 +105,34 @@ void OPENLOG(Io& io, Clock& clock, std::string_view ROOT, bool& IERR) {
     ERRMESS(io, 185, IERR);
 }
 
-int OPENNONLOG(Io& io, Clock& clock, std::string_view ROOT, std::string_view EXT, std::unique_ptr<TextSink>& UNIT,
-               std::string& LOGNAME, bool OPENIT, bool UNIQUE) {
+int OPENNONLOG(Io& io, FileSystem& fs, Clock& clock, std::string_view ROOT, std::string_view EXT,
+               std::unique_ptr<TextSink>& UNIT, std::string& LOGNAME, bool OPENIT, bool UNIQUE) {
     std::string base = stamped_name(ROOT, EXT, clock.now());
     LOGNAME = base;
     if (!UNIQUE) {
         if (!OPENIT) return 0;
-        auto sink = std::make_unique<FileSink>(LOGNAME);
-        if (!sink->ok()) {
+        std::unique_ptr<WriteFile> file = fs.create_or_truncate(LOGNAME);
+        if (!file) {
             ERRMESS(io, 181);
             return -1;
         }
-        UNIT = std::move(sink);
+        UNIT = std::make_unique<FileLineSink>(std::move(file));
         return 0;
     }
     for (int k = 0; k <= MAX_CLASH; ++k) {
         LOGNAME = k == 0 ? base : clash_name(base, STAMP_CLASH_COLUMN, k);
-        PathState state = path_state(LOGNAME);
+        PathState state = fs.state(LOGNAME);
         if (state == PathState::unknown) {
             ERRMESS(io, 189);
             return -1;
         }
-        if (state == PathState::exists) continue;
+        if (state != PathState::absent) continue;
         if (!OPENIT) return 0;
         // Created only if still absent, so that no file is ever written over.
-        auto sink = std::make_unique<NewFileSink>(LOGNAME);
-        if (sink->state() == NewFileSink::Open::exists) continue;
-        if (sink->state() == NewFileSink::Open::failed) {
+        CreateResult result;
+        std::unique_ptr<FileLineSink> sink = create_new_sink(fs, LOGNAME, result);
+        if (result == CreateResult::exists) continue;
+        if (!sink) {
             ERRMESS(io, 181);
             return -1;
         }

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/clock.h"
+#include "platform/file_system.h"
 #include "platform/io.h"
 
 namespace quor {
@@ -36,7 +37,7 @@ std::string log_header_time(const ClockReading& at);
 // Opens the run log for ROOT under a name of its own (see above), hands it to
 // io and writes the header to it; IERR cleared. When it cannot be created:
 // message 185 and IERR set.
-void OPENLOG(Io& io, Clock& clock, std::string_view ROOT, bool& IERR);
+void OPENLOG(Io& io, FileSystem& fs, Clock& clock, std::string_view ROOT, bool& IERR);
 
 // Builds the stamped name for ROOT and EXT in LOGNAME; with UNIQUE it is made
 // a name no file has; with OPENIT the file is created (LF line ends) and given
@@ -44,7 +45,7 @@ void OPENLOG(Io& io, Clock& clock, std::string_view ROOT, bool& IERR);
 // files with this name!"), the existence test failed (message 189) or the file
 // could not be created (message 181); nothing is opened then, UNIT is left as
 // it was and LOGNAME holds the last name tried.
-int OPENNONLOG(Io& io, Clock& clock, std::string_view ROOT, std::string_view EXT, std::unique_ptr<TextSink>& UNIT,
-               std::string& LOGNAME, bool OPENIT, bool UNIQUE);
+int OPENNONLOG(Io& io, FileSystem& fs, Clock& clock, std::string_view ROOT, std::string_view EXT,
+               std::unique_ptr<TextSink>& UNIT, std::string& LOGNAME, bool OPENIT, bool UNIQUE);
 
 }  // namespace quor

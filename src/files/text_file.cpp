@@ -1,62 +1,69 @@
 #include "files/text_file.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace quor {
 
-PathState path_state(const std::string& name) {
-    if (name.empty()) return PathState::absent;
-    struct stat st {};
-    if (::stat(name.c_str(), &st) == 0) return PathState::exists;
-    if (errno == ENOENT || errno == ENOTDIR) return PathState::absent;
-    return PathState::unknown;
-}
+namespace {
+constexpr std::size_t READ_CHUNK = 1 << 16;
+}  // namespace
 
 bool TextFileReader::open(const std::string& name) {
     close();
-    if (name.empty()) return false;
-    struct stat st {};
-    // A directory opens for reading on some systems; it is no text file.
-    if (::stat(name.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-    file_ = std::fopen(name.c_str(), "rb");
+    file_ = fs_.open_read(name);
     return file_ != nullptr;
+}
+
+int TextFileReader::get() {
+    if (at_ == held_) {
+        if (error_) return -1;
+        buffer_.resize(READ_CHUNK);
+        const long n = file_->read(buffer_.data(), buffer_.size());
+        if (n <= 0) {
+            error_ = n < 0;
+            return -1;
+        }
+        at_ = 0;
+        held_ = static_cast<std::size_t>(n);
+    }
+    return static_cast<unsigned char>(buffer_[at_++]);
 }
 
 TextFileReader::Line TextFileReader::next(std::string& line) {
     if (!file_) return Line::error;
     last_.clear();
-    int c = getc_unlocked(file_);
-    if (c == EOF && !std::ferror(file_)) return Line::end;
-    for (; c != EOF && c != '\n'; c = getc_unlocked(file_)) {
+    int c = get();
+    if (c < 0 && !error_) return Line::end;
+    for (; c >= 0 && c != '\n'; c = get()) {
         if (c == '\r') {
             // CR LF, or a CR alone: either ends the line.
-            int after = getc_unlocked(file_);
-            if (after != '\n' && after != EOF) std::ungetc(after, file_);
+            // A byte after a lone CR was read from the buffer: step back to it.
+            const int after = get();
+            if (after >= 0 && after != '\n') --at_;
             break;
         }
         last_.push_back(static_cast<char>(c));
     }
     // A line that fails to read still counts, so that the place can be told.
     ++line_number_;
-    if (std::ferror(file_)) return Line::error;
+    if (error_) return Line::error;
     line = last_;
     return Line::ok;
 }
 
 bool TextFileReader::rewind() {
     if (!file_) return false;
-    std::clearerr(file_);
+    at_ = held_ = 0;
+    error_ = false;
     line_number_ = 0;
     last_.clear();
-    return std::fseek(file_, 0, SEEK_SET) == 0;
+    return file_->rewind();
 }
 
 void TextFileReader::close() {
-    if (file_) std::fclose(file_);
-    file_ = nullptr;
+    file_.reset();
+    buffer_.clear();
+    buffer_.shrink_to_fit();
+    at_ = held_ = 0;
+    error_ = false;
     last_.clear();
     last_.shrink_to_fit();
     line_number_ = 0;
@@ -73,29 +80,23 @@ std::string directory_of(const std::string& path) {
 
 }  // namespace
 
-ReplacementFile::ReplacementFile(std::string target, std::string line_end)
-    : target_(std::move(target)), line_end_(std::move(line_end)) {
+ReplacementFile::ReplacementFile(FileSystem& fs, std::string target, std::string line_end)
+    : fs_(fs), target_(std::move(target)), line_end_(std::move(line_end)) {
     if (target_.empty()) return;
-    std::string dir = directory_of(target_);
-    struct stat old {};
-    bool had_old = ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const std::string dir = directory_of(target_);
+    // The new file keeps the permissions of the file it replaces.
+    std::optional<unsigned> mode;
+    if (fs_.state(target_) == PathState::file) mode = fs_.permissions(target_);
     // A short name of our own, so that a long target name does not make it too long.
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        std::string name = dir + "/.quor-" + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
-        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return;
-        }
-        // The new file keeps the permissions of the file it replaces.
-        if (had_old) (void)::fchmod(fd, old.st_mode & 07777);
-        file_ = ::fdopen(fd, "wb");
-        if (!file_) {
-            ::close(fd);
-            ::unlink(name.c_str());
-            return;
-        }
+        const std::string name = dir + "/.quor-" + std::to_string(attempt) + ".tmp";
+        CreateResult result;
+        std::unique_ptr<WriteFile> file = fs_.create_new(name, result);
+        if (result == CreateResult::exists) continue;
+        if (!file) return;
         temp_ = name;
+        file_ = std::move(file);
+        if (mode) (void)fs_.set_permissions(temp_, *mode);
         return;
     }
 }
@@ -104,17 +105,15 @@ ReplacementFile::~ReplacementFile() { discard(); }
 
 void ReplacementFile::write_line(std::string_view line) {
     if (!file_ || failed_) return;
-    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() ||
-        std::fwrite(line_end_.data(), 1, line_end_.size(), file_) != line_end_.size())
-        failed_ = true;
+    if (!file_->write(line) || !file_->write(line_end_)) failed_ = true;
 }
 
 bool ReplacementFile::commit() {
     if (!file_) return false;
-    bool good = !failed_ && std::fflush(file_) == 0 && !std::ferror(file_) && ::fsync(::fileno(file_)) == 0;
-    good = (std::fclose(file_) == 0) && good;
-    file_ = nullptr;
-    if (good && std::rename(temp_.c_str(), target_.c_str()) == 0) {
+    bool good = !failed_ && file_->sync();
+    good = file_->close() && good;
+    file_.reset();
+    if (good && fs_.rename(temp_, target_)) {
         temp_.clear();
         return true;
     }
@@ -123,39 +122,22 @@ bool ReplacementFile::commit() {
 }
 
 void ReplacementFile::discard() {
-    if (file_) std::fclose(file_);
-    file_ = nullptr;
-    if (!temp_.empty()) ::unlink(temp_.c_str());
+    file_.reset();
+    if (!temp_.empty()) (void)fs_.remove(temp_);
     temp_.clear();
 }
 
-NewFileSink::NewFileSink(const std::string& name) {
-    if (name.empty()) return;
-    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd < 0) {
-        state_ = errno == EEXIST ? Open::exists : Open::failed;
-        return;
-    }
-    file_ = ::fdopen(fd, "wb");
-    if (!file_) {
-        ::close(fd);
-        return;
-    }
-    state_ = Open::ok;
+void FileLineSink::write_line(std::string_view line) {
+    file_->write(line);
+    file_->write("\n");
 }
 
-NewFileSink::~NewFileSink() {
-    if (file_) std::fclose(file_);
-}
+void FileLineSink::flush() { file_->flush(); }
 
-void NewFileSink::write_line(std::string_view line) {
-    if (!file_) return;
-    std::fwrite(line.data(), 1, line.size(), file_);
-    std::fputc('\n', file_);
-}
-
-void NewFileSink::flush() {
-    if (file_) std::fflush(file_);
+std::unique_ptr<FileLineSink> create_new_sink(FileSystem& fs, const std::string& name, CreateResult& result) {
+    std::unique_ptr<WriteFile> file = fs.create_new(name, result);
+    if (!file) return nullptr;
+    return std::make_unique<FileLineSink>(std::move(file));
 }
 
 }  // namespace quor

@@ -1,18 +1,21 @@
-// Text files as QUOR reads and writes them.
+// Text files as QUOR reads and writes them, through the platform's file
+// system.
 //
 // Readers take lines ended by LF, CR LF or a CR alone (the line end of old
 // Macintosh files, which would otherwise read as one long line). A file QUOR replaces is never left
 // half-written: the new contents go to a temporary file in the same directory,
 // which takes the old file's place in one step (rename) only once it is
-// complete. A new file that must not replace another (the run log, the results
-// file) is created only when no file of its name exists, the test and the
-// creation being one step.
+// complete and on the disk. A new file that must not replace another (the run
+// log, the results file) is created only when no file of its name exists, the
+// test and the creation being one step.
 #pragma once
 
-#include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/file_system.h"
 #include "platform/io.h"
 
 namespace quor {
@@ -20,19 +23,14 @@ namespace quor {
 // The longest file name QUOR handles: the platform's limit on a path.
 constexpr int MAX_FILE_NAME = 4096;
 
-// Whether a file of a name exists, or the question cannot be answered.
-enum class PathState { absent, exists, unknown };
-PathState path_state(const std::string& name);
-
 // A text file read line by line.
 class TextFileReader {
 public:
     enum class Line { ok, end, error };
 
-    TextFileReader() = default;
+    explicit TextFileReader(FileSystem& fs) : fs_(fs) {}
     TextFileReader(const TextFileReader&) = delete;
     TextFileReader& operator=(const TextFileReader&) = delete;
-    ~TextFileReader() { close(); }
 
     bool open(const std::string& name);
     bool is_open() const { return file_ != nullptr; }
@@ -48,7 +46,15 @@ public:
     const std::string& last_line() const { return last_; }
 
 private:
-    std::FILE* file_ = nullptr;
+    // The next byte, or -1 at the end or after an error (error_ then set).
+    int get();
+
+    FileSystem& fs_;
+    std::unique_ptr<ReadFile> file_;
+    std::vector<char> buffer_;
+    std::size_t at_ = 0;    // next byte of buffer_
+    std::size_t held_ = 0;  // bytes held in buffer_
+    bool error_ = false;
     std::string last_;
     int line_number_ = 0;
 };
@@ -59,7 +65,7 @@ private:
 class ReplacementFile {
 public:
     // line_end: "\r\n" for the data files QUOR writes, "\n" otherwise.
-    explicit ReplacementFile(std::string target, std::string line_end = "\r\n");
+    ReplacementFile(FileSystem& fs, std::string target, std::string line_end = "\r\n");
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
     ~ReplacementFile();
@@ -73,31 +79,27 @@ public:
 private:
     void discard();
 
+    FileSystem& fs_;
     std::string target_;
     std::string temp_;
     std::string line_end_;
-    std::FILE* file_ = nullptr;
+    std::unique_ptr<WriteFile> file_;
     bool failed_ = false;
 };
 
-// A file created new, LF line ends: it is opened only when no file of that
-// name exists.
-class NewFileSink : public TextSink {
+// A file written line by line, LF line ends.
+class FileLineSink : public TextSink {
 public:
-    enum class Open { ok, exists, failed };
-
-    explicit NewFileSink(const std::string& name);
-    NewFileSink(const NewFileSink&) = delete;
-    NewFileSink& operator=(const NewFileSink&) = delete;
-    ~NewFileSink() override;
-
-    Open state() const { return state_; }
+    explicit FileLineSink(std::unique_ptr<WriteFile> file) : file_(std::move(file)) {}
     void write_line(std::string_view line) override;
     void flush() override;
 
 private:
-    std::FILE* file_ = nullptr;
-    Open state_ = Open::failed;
+    std::unique_ptr<WriteFile> file_;
 };
+
+// A file created new, only when no file of that name exists: the sink, or
+// null with `result` telling whether the name was taken or the creation failed.
+std::unique_ptr<FileLineSink> create_new_sink(FileSystem& fs, const std::string& name, CreateResult& result);
 
 }  // namespace quor

@@ -24,7 +24,7 @@ int capture_message(int status) {
 void DO_CAPTURE(GraphContext& gc, std::string_view FIGNAME, int X1, int Y1, int X2, int Y2) {
     std::string name;
     std::unique_ptr<TextSink> unused;
-    const int named = OPENNONLOG(gc.io, gc.clock, FIGNAME, "bmp", unused, name, false, true);
+    const int named = OPENNONLOG(gc.io, gc.files, gc.clock, FIGNAME, "bmp", unused, name, false, true);
     gc.g.SETVIEWPORT(X1, Y1, X2, Y2);
     bool own = false;
     if (named != 0) {
@@ -32,7 +32,7 @@ void DO_CAPTURE(GraphContext& gc, std::string_view FIGNAME, int X1, int Y1, int 
         ERRMESS(gc.io, 240, own);
         return;
     }
-    if (gc.g.SAVEIMAGE(name, X1, Y1, X2, Y2) < 0) ERRMESS(gc.io, capture_message(gc.g.GRSTATUS()), own);
+    if (gc.g.SAVEIMAGE(gc.files, name, X1, Y1, X2, Y2) < 0) ERRMESS(gc.io, capture_message(gc.g.GRSTATUS()), own);
 }
 
 }  // namespace quor

@@ -1,9 +1,10 @@
 // What every graph works with: the lines to the user and the run log, the
-// window's graphics state, and the clock that stamps the names of captured
-// bitmap files.
+// window's graphics state, the clock that stamps the names of captured bitmap
+// files, and the file system they are written to.
 #pragma once
 
 #include "platform/clock.h"
+#include "platform/file_system.h"
 #include "platform/graphics.h"
 #include "platform/io.h"
 
@@ -13,10 +14,11 @@ struct GraphContext {
     Io& io;
     Graphics& g;
     Clock& clock;
+    FileSystem& files;
 };
 
-// The graph is ready to be looked at: it is shown and one typed line (Enter)
-// is read; what was typed is ignored and not logged.
+// The graph is ready to be looked at: it is shown and the display waits for
+// the user to go on (Enter; what was typed is ignored and not logged).
 void wait_for_enter(GraphContext& gc);
 
 }  // namespace quor

@@ -15,7 +15,7 @@ constexpr std::array<int, 13> SERIES_COLOURS = {3, 2, 9, 4, 6, 8, 10, 1, 12, 14,
 
 void wait_for_enter(GraphContext& gc) {
     gc.g.show();
-    (void)gc.io.read_line();
+    gc.g.wait(gc.io);
 }
 
 void SCREENINFO(Graphics& g, int& ROWS, int& COLS, int& MAXX, int& MAXY, int& STATUS) {

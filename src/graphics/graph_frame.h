@@ -55,6 +55,10 @@ void LOADCOLORS(VecRef<int> COLOR_ORDER, int N);
 // before. A row whose values are all equal goes to the middle of its range.
 void RESCALEN(MatRef<double> X, int LDX, int N, int M, VecRef<double> MINS, VecRef<double> MAXS);
 
+// Where a point at `fraction` (0..1) of the way from XMIN to XMAX stands on
+// the plot: DRAW_AXES labels XMIN at x = 5 and XMAX at x = 95.
+inline double x_on_axis(double fraction) { return 5.0 + 90.0 * fraction; }
+
 // A number as an axis label: 8 columns with 2 decimals, then 4 blanks.
 std::string axis_label(double value);
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "graphics/graph_frame.h"
+#include "matrix/strip_missing.h"
 #include "platform/number_text.h"
-#include "stats/strip_missing.h"
 
 namespace quor {
 

@@ -43,7 +43,7 @@ void DRAWTRENDS(GraphContext& gc, MatRef<double> LISTS, int LDL, int NVAR, int N
 
     for (int k = 1; k <= NVAR; ++k) {
         g.SETCOLOR(colours[static_cast<std::size_t>(k - 1)]);
-        for (int j = 1; j <= NT; ++j) plot.dot(100.0 * j / NT, LISTS(k, j), DOTSIZE);
+        for (int j = 1; j <= NT; ++j) plot.dot(x_on_axis(static_cast<double>(j) / NT), LISTS(k, j), DOTSIZE);
     }
 
     plot.legend(vec_ref(colours), VNAME, NVAR, 12);

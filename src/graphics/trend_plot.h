@@ -12,7 +12,8 @@
 namespace quor {
 
 // Rows 1..NVAR (at most 10) of LISTS (LDL x NT) are the series; they are
-// rescaled in place to 0..100. Time point j stands at x = 100 j / NT. STATUS
+// rescaled in place to 0..100. Time point j stands at x = 5 + 90 j / NT, on
+// the scale of the time axis, which labels XMIN at x = 5 and XMAX at 95. STATUS
 // is 0, or -1 (after message 250) when the graph could not be started.
 // DOTSIZE <= 0 becomes 0.1. The window title becomes "QUOR" and VERSION, the
 // program version.

@@ -16,9 +16,7 @@ constexpr int kBlockColumns = 9;
 // The two lines that open a block of columns first..last.
 void block_header(Io& io, int first, int last) {
     io.log(ff(" "));
-    std::string text(7, ' ');
-    for (int c = first; c <= last; ++c) text += fmt_int(c, 4) + "    ";
-    io.log(ff(pad_right(text, 79)));
+    io.log(dump_header_line(first, last));
 }
 
 // Lists rows 1..NR in blocks; cell(i, j, block_first) gives the 7-column text
@@ -140,6 +138,12 @@ void scaled_dump(Io& io, MatRef<const T> X, int NR, int NC, int LD) {
 }
 
 }  // namespace
+
+std::string dump_header_line(int first, int last) {
+    std::string text(7, ' ');
+    for (int c = first; c <= last; ++c) text += fmt_int(c, 4) + "    ";
+    return ff(pad_right(text, 79));
+}
 
 void MATDUMP(Io& io, MatRef<const double> X, int NR, int NC, int LD) {
     X = with_ld(X, LD);

@@ -9,10 +9,17 @@
 // blank. A value that does not fit its field shows as asterisks.
 #pragma once
 
+#include <string>
+
 #include "core/mat.h"
 #include "platform/io.h"
 
 namespace quor {
+
+// The header line of a block of columns first..last (80 characters: 8
+// blanks, then each column number in 4 columns every 8 positions), which
+// follows the line of two blanks that opens the block.
+std::string dump_header_line(int first, int last);
 
 // X(1..NR, 1..NC), row capacity LD, every value with 4 decimals.
 void MATDUMP(Io& io, MatRef<const double> X, int NR, int NC, int LD);

@@ -1,11 +1,5 @@
 #include "platform/bitmap_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-
 #include "platform/palette.h"
 
 namespace quor {
@@ -68,23 +62,14 @@ std::vector<std::uint8_t> encode_bitmap(const Surface& s, int x1, int y1, int x2
     return b;
 }
 
-NewFileResult write_new_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return NewFileResult::cannot_open;
-    std::size_t done = 0;
-    bool ok = true;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0) ok = false;
+NewFileResult write_new_file(FileSystem& fs, const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    CreateResult created;
+    std::unique_ptr<WriteFile> file = fs.create_new(path, created);
+    if (!file) return NewFileResult::cannot_open;
+    bool ok = file->write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    ok = file->close() && ok;
     if (!ok) {
-        std::remove(path.c_str());
+        (void)fs.remove(path);
         return NewFileResult::cannot_write;
     }
     return NewFileResult::written;

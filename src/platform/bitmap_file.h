@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "platform/surface.h"
 
 namespace quor {
@@ -23,6 +24,6 @@ enum class NewFileResult { written, cannot_open, cannot_write };
 
 // Writes the bytes to a file that must not exist yet: an existing file is
 // never replaced, and a file that could not be written whole is removed.
-NewFileResult write_new_file(const std::string& path, const std::vector<std::uint8_t>& bytes);
+NewFileResult write_new_file(FileSystem& fs, const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace quor

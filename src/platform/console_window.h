@@ -10,6 +10,7 @@
 // the run at once, closing its files, without any of the end lines.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <sstream>
 #include <string>
@@ -28,12 +29,20 @@ public:
     // The window title (set after some graphs).
     virtual void set_title(std::string_view title) { title_ = std::string(title); }
     const std::string& title() const { return title_; }
+    // A console that waits for keys at a terminal calls `idle` every few
+    // hundredths of a second while no key comes; when it returns true the line
+    // being typed ends as if Enter had been pressed. Consoles that read a
+    // stream or a script never call it.
+    void set_idle(std::function<bool()> idle) { idle_ = std::move(idle); }
 
 protected:
     static std::string tabs_to_blanks(std::string line);
+    bool has_idle() const { return static_cast<bool>(idle_); }
+    bool idle() { return idle_ && idle_(); }
 
 private:
     std::string title_;
+    std::function<bool()> idle_;
 };
 
 // The console of a terminal: stdin and stdout (or any pair of streams).

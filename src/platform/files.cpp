@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
-#include <sys/stat.h>
+#include <filesystem>
+#include <system_error>
 
 namespace quor {
 
@@ -10,11 +11,10 @@ std::string trim_name(std::string_view name) {
     return std::string(name.substr(0, n));
 }
 
-bool file_exists(std::string_view name) {
-    std::string n = trim_name(name);
-    if (n.empty()) return false;
-    struct stat st {};
-    return ::stat(n.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+std::string current_directory() {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::current_path(ec);
+    return ec ? std::string() : p.string();
 }
 
 }  // namespace quor

@@ -1,4 +1,5 @@
-// File-system helpers of the platform.
+// Names of files and the current directory. Every operation on a file itself
+// goes through the file system (platform/file_system.h).
 #pragma once
 
 #include <string>
@@ -6,10 +7,10 @@
 
 namespace quor {
 
-// The name without its trailing blanks.
+// The name without its trailing blanks (and NULs).
 std::string trim_name(std::string_view name);
 
-// True when a file of that name (trailing blanks ignored) exists.
-bool file_exists(std::string_view name);
+// The current working directory; empty when it cannot be read.
+std::string current_directory();
 
 }  // namespace quor

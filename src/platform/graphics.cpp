@@ -7,6 +7,7 @@
 
 #include "platform/bitmap_file.h"
 #include "platform/files.h"
+#include "platform/font_files.h"
 
 namespace quor {
 
@@ -265,6 +266,19 @@ int Graphics::SETFONT(std::string_view options) {
     return 0;
 }
 
+int Graphics::REGISTERFONTS(std::string_view filename) {
+    status_ = GR_OK;
+    FontRequest r;
+    r.typeface = font_file_typeface(filename);
+    r.height = font_request_.height > 0 ? font_request_.height : 12;
+    if (r.typeface.empty() || !fonts_.load(r)) {
+        status_ = GR_ERROR;
+        return -1;
+    }
+    font_request_.typeface = r.typeface;
+    return 1;
+}
+
 void Graphics::OUTGTEXT(std::string_view text) {
     status_ = GR_OK;
     if (trace_) trace_->push_back(DrawnText{std::string(text), cx_, cy_, colour_, rotation_, font_options_});
@@ -282,7 +296,7 @@ void Graphics::OUTGTEXT(std::string_view text) {
     }
 }
 
-int Graphics::SAVEIMAGE(std::string_view filename, int x1, int y1, int x2, int y2) {
+int Graphics::SAVEIMAGE(FileSystem& fs, std::string_view filename, int x1, int y1, int x2, int y2) {
     status_ = GR_OK;
     if (x1 > x2 || y1 > y2 || x1 < 0 || y1 < 0 || x2 >= surface_.width() || y2 >= surface_.height()) {
         status_ = GR_INVALID_PARAMETER;
@@ -296,7 +310,7 @@ int Graphics::SAVEIMAGE(std::string_view filename, int x1, int y1, int x2, int y
         status_ = GR_INSUFFICIENT_MEMORY;
         return status_;
     }
-    switch (write_new_file(name, bytes)) {
+    switch (write_new_file(fs, name, bytes)) {
         case NewFileResult::written: return GR_OK;
         case NewFileResult::cannot_open: status_ = GR_FILE_OPEN_ERROR; break;
         case NewFileResult::cannot_write: status_ = GR_FILE_WRITE_ERROR; break;

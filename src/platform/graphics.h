@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/file_system.h"
 #include "platform/fonts.h"
 #include "platform/surface.h"
 #include "platform/window_config.h"
@@ -100,6 +101,11 @@ public:
     // without a height it keeps the height in use (12 at first). 0 on
     // success; negative (the font in use unchanged) when no face can be loaded.
     int SETFONT(std::string_view options);
+    // Registers a font file (see font_files.h): the typeface its name stands
+    // for becomes the one that option texts without a typeface take. The
+    // number of typefaces registered (1), or negative (nothing changes) when
+    // the name stands for no typeface or no face of it can be loaded.
+    int REGISTERFONTS(std::string_view filename);
     // Tenths of a degree, counterclockwise; 0 horizontal, 900 reading upwards.
     void SETGTEXTROTATION(int tenths) { rotation_ = tenths; }
     int rotation() const { return rotation_; }
@@ -109,12 +115,14 @@ public:
     void OUTGTEXT(std::string_view text);
 
     // Writes the pixels x1..x2, y1..y2 of the window (inclusive) to a new
-    // bitmap file; an existing file is never replaced. 0 on success, else the
+    // bitmap file of fs; an existing file is never replaced. 0 on success, else the
     // (negative) status, also kept for GRSTATUS.
-    int SAVEIMAGE(std::string_view filename, int x1, int y1, int x2, int y2);
+    int SAVEIMAGE(FileSystem& fs, std::string_view filename, int x1, int y1, int x2, int y2);
 
     // The picture is ready to be looked at: hands it to the display.
     void show() { display_.show(surface_); }
+    // The graph's wait, which the display carries out (see display.h).
+    void wait(Io& io) { display_.wait(io); }
 
     // Test hook: every OUTGTEXT is also recorded here while a sink is set.
     void trace_text(std::vector<DrawnText>* sink) { trace_ = sink; }
@@ -149,7 +157,7 @@ private:
     int status_ = GR_OK;
 
     const FontFace* font_ = nullptr;
-    FontRequest font_request_;
+    FontRequest font_request_;  // of the font in use; its typeface may be a registered one
     std::string font_options_;
     int rotation_ = 0;
     std::vector<DrawnText>* trace_ = nullptr;

@@ -5,7 +5,6 @@
 // the run log is open (and after it is closed) log writes are dropped.
 #pragma once
 
-#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,28 +14,12 @@
 
 namespace quor {
 
-// A text file written line by line.
+// A text file written line by line (files/text_file.h writes one to a file).
 class TextSink {
 public:
     virtual ~TextSink() = default;
     virtual void write_line(std::string_view line) = 0;
     virtual void flush() {}
-};
-
-// A file on disk; lines end with LF.
-class FileSink : public TextSink {
-public:
-    // Opens (and replaces) the file; check ok() afterwards.
-    explicit FileSink(const std::string& path) : out_(path, std::ios::out | std::ios::trunc | std::ios::binary) {}
-    bool ok() const { return static_cast<bool>(out_); }
-    void write_line(std::string_view line) override {
-        out_.write(line.data(), static_cast<std::streamsize>(line.size()));
-        out_.put('\n');
-    }
-    void flush() override { out_.flush(); }
-
-private:
-    std::ofstream out_;
 };
 
 // A file kept in memory, for tests.

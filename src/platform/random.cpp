@@ -15,8 +15,13 @@ float PermutationGenerator::next() {
 }
 
 float StartValueGenerator::next() {
-    // The top 24 bits of one draw: k / 2^24 with k in 0 .. 2^24 - 1.
-    return static_cast<float>(static_cast<double>(engine_() >> 40) * kScale);
+    // The top 24 bits of a draw: k / 2^24 with k in 1 .. 2^24 - 1, a draw
+    // with k = 0 being passed over so that the value is never 0.
+    std::uint64_t k;
+    do {
+        k = engine_() >> 40;
+    } while (k == 0);
+    return static_cast<float>(static_cast<double>(k) * kScale);
 }
 
 std::uint64_t clock_seed() {

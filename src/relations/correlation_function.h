@@ -7,7 +7,11 @@
 // one of three forms: the percentile form (RANKS: the mean over the shared
 // variables of the pair's closeness score among all pairs), the pair form (the
 // root-mean-square difference of the standardised values under the min-max
-// transform, 1 meaning alike) or, with PRODUCT, the profile cosine.
+// transform, 1 meaning alike) or, with PRODUCT, the profile cosine. Its
+// variables are typed as a line of names (BYWORDS, CHOOSEWORDS over CAPSNAME)
+// or chosen by one question per variable (CHOOSEIVS over VARNAME, by name
+// when HASNAMES, with CHOOSEFLAG as its hint on reversed choices and an X
+// giving up); a reversed choice counts as a plain one.
 //
 // Both write the pair's value at GAM(i, j) and GAM(j, i) (XMISS for a pair
 // without one), a value per unit into VEC_NOW, and a restore copy: the single

@@ -49,11 +49,87 @@ bool find_coordinate(Io& io, ChooserMemory& choosers, const char* name, const ch
 
 }  // namespace
 
-void DO_GEO_DIST(Io& io, ChooserMemory& choosers, bool& HAVEGEO, MatRef<double> DIST, MatRef<double> SAVEDIST, int NUNITS,
-                 bool SOCIALDATA, int DISTTYPE, VecRef<std::string> NAMES, bool& IERR, int& LATVAR, int& LONVAR,
-                 int NPAIRED, VecRef<const std::int32_t> GPID, MatRef<const double> VARS, int NV, bool ABBREVOK,
-                 int NABBR, int MAXLEN, bool OKEMPTY, bool& LISTED, MatRef<bool> DIST_DONE, double XMISS,
-                 bool SHOWPAIRS, VecRef<const bool> DOGROUP, double& MAXDIST) {
+namespace {
+
+// Per unit: whether both coordinates are present, and the values the pair
+// formula needs (for geographic distances the radians and the cosine and sine
+// of the latitude, which are the same numbers a per-pair evaluation gives).
+struct GeoPoints {
+    bool geographic = true;
+    Vec<double> first{}, second{}, cos_first{}, sin_first{};
+    Vec<bool> valid{};
+
+    // The values of rows 1..n of VARS; an allocation status.
+    int fill(MatRef<const double> VARS, int LATVAR, int LONVAR, int n, double XMISS);
+    // The distance of two units whose coordinates are present.
+    double distance(int i, int j) const;
+};
+
+int GeoPoints::fill(MatRef<const double> VARS, int LATVAR, int LONVAR, int n, double XMISS) {
+    for (int st : {first.allocate(n), second.allocate(n), cos_first.allocate(n), sin_first.allocate(n),
+                   valid.allocate(n)})
+        if (st != ALLOC_OK) return st;
+    const double to_radians = geographic ? std::acos(-1.0) / 180.0 : 1.0;
+    for (int i = 1; i <= n; ++i) {
+        const double a = VARS(LATVAR, i), b = VARS(LONVAR, i);
+        valid(i) = a != XMISS && b != XMISS;
+        first(i) = geographic ? a * to_radians : a;
+        second(i) = geographic ? b * to_radians : b;
+        cos_first(i) = std::cos(first(i));
+        sin_first(i) = std::sin(first(i));
+    }
+    return ALLOC_OK;
+}
+
+double GeoPoints::distance(int i, int j) const {
+    if (geographic) {
+        double a =
+            std::acos(cos_first(i) * cos_first(j) * std::cos(second(j) - second(i)) + sin_first(i) * sin_first(j));
+        if (std::isnan(a)) a = 0.0;
+        return EARTH_RADIUS * a;
+    }
+    const double dx = first(i) - first(j), dy = second(i) - second(j);
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// Everything DO_GEO_DIST works with, so that its steps can be told one by
+// one: the coordinate columns, each unit's values, and the pairs.
+struct GeoDist {
+    Io& io;
+    ChooserMemory& choosers;
+    bool& HAVEGEO;
+    MatRef<double> DIST, SAVEDIST;
+    int NUNITS;
+    bool SOCIALDATA;
+    int DISTTYPE;
+    VecRef<std::string> NAMES;
+    bool& IERR;
+    int& LATVAR;
+    int& LONVAR;
+    int NPAIRED;
+    VecRef<const std::int32_t> GPID;
+    MatRef<const double> VARS;
+    int NV;
+    bool ABBREVOK;
+    int NABBR, MAXLEN;
+    bool OKEMPTY;
+    bool& LISTED;
+    MatRef<bool> DIST_DONE;
+    double XMISS;
+    bool SHOWPAIRS;
+    VecRef<const bool> DOGROUP;
+    double& MAXDIST;
+
+    bool geographic = DISTTYPE == 2;
+    GeoPoints points{geographic};
+
+    void run();
+    bool find_coordinates();
+    bool unit_values();
+    bool all_pairs(int& missing);
+};
+
+void GeoDist::run() {
     MAXDIST = 0.0;
     const int rows = HAVEGEO ? NUNITS : NPAIRED;
     if (!pairs_fit(io, rows, {room_of(DIST), room_of(SAVEDIST), room_of(DIST_DONE), DOGROUP.size()}, IERR)) {
@@ -69,80 +145,97 @@ void DO_GEO_DIST(Io& io, ChooserMemory& choosers, bool& HAVEGEO, MatRef<double> 
         IERR = true;
         return;
     }
-    const bool geographic = DISTTYPE == 2;
-    if (!find_coordinate(io, choosers, geographic ? "Lat" : "X",
-                         geographic ? " LAT variable found..." : " X variable found...",
-                         geographic ? "latitude" : "horizontal", false, NAMES, NV, ABBREVOK, NABBR, MAXLEN, OKEMPTY,
-                         LISTED, LATVAR, IERR))
-        return;
-    if (!find_coordinate(io, choosers, geographic ? "Lon" : "Y",
-                         geographic ? " LON variable found..." : " Y variable found...",
-                         geographic ? "longitude" : "vertical", true, NAMES, NV, ABBREVOK, NABBR, MAXLEN, OKEMPTY,
-                         LISTED, LONVAR, IERR))
-        return;
-
-    // Per unit: whether both coordinates are present, and the values the pair
-    // formula needs (for geographic distances the radians and the cosine and
-    // sine of the latitude, which are the same numbers a per-pair evaluation
-    // gives).
-    Vec<double> first, second, cos_first, sin_first;
-    Vec<bool> valid;
-    for (int st : {first.allocate(NPAIRED), second.allocate(NPAIRED), cos_first.allocate(NPAIRED),
-                   sin_first.allocate(NPAIRED), valid.allocate(NPAIRED)}) {
-        if (st != ALLOC_OK) {
-            ALLERR(io, st, IERR, "Distances           ");
-            return;
-        }
-    }
-    const double to_radians = geographic ? std::acos(-1.0) / 180.0 : 1.0;
-    for (int i = 1; i <= NPAIRED; ++i) {
-        const double a = VARS(LATVAR, i), b = VARS(LONVAR, i);
-        valid(i) = a != XMISS && b != XMISS;
-        first(i) = geographic ? a * to_radians : a;
-        second(i) = geographic ? b * to_radians : b;
-        cos_first(i) = std::cos(first(i));
-        sin_first(i) = std::sin(first(i));
-    }
-
-    if (SHOWPAIRS) io.log(ff("  Gp1   Gp2   Lat1   Lon1   Lat2   Lon2  Distance"));
     int missing = 0;
+    if (!find_coordinates() || !unit_values() || !all_pairs(missing)) return;
+    HAVEGEO = true;
+    report_missing_pairs(io, missing);
+}
+
+bool GeoDist::find_coordinates() {
+    return find_coordinate(io, choosers, geographic ? "Lat" : "X",
+                           geographic ? " LAT variable found..." : " X variable found...",
+                           geographic ? "latitude" : "horizontal", false, NAMES, NV, ABBREVOK, NABBR, MAXLEN, OKEMPTY,
+                           LISTED, LATVAR, IERR) &&
+           find_coordinate(io, choosers, geographic ? "Lon" : "Y",
+                           geographic ? " LON variable found..." : " Y variable found...",
+                           geographic ? "longitude" : "vertical", true, NAMES, NV, ABBREVOK, NABBR, MAXLEN, OKEMPTY,
+                           LISTED, LONVAR, IERR);
+}
+
+bool GeoDist::unit_values() {
+    const int st = points.fill(VARS, LATVAR, LONVAR, NPAIRED, XMISS);
+    if (st != ALLOC_OK) ALLERR(io, st, IERR, "Distances           ");
+    return st == ALLOC_OK;
+}
+
+// Every pair of units of the groups in use, into DIST and the upper triangle
+// of SAVEDIST, counting the pairs without coordinates. False after a distance
+// that is not a number.
+bool GeoDist::all_pairs(int& missing) {
+    if (SHOWPAIRS) io.log(ff("  Gp1   Gp2   Lat1   Lon1   Lat2   Lon2  Distance"));
     for (int i = 1; i < NPAIRED; ++i) {
         if (!DOGROUP(i)) continue;
         for (int j = i + 1; j <= NPAIRED; ++j) {
             if (!DOGROUP(j)) continue;
-            if (!valid(i) || !valid(j)) {
+            if (!points.valid(i) || !points.valid(j)) {
                 store(DIST, i, j, XMISS);
                 SAVEDIST(i, j) = XMISS;
                 mark(DIST_DONE, i, j);
                 ++missing;
                 continue;
             }
-            double d;
-            if (geographic) {
-                double a = std::acos(cos_first(i) * cos_first(j) * std::cos(second(j) - second(i)) +
-                                     sin_first(i) * sin_first(j));
-                if (std::isnan(a)) a = 0.0;
-                d = EARTH_RADIUS * a;
-            } else {
-                const double dx = first(i) - first(j), dy = second(i) - second(j);
-                d = std::sqrt(dx * dx + dy * dy);
-            }
+            const double d = points.distance(i, j);
             if (std::isnan(d)) {
                 report_nan_pair(io, GPID, i, j, IERR);
-                return;
+                return false;
             }
             store(DIST, i, j, d);
             if (d > MAXDIST) MAXDIST = d;
             SAVEDIST(i, j) = d;
             if (SHOWPAIRS)
-                io.log(" " + fmt_int(GPID(i), 4) + " " + fmt_int(GPID(j), 4) + fmt_fixed(first(i), 6, 2) + " " +
-                       fmt_fixed(second(i), 6, 2) + " " + fmt_fixed(first(j), 6, 2) + " " +
-                       fmt_fixed(second(j), 6, 2) + " " + fmt_fixed(d, 9, 2));
+                io.log(" " + fmt_int(GPID(i), 4) + " " + fmt_int(GPID(j), 4) + fmt_fixed(points.first(i), 6, 2) + " " +
+                       fmt_fixed(points.second(i), 6, 2) + " " + fmt_fixed(points.first(j), 6, 2) + " " +
+                       fmt_fixed(points.second(j), 6, 2) + " " + fmt_fixed(d, 9, 2));
             mark(DIST_DONE, i, j);
         }
     }
-    HAVEGEO = true;
-    report_missing_pairs(io, missing);
+    return true;
+}
+
+}  // namespace
+
+void DO_GEO_DIST(Io& io, ChooserMemory& choosers, bool& HAVEGEO, MatRef<double> DIST, MatRef<double> SAVEDIST,
+                 int NUNITS, bool SOCIALDATA, int DISTTYPE, VecRef<std::string> NAMES, bool& IERR, int& LATVAR,
+                 int& LONVAR, int NPAIRED, VecRef<const std::int32_t> GPID, MatRef<const double> VARS, int NV,
+                 bool ABBREVOK, int NABBR, int MAXLEN, bool OKEMPTY, bool& LISTED, MatRef<bool> DIST_DONE, double XMISS,
+                 bool SHOWPAIRS, VecRef<const bool> DOGROUP, double& MAXDIST) {
+    GeoDist g{io,     choosers, HAVEGEO, DIST,      SAVEDIST, NUNITS,    SOCIALDATA, DISTTYPE, NAMES,
+              IERR,   LATVAR,   LONVAR,  NPAIRED,   GPID,     VARS,      NV,         ABBREVOK, NABBR,
+              MAXLEN, OKEMPTY,  LISTED,  DIST_DONE, XMISS,    SHOWPAIRS, DOGROUP,    MAXDIST};
+    g.run();
+}
+
+bool refresh_unmarked_distances(MatRef<double> DIST, MatRef<double> SAVEDIST, MatRef<bool> DIST_DONE, int NUNITS,
+                                int DISTTYPE, MatRef<const double> VARS, int LATVAR, int LONVAR, double XMISS,
+                                double& MAXDIST) {
+    if (NUNITS > room_of(DIST) || NUNITS > room_of(SAVEDIST) || NUNITS > room_of(DIST_DONE)) return false;
+    GeoPoints points{DISTTYPE == 2};
+    if (points.fill(VARS, LATVAR, LONVAR, NUNITS, XMISS) != ALLOC_OK) return false;
+    MAXDIST = 0.0;
+    for (int i = 1; i < NUNITS; ++i) {
+        for (int j = i + 1; j <= NUNITS; ++j) {
+            if (!DIST_DONE(i, j)) {
+                double d = XMISS;
+                if (points.valid(i) && points.valid(j)) d = points.distance(i, j);
+                if (std::isnan(d)) d = XMISS;
+                store(DIST, i, j, d);
+                SAVEDIST(i, j) = d;
+                mark(DIST_DONE, i, j);
+            }
+            if (DIST(i, j) > MAXDIST) MAXDIST = DIST(i, j);
+        }
+    }
+    return true;
 }
 
 void DO_DIFF_DIST(Io& io, ChooserMemory& choosers, bool& HAVEDIFF, MatRef<double> DIST, MatRef<double> SAVEDIST,

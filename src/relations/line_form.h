@@ -8,8 +8,8 @@
 #pragma once
 
 #include "core/mat.h"
+#include "matrix/strip_missing.h"
 #include "platform/io.h"
-#include "stats/strip_missing.h"
 
 namespace quor {
 

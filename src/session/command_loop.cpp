@@ -24,8 +24,9 @@ Flow Session::command_line() {
     std::int32_t status = 0;
     std::string savebuf;
     Vec<bool> reverse(MAXKEYS, false);
-    INNERCHOOSE(io, r.COMPICK, r.NKEYS, vec_ref(r.KEYTABLE), r.IERR, 0, reverse, MAXKEYS, r.LAYOUT, every, 21, npick,
-                r.CMDMAXLEN, false, savebuf, status, r.BIGBUFFER, len, r.ABBREV, r.NABBR, r.DIVCHAR, r.NDIV);
+    INNERCHOOSE(io, r.line.COMPICK, r.fixed.NKEYS, vec_ref(r.KEYTABLE), r.IERR, 0, reverse, MAXKEYS, r.settings.LAYOUT,
+                every, 21, npick, r.line.CMDMAXLEN, false, savebuf, status, r.BIGBUFFER, len, r.fixed.ABBREV,
+                r.fixed.NABBR, r.fixed.DIVCHAR, r.fixed.NDIV);
     if (npick == 0 || status != 0 || r.IERR) return Flow::next;
 
     Flow f = keyword_pass();

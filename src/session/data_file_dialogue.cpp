@@ -3,6 +3,7 @@
 #include "console/messages.h"
 #include "files/data_reader.h"
 #include "files/file_names.h"
+#include "pipeline/aggregate_file.h"
 #include "platform/number_text.h"
 #include "session/session.h"
 
@@ -15,10 +16,11 @@ bool Session::data_file_dialogue() {
         io.both(ff("Data file? (Include extension if other than DAT)"));
         r.per_file_reset();
 
-        r.FILENAME.clear();
+        r.data.FILENAME.clear();
         bool append = false;
         bool none = false;
-        EXTEND(io, "DAT", r.FILENAME, r.ROOTNAME, r.IERR, append, 0, false, true, none, false, false, false);
+        EXTEND(io, platform.files, "DAT", r.data.FILENAME, r.data.ROOTNAME, r.IERR, append, 0, false, true, none, false,
+               false, false);
         if (none) {
             io.log(ff("Violence grows."));
             return false;
@@ -34,18 +36,22 @@ bool Session::data_file_dialogue() {
         bool diagflag = false;
         bool idprob = false;
         ReadErrorPlace place;
-        GETDATA(io, MAXCASES_RUN, MAXVARS_RUN, MAXUNITS, r.NCASES, r.FILENAME, r.NVARS, r.LAYOUT, r.GPID, no_ego,
-                no_alter, r.VARS, r.HASNAMES, nnames, vec_ref(r.VARNAME), r.IERR, vec_ref(r.CAPSNAME), groups,
-                diagflag, no_diags, readstatus, idprob, false, &place);
+        GETDATA(io, platform.files, MAXCASES_RUN, MAXVARS_RUN, MAXUNITS, r.data.NCASES, r.data.FILENAME, r.data.NVARS,
+                r.settings.LAYOUT, r.data.GPID, no_ego, no_alter, r.data.VARS, r.data.HASNAMES, nnames,
+                vec_ref(r.data.VARNAME), r.IERR, vec_ref(r.data.CAPSNAME), groups, diagflag, no_diags, readstatus,
+                idprob, false, &place);
         io.log(blank);
         io.window(blank);
-        if (r.NCASES == 0 || r.IERR) {
+        if (r.data.NCASES == 0 || r.IERR) {
             const int code = readstatus == READ_ERROR ? 183 : readstatus == READ_NO_VARIABLE_COUNT ? 184 : 179;
             ERRMESS(io, code, r.IERR);
             if (code == 183) report_read_error_place(io, place);
             continue;
         }
-        if (finish_load()) return true;
+        if (finish_load()) {
+            note_loaded_file(r, r.data.FILENAME);
+            return true;
+        }
     }
 }
 

@@ -1,9 +1,22 @@
 // The handlers of the keyword pass that do more than set one switch.
 //
-// Each takes the session and returns how the pass goes on. The handlers of
-// results, saving, restoring, time, aggregation, copying, histograms, memory,
-// freeing and the diagnostic listings are seams that change nothing yet; the
-// keywords are matched and their places in the pass are fixed.
+// Each takes the session and returns how the pass goes on. A handler sets
+// settings and requests in the run state, or acts at once (reading a file,
+// asking for values); the steps after the pass read what it set.
+//
+// The handlers are grouped as below, one file a group:
+//   distance_handlers.cpp, relate_handler.cpp   distances, correlations, requests, relational data
+//   switch_handlers.cpp                          switches and graph lines
+//   result_handlers.cpp                          results, saving, deleting
+//   restore_handler.cpp                          restoring both data files
+//   time_handlers.cpp                            time, aggregation, copying variables
+//   histogram_handlers.cpp                       histograms of distances, correlations, variables
+//   memory_handlers.cpp                          capacities, freeing, the debug listings
+//   seam_handlers.cpp                            the handlers still to be built: their keywords
+//                                                are matched and placed in the pass, and they
+//                                                change nothing yet
+// A handler that is built moves from seam_handlers.cpp to the file of its
+// group. Its entry in keyword_table.cpp already names it.
 #pragma once
 
 #include "session/session.h"
@@ -34,6 +47,8 @@ Flow handle_replot(Session& s);
 Flow handle_bare(Session& s);
 Flow handle_collapse(Session& s);
 Flow handle_nocollapse(Session& s);
+// NOW without COLLAPSE on its line: it says that it counts only beside COLLAPSE.
+Flow handle_now(Session& s);
 Flow handle_noshow(Session& s);
 
 // Results, saving, deleting and restoring.
@@ -57,8 +72,6 @@ Flow handle_port(Session& s);
 
 // Histograms, memory, freeing and the diagnostic listings.
 Flow handle_disthist_or_corrhist(Session& s);
-Flow handle_dump(Session& s);
-Flow handle_nodump(Session& s);
 Flow handle_debug(Session& s);
 Flow handle_nodebug(Session& s);
 Flow handle_histogram(Session& s);

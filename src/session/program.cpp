@@ -8,7 +8,7 @@
 namespace quor {
 
 bool Session::open_run_log() {
-    OPENLOG(io, platform.clock, run.LOGROOT, run.IERR);
+    OPENLOG(io, platform.files, platform.clock, run.fixed.LOGROOT, run.IERR);
     return !run.IERR;
 }
 

@@ -5,6 +5,7 @@
 #include "files/data_reader.h"
 #include "files/file_names.h"
 #include "matrix/allerr.h"
+#include "pipeline/aggregate_file.h"
 #include "platform/number_text.h"
 #include "session/handlers.h"
 
@@ -26,39 +27,40 @@ Flow handle_relate(Session& s) {
         status = structure.release();
         if (status == ALLOC_OK) released = true;
     };
-    release(r.RELAT_VARS);
-    release(r.RELEGO);
-    release(r.RELALTER);
-    release(r.DIAGS);
-    if (released) r.RELLOADED = false;
+    release(r.relations.RELAT_VARS);
+    release(r.relations.RELEGO);
+    release(r.relations.RELALTER);
+    release(r.relations.DIAGS);
+    if (released) r.file.RELLOADED = false;
     if (status != ALLOC_OK) {
-        ALLERR(io, status, r.IERR, r.STEPNAME);
+        ALLERR(io, status, r.IERR, r.settings.STEPNAME);
         return Flow::abandon;
     }
 
-    const long long pairs = static_cast<long long>(r.NGROUPS) * r.NGROUPS;
+    const long long pairs = static_cast<long long>(r.data.NGROUPS) * r.data.NGROUPS;
     const int n = pairs < 1 ? 0 : static_cast<int>(pairs);
-    status = r.RELAT_VARS.allocate(kRelationVariables, n);
-    if (status == ALLOC_OK) status = r.RELEGO.allocate(n);
-    if (status == ALLOC_OK) status = r.RELALTER.allocate(n);
+    status = r.relations.RELAT_VARS.allocate(kRelationVariables, n);
+    if (status == ALLOC_OK) status = r.relations.RELEGO.allocate(n);
+    if (status == ALLOC_OK) status = r.relations.RELALTER.allocate(n);
     // Self-pairs are kept by unit, and the reader takes no unit beyond the
     // units of the loaded file: one row per unit holds them all.
-    if (status == ALLOC_OK) status = r.DIAGS.allocate(std::max(r.NGROUPS, 1), kRelationVariables);
+    if (status == ALLOC_OK) status = r.relations.DIAGS.allocate(std::max(r.data.NGROUPS, 1), kRelationVariables);
     if (status != ALLOC_OK) {
-        ALLERR(io, status, r.IERR, r.STEPNAME);
+        ALLERR(io, status, r.IERR, r.settings.STEPNAME);
         return Flow::abandon;
     }
 
-    r.RELFILENAME.clear();
+    r.relations.RELFILENAME.clear();
     bool append = false;
     bool none = false;
-    EXTEND(io, "DAT", r.RELFILENAME, r.ROOTNAME, r.IERR, append, 0, false, true, none, false, false, false);
+    EXTEND(io, s.platform.files, "DAT", r.relations.RELFILENAME, r.data.ROOTNAME, r.IERR, append, 0, false, true, none,
+           false, false, false);
     if (r.IERR || none) {
         io.log_window(ff("Relational Data Not Found."));
         return Flow::abandon;
     }
 
-    r.LAYOUT = 7;
+    r.settings.LAYOUT = 7;
     VecRef<std::int32_t> unused_ids;  // relation records carry no group ids
     bool hasnames = false;
     bool diagflag = false;
@@ -68,16 +70,18 @@ Flow handle_relate(Session& s) {
     int readstatus = 0;
     ReadErrorPlace place;
     // Unit numbers are bounded by the units of the loaded file.
-    GETDATA(io, n, kRelationVariables, r.NGROUPS, r.NREL, r.RELFILENAME, r.NRELVARS, r.LAYOUT, unused_ids, r.RELEGO,
-            r.RELALTER, r.RELAT_VARS, hasnames, nnames, vec_ref(r.RELVARNAME), r.IERR, vec_ref(r.RELCAPSNAME), groups,
-            diagflag, r.DIAGS, readstatus, idprob, false, &place);
-    r.LAYOUT = 6;
+    GETDATA(io, s.platform.files, n, kRelationVariables, r.data.NGROUPS, r.relations.NREL, r.relations.RELFILENAME,
+            r.relations.NRELVARS, r.settings.LAYOUT, unused_ids, r.relations.RELEGO, r.relations.RELALTER,
+            r.relations.RELAT_VARS, hasnames, nnames, vec_ref(r.relations.RELVARNAME), r.IERR,
+            vec_ref(r.relations.RELCAPSNAME), groups, diagflag, r.relations.DIAGS, readstatus, idprob, false, &place);
+    r.settings.LAYOUT = 6;
     if (r.IERR) {
         ERRMESS(io, readstatus == READ_ERROR ? 183 : 179, r.IERR);
         if (readstatus == READ_ERROR) report_read_error_place(io, place);
         return Flow::abandon;
     }
-    r.RELLOADED = true;
+    r.file.RELLOADED = true;
+    note_loaded_file(r, r.relations.RELFILENAME);
     return Flow::next;
 }
 

@@ -3,7 +3,8 @@
 #include "graphics/graph_frame.h"
 #include "matrix/allerr.h"
 #include "platform/number_text.h"
-#include "session/smoothing.h"
+#include "pipeline/smoothing.h"
+#include "session/keyword_table.h"
 
 namespace quor {
 
@@ -23,26 +24,26 @@ std::uint64_t seed_from(const ClockReading& t) {
 
 }  // namespace
 
-Session::Session(Platform& p, Graphics& g)
-    : platform(p), graphics(g), io(p.io), release_storage([](Mat<double>& m) { return m.release(); }) {}
+Session::Session(Platform& p, Graphics& g) : StepContext(p, g) {}
 
 void Session::startup() {
-    run.STEPNAME = "Main";
+    run.settings.STEPNAME = "Main";
     run.startup();
+    run.KEYTABLE = make_keytable(MAXKEYS);
     platform.permutation_rng.seed(seed_from(platform.clock.now()));
     // The window's size; a failed query leaves the four values 0, unreported.
     int rows = 0, cols = 0, maxx = 0, maxy = 0, status = 0;
     SCREENINFO(graphics, rows, cols, maxx, maxy, status);
     if (status == 0) {
-        run.TEXTROWS = static_cast<std::int16_t>(rows);
-        run.TEXTCOLS = static_cast<std::int16_t>(cols);
-        run.MAXX = static_cast<std::int16_t>(maxx);
-        run.MAXY = static_cast<std::int16_t>(maxy);
+        run.fixed.TEXTROWS = static_cast<std::int16_t>(rows);
+        run.fixed.TEXTCOLS = static_cast<std::int16_t>(cols);
+        run.fixed.MAXX = static_cast<std::int16_t>(maxx);
+        run.fixed.MAXY = static_cast<std::int16_t>(maxy);
     }
     // The distance bins of the smoothed curve, fixed for the run.
-    run.NPTS = bins_for_window(run.MAXX);
+    run.fixed.NPTS = bins_for_window(run.fixed.MAXX);
     // The window configuration, kept for restoring the text window after a graph.
-    run.WINCONFIGOK = platform.window.GETWINDOWCONFIG(run.WINCONFIG);
+    run.fixed.WINCONFIGOK = platform.window.GETWINDOWCONFIG(run.fixed.WINCONFIG);
     // The fitters' start values: the millisecond part of the time, modulo 999.
     platform.start_rng.seed(static_cast<std::uint64_t>(platform.clock.now().millisecond % 999));
 }
@@ -55,7 +56,7 @@ void Session::banner() {
     for (const char* line : lines) io.window(ff(line));
     for (const char* line : lines) io.log(ff(line));
     const std::string blank = ff(" ");
-    const std::string version = " Version " + fmt_fixed(run.VERSION, 5, 2);
+    const std::string version = " Version " + fmt_fixed(run.fixed.VERSION, 5, 2);
     io.window(blank);
     io.log(blank);
     io.window(version);
@@ -65,43 +66,11 @@ void Session::banner() {
 }
 
 Flow Session::run_steps() {
-    Run& r = run;
-    // Each step records its own success: the error flag is cleared before it,
-    // so a flag an earlier handler left set cannot make it count as failed.
-    auto take = [&](const std::function<StepResult(Session&)>& step, bool& done) -> Flow {
-        r.IERR = false;
-        StepResult result = step(*this);
-        done = result == StepResult::ok && !r.IERR;
-        if (result == StepResult::end_now) return Flow::end_now;
-        if (result == StepResult::abandon) return Flow::abandon;
-        return Flow::next;
-    };
-    bool done = false;
-    if (r.DISTREQ && steps.distance) {
-        Flow f = take(steps.distance, done);
-        r.DISTREQ = false;
-        if (done) r.HAVEDIST = true;
-        if (f != Flow::next) return f;
-    }
-    if (r.CORRREQ && steps.correlation) {
-        r.HAVECORR = false;
-        Flow f = take(steps.correlation, done);
-        r.CORRREQ = false;
-        if (done) r.HAVECORR = true;
-        if (f != Flow::next) return f;
-    }
-    if (r.WEIGHT && steps.weighting) {
-        Flow f = take(steps.weighting, done);
-        if (f != Flow::next) return f;
-    }
-    if (r.REGRESSREQ || r.PERMUTEREQ || r.NOWREQ) {
-        if (steps.model) {
-            Flow f = take(steps.model, done);
-            if (f != Flow::next) return f;
-        }
-    } else if (r.DOREQ && steps.field_effect) {
-        Flow f = take(steps.field_effect, done);
-        if (f != Flow::next) return f;
+    switch (quor::run_steps(steps, *this)) {
+        case StepResult::abandon: return Flow::abandon;
+        case StepResult::end_now: return Flow::end_now;
+        case StepResult::ok:
+        case StepResult::failed: break;
     }
     return Flow::next;
 }
@@ -111,11 +80,11 @@ void Session::exit_end() {
     io.window(ff("Bye!"));
     // The structures are released while the log is still open, so that a
     // failed release is reported there too.
-    for (Mat<double>* m : {&run.VRNC_PERM, &run.WGHT}) {
+    for (Mat<double>* m : {&run.on_demand.VRNC_PERM, &run.on_demand.WGHT}) {
         if (!m->allocated()) continue;
         int status = release_storage(*m);
         bool ignored = false;
-        if (status != ALLOC_OK) ALLERR(io, status, ignored, run.STEPNAME);
+        if (status != ALLOC_OK) ALLERR(io, status, ignored, run.settings.STEPNAME);
     }
     io.close_log();
 }

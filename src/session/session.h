@@ -1,17 +1,13 @@
 // One run of QUOR: start-up, the data-file dialogue, the command loop with its
 // keyword pass and steps, and the ends of the run.
 //
-// A Session owns the run state (Run) and the remembered state of the other
-// subsystems; everything it takes from the machine comes through the Platform,
+// A Session is the context of the analysis steps (the run state, the machine
+// and the remembered state of the other subsystems) together with the steps
+// it runs; everything it takes from the machine comes through the Platform,
 // so a whole session can run inside a test.
 #pragma once
 
-#include <functional>
-
-#include "console/choosers.h"
-#include "platform/graphics.h"
-#include "platform/platform.h"
-#include "session/run.h"
+#include "pipeline/steps.h"
 
 namespace quor {
 
@@ -24,27 +20,7 @@ enum class Flow {
     end_now,   // the program thread ends at once, without end lines
 };
 
-// The outcome of one step after the keyword pass.
-enum class StepResult {
-    ok,       // the step succeeded
-    failed,   // the step failed; the rest of the line still runs
-    abandon,  // the step failed; the rest of the line is dropped
-    end_now,  // the program thread ends at once
-};
-
-class Session;
-
-// The steps after the keyword pass, in their order. A step that is not
-// present is not run: its request stays standing and nothing is written.
-struct Steps {
-    std::function<StepResult(Session&)> distance;
-    std::function<StepResult(Session&)> correlation;
-    std::function<StepResult(Session&)> weighting;
-    std::function<StepResult(Session&)> model;
-    std::function<StepResult(Session&)> field_effect;
-};
-
-class Session {
+class Session : public StepContext {
 public:
     // The graphics state of the window serves the graphs and the start-up
     // query of the window size.
@@ -65,6 +41,13 @@ public:
     // The load after the reader: groups numbered, group-level data of nested
     // cases, unit counts and pair matrices. False when the file is refused.
     bool finish_load();
+    // The parts of it that RESTORE runs too. number_groups: the groups of the
+    // cases numbered (FIXIDS), EGO, the single-group and nested flags, the
+    // unit ids and sizes, NGROUPS, NUNITS and NCUR; false after message 138
+    // (more than 2400 groups). size_pair_matrices: the pair matrices sized for
+    // the units, their done flags cleared; false after an allocation failure.
+    bool number_groups();
+    bool size_pair_matrices();
     // One command line: read, match, keyword pass, steps.
     Flow command_line();
     // The keyword pass over the keywords marked in COMPICK.
@@ -74,15 +57,12 @@ public:
     // The EXIT end.
     void exit_end();
 
-    Platform& platform;
-    Graphics& graphics;
-    Io& io;
-    Run run;
     Steps steps;
-    // The last answers of the variable dialogues, offered again.
-    ChooserMemory choosers;
-    // Releases one structure and returns its status; tests can make it fail.
-    std::function<int(Mat<double>&)> release_storage;
 };
+
+// The keys of the group-level columns first..last: CAPSNAME2(k) becomes
+// VAR2NAME(k) in capitals over the name's length (the rest of the key is
+// left as it was).
+void set_group_keys(Run& r, int first, int last);
 
 }  // namespace quor

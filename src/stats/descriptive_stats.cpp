@@ -5,8 +5,8 @@
 #include "console/messages.h"
 #include "matrix/allerr.h"
 #include "matrix/sorts.h"
+#include "matrix/strip_missing.h"
 #include "platform/number_text.h"
-#include "stats/strip_missing.h"
 
 namespace quor {
 

@@ -118,7 +118,7 @@ TEST(Getint, SignsAndEdges) {
     GETINT(d.io, "x -12", 5, 2, true, ival, istat, next, 5);  // a blank passed over, the sign leads the field
     EXPECT_EQ(ival, -12);
     EXPECT_EQ(next, 5);
-    GETINT(d.io, "a b", 3, 1, true, ival, istat, next, 3);  // a field without a digit
+    GETINT(d.io, "abc", 3, 1, true, ival, istat, next, 3);  // a letter where the field begins
     EXPECT_EQ(istat, -1);
     GETINT(d.io, "1234567890", 10, 1, true, ival, istat, next, 10);  // ten characters are too wide
     EXPECT_EQ(istat, -1);
@@ -126,6 +126,28 @@ TEST(Getint, SignsAndEdges) {
     EXPECT_EQ(istat, 0);
     EXPECT_EQ(ival, 1);
     EXPECT_EQ(next, 1);
+}
+
+TEST(Getint, AFieldOfABlankOrASignAloneReadsZero) {
+    struct Case {
+        std::string text;
+        int start;
+        bool forward;
+        int next;
+    } cases[] = {
+        {"a b", 1, true, 2}, {"a-b", 1, true, 2}, {"a+", 1, true, 2}, {"b a", 3, false, 2}, {"-x", 2, false, 1},
+    };
+    for (const auto& c : cases) {
+        Dialogue d;
+        std::int32_t ival = 7, istat = 5;
+        int next = -1;
+        GETINT(d.io, c.text, static_cast<int>(c.text.size()), c.start, c.forward, ival, istat, next, c.forward ? 3 : 1);
+        EXPECT_EQ(istat, 0) << c.text;
+        EXPECT_EQ(ival, 0) << c.text;
+        EXPECT_EQ(next, c.next) << c.text;
+        EXPECT_TRUE(d.con.text().empty()) << c.text;
+        EXPECT_TRUE(d.log.empty()) << c.text;
+    }
 }
 
 TEST(Chrvrt, FlagsAsDigits) {

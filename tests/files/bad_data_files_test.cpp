@@ -73,7 +73,7 @@ struct Load {
     // The main load and the dialogue's report of a failed one.
     void run(Session& s, const std::string& name) {
         ReadErrorPlace place;
-        GETDATA(s.io, 6000, 28, 2400, ncases, name, nvars, 6, gpid, {}, {}, vars, hasnames, nnames, vec_ref(varname),
+        GETDATA(s.io, s.fs, 6000, 28, 2400, ncases, name, nvars, 6, gpid, {}, {}, vars, hasnames, nnames, vec_ref(varname),
                 ierr, vec_ref(capsname), ngroups, diagflag, {}, status, idprob, false, &place);
         if (ncases == 0 || ierr) {
             const int code = status == READ_ERROR ? 183 : status == READ_NO_VARIABLE_COUNT ? 184 : 179;

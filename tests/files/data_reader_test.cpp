@@ -27,9 +27,8 @@ struct Load {
         vars.fill(-5.0);
     }
     void run(Session& s, const std::string& file, int layout = 6, bool skipcases = false, int maxgroups = 2400) {
-        GETDATA(s.io, MAXCASES, MAXVARS, maxgroups, ncases, file, nvars, layout, gpid, ego, alter, vars, hasnames,
-                nnames, vec_ref(varname), ierr, vec_ref(capsname), ngroups, diagflag, diags, status, idprob,
-                skipcases);
+        GETDATA(s.io, s.fs, MAXCASES, MAXVARS, maxgroups, ncases, file, nvars, layout, gpid, ego, alter, vars, hasnames,
+                nnames, vec_ref(varname), ierr, vec_ref(capsname), ngroups, diagflag, diags, status, idprob, skipcases);
     }
     std::vector<std::string> names() const {
         std::vector<std::string> out;

@@ -16,6 +16,15 @@ std::string row(double id, double second, std::vector<double> further) {
     return written_row(id, second, vec_ref(further));
 }
 
+// The `count` values of a written line as the free-format reader reads them.
+bool read_back(const std::string& line, int count, std::vector<double>& v) {
+    testing_files::TempDir dir;
+    testing_files::write_file(dir.file("r.dat"), line + "\r\n");
+    PosixFileSystem files;
+    TextFileReader f(files);
+    return f.open(dir.file("r.dat")) && read_free_record(f, count, v) == FreeRecord::ok;
+}
+
 TEST(WrittenLayout, AGroupLevelRowColumnByColumn) {
     EXPECT_EQ(written_count_line(3), "$NVAR:  3");
     std::vector<std::string> names = {pad_right("Latitude", 60), pad_right("B", 60)};
@@ -59,19 +68,41 @@ TEST(WrittenLayout, WideValuesTakeAWiderFieldAndStillReadBack) {
         EXPECT_EQ(line, c.line);
         EXPECT_EQ(line.find('*'), std::string::npos);
         // The line reads back as the values written.
-        testing_files::TempDir dir;
-        testing_files::write_file(dir.file("r.dat"), line + "\r\n");
-        TextFileReader f;
-        ASSERT_TRUE(f.open(dir.file("r.dat")));
         std::vector<double> v;
-        int count = 2 + static_cast<int>(c.further.size());
-        ASSERT_EQ(read_free_record(f, count, v), FreeRecord::ok) << line;
+        ASSERT_TRUE(read_back(line, 2 + static_cast<int>(c.further.size()), v)) << line;
         EXPECT_EQ(v[0], c.id);
         EXPECT_NEAR(v[1], c.second, 5e-4);
         for (std::size_t k = 0; k < c.further.size(); ++k) EXPECT_NEAR(v[k + 2], c.further[k], 5e-8 * std::fabs(c.further[k]) + 5e-8);
     }
     std::string nan = row(1, 2, {std::numeric_limits<double>::quiet_NaN()});
     EXPECT_EQ(nan, "   1.     2.000              NaN");
+}
+
+// The second value is a case's first variable in a case-level file: one
+// that 3 decimals would round is written with the digits it needs, and reads
+// back exactly; one with 3 decimals or fewer keeps the 9-column field.
+TEST(WrittenLayout, TheSecondValueReadsBackExactly) {
+    struct Case {
+        double second;
+        std::string line;
+    } cases[] = {
+        {40.125, "   1.    40.125        1.0000000"},
+        {-0.5, "   1.    -0.500        1.0000000"},
+        {12345.678, "   1. 12345.678        1.0000000"},
+        {40.1234, "   1.   40.1234        1.0000000"},
+        {0.0001, "   1.     1e-04        1.0000000"},
+        {1.0 / 3.0, "   1. 0.3333333333333333        1.0000000"},
+        {-83.71875, "   1. -83.71875        1.0000000"},
+        {1e-7, "   1.     1e-07        1.0000000"},
+    };
+    for (const auto& c : cases) {
+        const std::string line = row(1, c.second, {1});
+        EXPECT_EQ(line, c.line);
+        std::vector<double> v;
+        ASSERT_TRUE(read_back(line, 3, v)) << line;
+        EXPECT_EQ(v[1], c.second) << line;
+        EXPECT_EQ(v[2], 1.0);
+    }
 }
 
 TEST(WhomToSave, RowsWithAValueInTheExaminedColumns) {

@@ -16,7 +16,7 @@ TEST(CopyFile, LinesWithoutTrailingBlanksAndCrLfEnds) {
     write_file(dir.file("a.dat"), "$NVAR:  2   \nGroup  A\tB \t  \n\n   \n" + long_line + "  \r\nlast");
     write_file(dir.file("a.BAK"), "older backup");
     Session s;
-    EXPECT_TRUE(COPYFILE(s.io, dir.file("a.dat"), dir.file("a.BAK")));
+    EXPECT_TRUE(COPYFILE(s.io, s.fs, dir.file("a.dat"), dir.file("a.BAK")));
     // A line longer than any buffer is copied whole; a TAB is no blank.
     EXPECT_EQ(read_file(dir.file("a.BAK")), "$NVAR:  2\r\nGroup  A\tB \t\r\n\r\n\r\n" + long_line + "\r\nlast\r\n");
     EXPECT_EQ(s.con.text(), "");
@@ -28,7 +28,7 @@ TEST(CopyFile, AMissingSourceIsNotCreatedAndTheOldCopyStays) {
     write_file(dir.file("a.BAK"), "older backup");
     Session s;
     bool ierr = false;
-    EXPECT_FALSE(COPYFILE(s.io, dir.file("a.dat"), dir.file("a.BAK")));
+    EXPECT_FALSE(COPYFILE(s.io, s.fs, dir.file("a.dat"), dir.file("a.BAK")));
     EXPECT_FALSE(ierr);
     EXPECT_EQ(s.window_lines(), std::vector<std::string>{errmess_line(181)});
     EXPECT_EQ(s.log_lines(), std::vector<std::string>{errmess_line(181)});
@@ -36,7 +36,7 @@ TEST(CopyFile, AMissingSourceIsNotCreatedAndTheOldCopyStays) {
     EXPECT_EQ(read_file(dir.file("a.BAK")), "older backup");
     // A copy that cannot be written leaves nothing behind.
     write_file(dir.file("a.dat"), "1 2\n");
-    EXPECT_FALSE(COPYFILE(s.io, dir.file("a.dat"), dir.file("no/such/dir/a.BAK")));
+    EXPECT_FALSE(COPYFILE(s.io, s.fs, dir.file("a.dat"), dir.file("no/such/dir/a.BAK")));
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"a.BAK", "a.dat"}));
 }
 

@@ -19,7 +19,8 @@ struct Asked {
 Asked ask_data_file(Session& s, std::string given = "", bool is_given = false) {
     Asked a;
     a.filename = std::move(given);
-    EXTEND(s.io, "DAT", a.filename, a.shortname, a.ierr, a.append, 0, false, true, a.none, is_given, false, false);
+    EXTEND(s.io, s.fs, "DAT", a.filename, a.shortname, a.ierr, a.append, 0, false, true, a.none, is_given, false,
+           false);
     return a;
 }
 
@@ -124,7 +125,7 @@ TEST_F(ExtendTest, BackupNamesOfSavedFiles) {
         Session s;
         std::string name = c.name, shortname;
         bool ierr = true, append = false, none = false;
-        EXTEND(s.io, "BAK", name, shortname, ierr, append, 0, true, false, none, true, true, true);
+        EXTEND(s.io, s.fs, "BAK", name, shortname, ierr, append, 0, true, false, none, true, true, true);
         EXPECT_EQ(name, c.backup);
         EXPECT_FALSE(ierr);
         EXPECT_EQ(s.con.text() + s.log, "");
@@ -136,13 +137,13 @@ TEST_F(ExtendTest, OutputNamesThatExist) {
     Session s("mydata\nnew\n");
     std::string name, shortname;
     bool ierr = false, append = false, none = false;
-    EXTEND(s.io, "DAT", name, shortname, ierr, append, 0, false, false, none, false, false, false);
+    EXTEND(s.io, s.fs, "DAT", name, shortname, ierr, append, 0, false, false, none, false, false, false);
     EXPECT_EQ(name, "new.DAT");
     EXPECT_EQ(s.window_lines(), (std::vector<std::string>{" > mydata", " ", " mydata.DAT ALREADY EXISTS",
                                                           " PLEASE CHOOSE ANOTHER NAME", " > new"}));
     // To be replaced: the old file is copied to its ".BAK" name first.
     Session o("mydata\n");
-    EXTEND(o.io, "DAT", name, shortname, ierr, append, 0, false, false, none, false, true, false);
+    EXTEND(o.io, o.fs, "DAT", name, shortname, ierr, append, 0, false, false, none, false, true, false);
     EXPECT_EQ(name, "mydata.DAT");
     EXPECT_EQ(read_file("mydata.BAK"), "1 2\r\n");
     EXPECT_EQ(o.log_lines(), (std::vector<std::string>{" > mydata", " Writing over existing file by that name.",
@@ -152,15 +153,32 @@ TEST_F(ExtendTest, OutputNamesThatExist) {
     for (auto [reply, appended] : {std::pair{"y", true}, std::pair{"Y", true}, std::pair{"yes", false}}) {
         Session l(std::string("run\n") + reply + "\n");
         append = true;
-        EXTEND(l.io, "log", name, shortname, ierr, append, 1, false, false, none, false, false, false);
+        EXTEND(l.io, l.fs, "log", name, shortname, ierr, append, 1, false, false, none, false, false, false);
         EXPECT_EQ(name, "run.log");
         EXPECT_EQ(append, appended) << reply;
         EXPECT_EQ(l.window_lines()[1], " File already exists....Append current to old?");
     }
     // An empty answer for a log takes its default name.
     Session d("\n");
-    EXTEND(d.io, "LOG", name, shortname, ierr, append, 2, false, false, none, false, false, false);
+    EXTEND(d.io, d.fs, "LOG", name, shortname, ierr, append, 2, false, false, none, false, false, false);
     EXPECT_EQ(name, "QUOR2.LOG");
+}
+
+// The aggregate file stands beside its data file: "A" goes in front of the
+// file's own name, never in front of a folder of the typed path.
+TEST(AggregateFileName, AGoesBeforeTheLastComponent) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"towns.dat", "Atowns.dat"},
+        {"data/towns.dat", "data/Atowns.dat"},
+        {"/home/u/d.DAT", "/home/u/Ad.DAT"},
+        {"../x.DAT", "../Ax.DAT"},
+        {"dir.v2/data", "dir.v2/Adata"},
+        {"towns.dat   ", "Atowns.dat"},
+    };
+    for (const auto& [data, aggregate] : cases) EXPECT_EQ(aggregate_file_name(data), aggregate) << data;
+    // The case copy of merging stands beside it the same way.
+    EXPECT_EQ(case_copy_file_name("data/towns.dat"), "data/Mtowns.dat");
+    EXPECT_EQ(case_copy_file_name("/home/u/d.DAT"), "/home/u/Md.DAT");
 }
 
 }  // namespace

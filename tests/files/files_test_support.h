@@ -14,6 +14,7 @@
 
 #include "platform/console_window.h"
 #include "platform/io.h"
+#include "platform/posix_file_system.h"
 #include "platform/tone.h"
 
 namespace quor::testing_files {
@@ -85,6 +86,7 @@ struct Session {
     CountingTone tone;
     Io io;
     std::string log;
+    PosixFileSystem fs;
 };
 
 }  // namespace quor::testing_files

@@ -45,7 +45,8 @@ TEST(FreeNumber, TokensThatAreNumbersAndTokensThatAreNot) {
 std::pair<std::vector<std::vector<double>>, FreeRecord> records(const std::string& text, int count) {
     TempDir dir;
     write_file(dir.file("f.dat"), text);
-    TextFileReader file;
+    PosixFileSystem files;
+    TextFileReader file(files);
     EXPECT_TRUE(file.open(dir.file("f.dat")));
     std::vector<std::vector<double>> out;
     std::vector<double> values;
@@ -91,7 +92,8 @@ TEST(FreeRecords, SeparatorsLinesAndEnds) {
 TEST(FreeRecords, RewindStartsAgainAtTheFirstLine) {
     TempDir dir;
     write_file(dir.file("f.dat"), "$NVAR:  2\n1 2 3\n");
-    TextFileReader file;
+    PosixFileSystem files;
+    TextFileReader file(files);
     ASSERT_TRUE(file.open(dir.file("f.dat")));
     std::string line;
     ASSERT_EQ(file.next(line), TextFileReader::Line::ok);

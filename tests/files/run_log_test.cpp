@@ -70,7 +70,7 @@ protected:
 TEST_F(RunLogTest, OpenLogWritesTheHeaderToANewFile) {
     Session s("", false);
     bool ierr = true;
-    OPENLOG(s.io, clock, "QUOR", ierr);
+    OPENLOG(s.io, s.fs, clock, "QUOR", ierr);
     EXPECT_FALSE(ierr);
     ASSERT_TRUE(s.io.log_open());
     s.io.log(" first line");
@@ -84,7 +84,7 @@ TEST_F(RunLogTest, RunsStartedInTheSameMinuteKeepTheirOwnLogs) {
     for (int run = 1; run <= 3; ++run) {
         Session s("", false);
         bool ierr = false;
-        OPENLOG(s.io, clock, "QUOR", ierr);
+        OPENLOG(s.io, s.fs, clock, "QUOR", ierr);
         EXPECT_FALSE(ierr);
         s.io.log(" run " + std::to_string(run));
         s.io.close_log();
@@ -103,14 +103,14 @@ TEST_F(RunLogTest, ALogThatCannotBeCreatedIsReported) {
     std::filesystem::remove(gone);
     Session s("", false);
     bool ierr = false;
-    OPENLOG(s.io, clock, "QUOR", ierr);
+    OPENLOG(s.io, s.fs, clock, "QUOR", ierr);
     EXPECT_TRUE(ierr);
     EXPECT_FALSE(s.io.log_open());
     EXPECT_EQ(s.window_lines(), std::vector<std::string>{errmess_line(185)});
 
     std::unique_ptr<TextSink> unit;
     std::string name;
-    EXPECT_EQ(OPENNONLOG(s.io, clock, "QUOR-RES", "dat", unit, name, true, true), -1);
+    EXPECT_EQ(OPENNONLOG(s.io, s.fs, clock, "QUOR-RES", "dat", unit, name, true, true), -1);
     EXPECT_FALSE(unit);
     EXPECT_EQ(s.window_lines().back(), errmess_line(181));
 }
@@ -121,7 +121,7 @@ TEST_F(RunLogTest, ResultsFilesInTheSameMinuteNeverReplaceOneAnother) {
     for (int k = 0; k < 11; ++k) {
         std::unique_ptr<TextSink> unit;
         std::string name;
-        ASSERT_EQ(OPENNONLOG(s.io, clock, "QUOR-RES", "dat", unit, name, true, true), 0);
+        ASSERT_EQ(OPENNONLOG(s.io, s.fs, clock, "QUOR-RES", "dat", unit, name, true, true), 0);
         ASSERT_TRUE(unit);
         unit->write_line(" 1 1 0.5");
         names.push_back(name);
@@ -140,12 +140,12 @@ TEST_F(RunLogTest, NameOnlyAndNotUniqueCalls) {
     std::unique_ptr<TextSink> unit;
     std::string name;
     // A capture asks for a free name only: nothing is created.
-    EXPECT_EQ(OPENNONLOG(s.io, clock, "QUOR-FIG", "bmp", unit, name, false, true), 0);
+    EXPECT_EQ(OPENNONLOG(s.io, s.fs, clock, "QUOR-FIG", "bmp", unit, name, false, true), 0);
     EXPECT_EQ(name, "QUOR-FIG 20-Dec-11--- 2-05 P1.bmp");
     EXPECT_FALSE(unit);
     EXPECT_EQ(dir.names().size(), 1u);
     // Without UNIQUE the name is used as built.
-    EXPECT_EQ(OPENNONLOG(s.io, clock, "QUOR-FIG", "bmp", unit, name, false, false), 0);
+    EXPECT_EQ(OPENNONLOG(s.io, s.fs, clock, "QUOR-FIG", "bmp", unit, name, false, false), 0);
     EXPECT_EQ(name, "QUOR-FIG 20-Dec-11--- 2-05 PM.bmp");
     EXPECT_EQ(read_file(name), "old");
 }

@@ -24,13 +24,14 @@ struct GroupData {
     }
     void save(Io& io, bool& ierr, const std::string& name, bool hasnames = true, bool withsize = true, int v = 2,
               int ng = 2) {
-        SAVEFILE(io, ierr, hasnames, name, vec_ref(names), vars, gpid, gpsize, ng, v, withsize, saveme);
+        SAVEFILE(io, fs, ierr, hasnames, name, vec_ref(names), vars, gpid, gpsize, ng, v, withsize, saveme);
     }
     Mat<double> vars;
     Vec<std::int32_t> gpid;
     Vec<double> gpsize;
     Vec<bool> saveme;
     std::vector<std::string> names;
+    PosixFileSystem fs;
 };
 
 class SaveFileTest : public ::testing::Test {
@@ -129,7 +130,7 @@ TEST_F(SaveFileTest, ASavedFileReadsBackAsWritten) {
     std::vector<std::string> names(28), keys(28);
     int ncases = 0, nvars = 0, nnames = 0, ngroups = 0, status = 0;
     bool hasnames = false, diagflag = false, idprob = false;
-    GETDATA(s.io, 2400, 28, 2400, ncases, "Adata.DAT", nvars, 6, gpid, ego, alter, vars, hasnames, nnames,
+    GETDATA(s.io, s.fs, 2400, 28, 2400, ncases, "Adata.DAT", nvars, 6, gpid, ego, alter, vars, hasnames, nnames,
             vec_ref(names), ierr, vec_ref(keys), ngroups, diagflag, diags, status, idprob, true);
     EXPECT_FALSE(ierr);
     EXPECT_EQ(ncases, 2);

@@ -63,9 +63,9 @@ struct Record {
 };
 
 std::vector<Record> read_records(const std::string& bytes, int count) {
-    TextFileReader file;
-    expect(file.open(fuzz_file().hold(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())),
-           "the input file opens");
+    const std::string& name = fuzz_file().hold(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    TextFileReader file(fuzz_file().fs());
+    expect(file.open(name), "the input file opens");
     std::vector<Record> out;
     for (;;) {
         Record r;

@@ -1,42 +1,33 @@
 // The bytes of one fuzz input as a file that a reader opens by name.
 //
-// One file per process, in the temporary directory, rewritten for every input
-// and removed at exit. The targets only ever see its name, so that the route
-// to the bytes can change without touching them.
+// One file of an in-memory file system, put there for every input: no disk
+// is touched, however many inputs run. The targets see the file system and
+// the name only.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include <unistd.h>
+#include "platform/memory_file_system.h"
 
 namespace quor::fuzzing {
 
 class FuzzFile {
 public:
-    FuzzFile() {
-        name_ = (std::filesystem::temp_directory_path() / ("quor-fuzz-" + std::to_string(::getpid()) + ".dat")).string();
-    }
-    FuzzFile(const FuzzFile&) = delete;
-    FuzzFile& operator=(const FuzzFile&) = delete;
-    ~FuzzFile() { std::remove(name_.c_str()); }
-
     // Puts the bytes into the file and gives its name.
     const std::string& hold(const std::uint8_t* data, std::size_t size) {
-        std::FILE* f = std::fopen(name_.c_str(), "wb");
-        if (!f || (size > 0 && std::fwrite(data, 1, size, f) != size) || std::fclose(f) != 0) {
-            std::perror(name_.c_str());
-            std::abort();
-        }
+        fs_ = MemoryFileSystem();
+        fs_.put(name_, std::string(reinterpret_cast<const char*>(data), size));
         return name_;
     }
+    MemoryFileSystem& fs() { return fs_; }
 
 private:
-    std::string name_;
+    MemoryFileSystem fs_;
+    std::string name_ = "fuzz.dat";
 };
 
 inline FuzzFile& fuzz_file() {

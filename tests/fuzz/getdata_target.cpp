@@ -140,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     a.reset(fresh);
     Outputs o;
     ReadErrorPlace place;
-    GETDATA(io, kProfile.MAXCASES, kProfile.MAXVARS, kProfile.MAXGROUPS, o.NCASES, name, o.NVARS, kProfile.LAYOUT,
+    GETDATA(io, fuzz_file().fs(), kProfile.MAXCASES, kProfile.MAXVARS, kProfile.MAXGROUPS, o.NCASES, name, o.NVARS, kProfile.LAYOUT,
             a.gpid, a.ego, a.alter, a.vars, o.HASNAMES, o.NNAMES, vec_ref(a.varname), o.IERR, vec_ref(a.capsname),
             o.NGROUPS, o.DIAGFLAG, a.diags, o.READSTATUS, o.IDPROB, kProfile.SKIPCASES, &place);
     check(a, o);

@@ -83,7 +83,7 @@ TEST(Graphit, DrawsPairsCurveLabelsAndEndsTheGraph) {
     EXPECT_EQ(gr.maxx, 639);  // read again on the first graph
     EXPECT_EQ(gr.maxy, 479);
     EXPECT_EQ(s.con.reads(), 1);
-    EXPECT_EQ(s.con.text(), "\n");
+    EXPECT_EQ(s.con.text(), kMemoryWait + "\n");
     EXPECT_EQ(s.log, "");
     // Labels: correlations -1 and 1 without cropping, distances on x.
     EXPECT_EQ(s.drawn("   -1.00    ").at(0).y, 5);
@@ -99,20 +99,49 @@ TEST(Graphit, DrawsPairsCurveLabelsAndEndsTheGraph) {
     EXPECT_EQ(obs.font, "h18");
     EXPECT_EQ(name.x, 80);
     EXPECT_EQ(name.colour, 14);
-    // The picture shown: grid, pairs at their plot values, the curve at 72.5.
+    // The picture shown: grid, pairs at their plot values (positions 10.5 and
+    // 60.5 at x = 14.45 and 59.45), the curve at 72.5.
     const Surface& p = s.shown();
     frame(s);
-    EXPECT_EQ(s.at(p, 10.5 + 0.3, 95 + 0.3), 13);
-    EXPECT_EQ(s.at(p, 60.5 + 0.3, 5 + 0.3), 13);
+    EXPECT_EQ(s.at(p, 14.45 + 0.3, 95 + 0.3), 13);
+    EXPECT_EQ(s.at(p, 59.45 + 0.3, 5 + 0.3), 13);
     EXPECT_EQ(s.at(p, 50, 72.5), 14);
     EXPECT_EQ(s.at(p, 0, 50), 2);
-    EXPECT_GT(colour_near_height(s, p, 72.5, 14), 550);  // bins 31..608 of 639
+    EXPECT_GT(colour_near_height(s, p, 72.5, 14), 490);  // bins 31..608 of 639: x = 9.3 .. 90.6
     // The end: the title with the version, the cursor back, the plot cleared.
     EXPECT_EQ(gr.wc.title.substr(0, 10), "QUOR 1.29 ");
     EXPECT_EQ(s.display.title(), "QUOR 1.29");
     EXPECT_TRUE(s.g.cursor_shown());
     EXPECT_EQ(s.g.surface().at(330, 200), 0);
     EXPECT_EQ(s.display.shown(), 1);
+}
+
+TEST(Graphit, PairsAndCurveStandUnderTheDistanceLabels) {
+    // Distances 20.69 .. 120.69 labelled at x = 5 and 95: the pairs at the
+    // smallest, the middle and the largest distance stand at 5, 50 and 95, and
+    // each of the 10 bins at the middle of its tenth of the distances.
+    GraphSetting s("\n");
+    Graph gr;
+    gr.xmin = 20.69;
+    gr.xmax = 120.69;
+    gr.clip = false;
+    gr.curve(10, 0);
+    for (int b = 1; b <= 10; ++b) gr.list(2, b) = 8 * b;
+    gr.pairs({{0, 95}, {50, 95}, {100, 95}});
+    gr.draw(s);
+    EXPECT_EQ(s.drawn("   20.69    ").at(0).x, 5);
+    EXPECT_EQ(s.drawn("  120.69    ").at(0).x, 95);
+    const Surface& p = s.shown();
+    frame(s);
+    for (double x : {5.0, 50.0, 95.0}) {
+        EXPECT_EQ(s.at(p, x + 0.2, 95.2), 13) << x;  // the dot's box starts at x
+        EXPECT_NE(s.at(p, x - 0.3, 95.2), 13) << x;
+    }
+    for (int b = 1; b <= 10; ++b) {
+        const double x = 5 + 9 * (b - 0.5);
+        EXPECT_EQ(s.at(p, x + 0.05, 8 * b + 0.05), 14) << b;
+        EXPECT_NE(s.at(p, x - 0.3, 8 * b + 0.05), 14) << b;
+    }
 }
 
 TEST(Graphit, CroppingScalesFromTheDataAndLabelsCorrelations) {
@@ -154,8 +183,8 @@ TEST(Graphit, CroppingScalesFromTheDataAndLabelsCorrelations) {
     gr.pairs({{20.5, 30}, {40.5, 90}});
     gr.draw(s);
     frame(s);
-    EXPECT_EQ(s.at(s.shown(), 21.0, 0.5), 13);
-    EXPECT_EQ(s.at(s.shown(), 41.0, 100), 13);  // the dot's lower half, the rest cut at the top
+    EXPECT_EQ(s.at(s.shown(), 23.95, 0.5), 13);  // position 20.5 at x = 23.45
+    EXPECT_EQ(s.at(s.shown(), 41.95, 100), 13);  // the dot's lower half, the rest cut at the top
     // A curve without span and no pairs: cropped to mid height.
     GraphSetting flat("\n");
     Graph fl;
@@ -185,7 +214,7 @@ TEST(Graphit, PairDotsShrinkWithTheirNumberDownToOnePixel) {
         GraphSetting s("\n");
         Graph gr;
         gr.curve(639, 95);
-        std::vector<std::pair<double, double>> p(static_cast<std::size_t>(n), {33.3, 44.4});
+        std::vector<std::pair<double, double>> p(static_cast<std::size_t>(n), {30, 44.4});
         gr.pairs(p);
         gr.draw(s);
         int count = 0;
@@ -223,9 +252,12 @@ TEST(Graphit, ClippingLeavesOutTheHalfWidthAtBothEndsOfTheCurveOnly) {
         EXPECT_GT(colour_near_height(s, p, 60, 14), 0);
         EXPECT_EQ(colour_near_height(s, p, 20, 14) > 0, c.ends) << c.clip << c.hw;
         EXPECT_EQ(colour_near_height(s, p, 80, 14) > 0, c.ends) << c.clip << c.hw;
-        // The kept line has every bin, from x = 1/700 * 100 to 100.
-        EXPECT_EQ(s.at(p, 0.15, 40.05), 3);
-        EXPECT_EQ(s.at(p, 100, 40.05), 3);
+        // The kept line has every bin, from the middle of the first at
+        // x = 5 + 90 * 0.5 / 700 to that of the last at 95 - 90 * 0.5 / 700.
+        EXPECT_EQ(s.at(p, 5.115, 40.05), 3);
+        EXPECT_EQ(s.at(p, 94.985, 40.05), 3);
+        EXPECT_NE(s.at(p, 4.9, 40.05), 3);
+        EXPECT_NE(s.at(p, 95.2, 40.05), 3);
     }
     // With clipping and HW = 0 the curve starts at bin 1.
     GraphSetting s("\n");
@@ -235,7 +267,7 @@ TEST(Graphit, ClippingLeavesOutTheHalfWidthAtBothEndsOfTheCurveOnly) {
     gr.list(2, 1) = 20;
     gr.draw(s);
     frame(s);
-    EXPECT_EQ(s.at(s.shown(), 100.0 / 700 + 0.05, 20.05), 14);
+    EXPECT_EQ(s.at(s.shown(), 5 + 90 * 0.5 / 700 + 0.05, 20.05), 14);
 }
 
 // Pairs, one at the middle of each listed cell.

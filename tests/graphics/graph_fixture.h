@@ -16,9 +16,13 @@
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform/io.h"
+#include "platform/posix_file_system.h"
 #include "platform/tone.h"
 
 namespace quor {
+
+// What the console shows at a graph's wait while graphs are kept in memory.
+inline const std::string kMemoryWait = " Graph drawn, kept in memory (no display; CAPTURE saves it). Press Enter:";
 
 struct GraphSetting {
     explicit GraphSetting(std::string typed = "", bool with_fonts = true)
@@ -51,7 +55,8 @@ struct GraphSetting {
     std::unique_ptr<Fonts> fonts;
     Graphics g{window, *fonts, display};
     FixedClock clock{ClockReading{21, 12, 2025, 16, 43, 0, 0}};
-    GraphContext gc{io, g, clock};
+    PosixFileSystem files;
+    GraphContext gc{io, g, clock, files};
     std::vector<DrawnText> texts;
 };
 

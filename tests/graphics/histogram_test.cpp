@@ -174,7 +174,7 @@ TEST(OuterHist, DrawsTheHistogramPageWaitsAndClears) {
     v.push_back(-99.0);  // missing: not counted
     OUTERHIST(s.gc, vec_ref(v), 101, -99.0, false, false, "Distances");
     EXPECT_EQ(s.con.reads(), 1);
-    EXPECT_EQ(s.con.text(), "\n");
+    EXPECT_EQ(s.con.text(), kMemoryWait + "\n");
     EXPECT_EQ(s.log, "");
     // The x axis runs from the smallest to the largest present value.
     ASSERT_EQ(s.drawn("    1.00    ").size(), 1u);
@@ -205,7 +205,7 @@ TEST(OuterHist, NoPresentValueIsSaidAndDrawsNoAxes) {
     std::vector<double> v(4, -99.0);
     OUTERHIST(s.gc, vec_ref(v), 4, -99.0, true, false, "Correlations");
     EXPECT_EQ(s.log, " No valid values; plot suppressed.\n");
-    EXPECT_EQ(s.con.text(), " No valid values; plot suppressed.\n\n");
+    EXPECT_EQ(s.con.text(), " No valid values; plot suppressed.\n" + kMemoryWait + "\n");
     ASSERT_EQ(s.texts.size(), 1u);  // the title only
     EXPECT_EQ(s.texts[0].text, "Correlations");
     EXPECT_EQ(s.con.reads(), 1);

@@ -36,15 +36,17 @@ TEST(DrawTrends, DotsStandAtEvenStepsAndEachSeriesFillsTheHeight) {
     EXPECT_EQ(lists(1, 2), 50);
     EXPECT_EQ(lists(1, 3), 100);
     EXPECT_EQ(lists(2, 3), 50);
-    // The dots on the picture shown: x = 25, 50, 75, 100.
+    // The dots on the picture shown, on the time axis's scale (1990 at x = 5,
+    // 2000 at 95): x = 27.5, 50, 72.5, 95.
     const Surface& shown = s.shown();
     s.g.SETVIEWPORT(20, 20, 639, 479);
     s.g.SETWINDOW(true, 0, 0, 100, 100);
-    EXPECT_EQ(s.at(shown, 25, 0), 3);
-    EXPECT_EQ(s.at(shown, 75, 100), 3);
-    EXPECT_EQ(s.at(shown, 100, 0), 3);
+    EXPECT_EQ(s.at(shown, 27.5, 0), 3);
+    EXPECT_EQ(s.at(shown, 72.5, 100), 3);
+    EXPECT_EQ(s.at(shown, 95, 0), 3);
+    EXPECT_NE(s.at(shown, 94.7, 0), 3);
     EXPECT_EQ(s.at(shown, 50, 50), 2);  // series 2 over series 1
-    EXPECT_EQ(s.at(shown, 75, 50), 2);
+    EXPECT_EQ(s.at(shown, 72.5, 50), 2);
     // Labels: the old range of each series at its x.
     EXPECT_EQ(s.drawn("   10.00    ").at(0).x, 2);
     EXPECT_EQ(s.drawn("   10.00    ").at(0).y, 5);

@@ -12,13 +12,6 @@
 namespace quor {
 namespace {
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
-
 const std::string kHeader1to9 =
     "           1       2       3       4       5       6       7       8       9    ";
 

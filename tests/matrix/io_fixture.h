@@ -2,7 +2,9 @@
 #pragma once
 
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/console_window.h"
 #include "platform/io.h"
@@ -18,5 +20,13 @@ struct IoFixture {
     IoFixture() { io.open_log(std::make_unique<StringSink>(&log)); }
     const std::string& window() const { return con.text(); }
 };
+
+// The lines of a text written by a window or a log.
+inline std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
 
 }  // namespace quor

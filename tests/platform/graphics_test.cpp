@@ -1,3 +1,5 @@
+#include "platform/graphics.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,8 +9,8 @@
 #include <iterator>
 
 #include "platform/bitmap_file.h"
-#include "platform/graphics.h"
 #include "platform/palette.h"
+#include "platform/posix_file_system.h"
 
 namespace quor {
 namespace {
@@ -22,6 +24,7 @@ struct Fixture {
     Fonts own;
     Fonts& fonts;
     Graphics g{window, fonts, display};
+    PosixFileSystem files;
     Fixture() : fonts(own) {}
     explicit Fixture(Fonts& f) : fonts(f) {}
 };
@@ -311,7 +314,7 @@ TEST(SaveImage, WritesAFourBitBitmapOfTheRectangle) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::path file = dir / "QUOR-FIG 21-Dec-25--- 4-43 PM.bmp";
-    ASSERT_EQ(f.g.SAVEIMAGE(file.string() + "            ", 20, 20, 639, 479), 0);
+    ASSERT_EQ(f.g.SAVEIMAGE(f.files, file.string() + "            ", 20, 20, 639, 479), 0);
     Bmp b = read_bmp(file);
     ASSERT_GE(b.bytes.size(), 118u);
     EXPECT_EQ(b.bytes[0], 'B');
@@ -333,17 +336,17 @@ TEST(SaveImage, WritesAFourBitBitmapOfTheRectangle) {
 
     // An existing file is never replaced.
     f.g.CLEARSCREEN(GCLEARSCREEN);
-    EXPECT_EQ(f.g.SAVEIMAGE(file.string(), 20, 20, 639, 479), GR_FILE_OPEN_ERROR);
+    EXPECT_EQ(f.g.SAVEIMAGE(f.files, file.string(), 20, 20, 639, 479), GR_FILE_OPEN_ERROR);
     EXPECT_EQ(f.g.GRSTATUS(), GR_FILE_OPEN_ERROR);
     EXPECT_EQ(read_bmp(file).pixel(619, 0), PC_PALETTE[4]);
     // A rectangle off the window or inside out writes nothing.
-    EXPECT_EQ(f.g.SAVEIMAGE((dir / "a.bmp").string(), 20, 20, 640, 479), GR_INVALID_PARAMETER);
-    EXPECT_EQ(f.g.SAVEIMAGE((dir / "a.bmp").string(), 30, 20, 20, 479), GR_INVALID_PARAMETER);
+    EXPECT_EQ(f.g.SAVEIMAGE(f.files, (dir / "a.bmp").string(), 20, 20, 640, 479), GR_INVALID_PARAMETER);
+    EXPECT_EQ(f.g.SAVEIMAGE(f.files, (dir / "a.bmp").string(), 30, 20, 20, 479), GR_INVALID_PARAMETER);
     EXPECT_FALSE(fs::exists(dir / "a.bmp"));
     // A folder that does not exist cannot be opened.
-    EXPECT_EQ(f.g.SAVEIMAGE((dir / "none" / "a.bmp").string(), 0, 0, 9, 9), GR_FILE_OPEN_ERROR);
+    EXPECT_EQ(f.g.SAVEIMAGE(f.files, (dir / "none" / "a.bmp").string(), 0, 0, 9, 9), GR_FILE_OPEN_ERROR);
     // An odd width pads its rows to four bytes.
-    ASSERT_EQ(f.g.SAVEIMAGE((dir / "odd.bmp").string(), 0, 0, 2, 1), 0);
+    ASSERT_EQ(f.g.SAVEIMAGE(f.files, (dir / "odd.bmp").string(), 0, 0, 2, 1), 0);
     EXPECT_EQ(read_bmp(dir / "odd.bmp").bytes.size(), 118u + 2 * 4);
     fs::remove_all(dir);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 #include <sstream>
 
@@ -63,11 +64,17 @@ TEST(Random, PermutationValuesAreExactSinglesStrictlyInsideTheUnitInterval) {
     EXPECT_GT(seen.size(), 99000u);
 }
 
-TEST(Random, StartValuesLieInTheHalfOpenInterval) {
+TEST(Random, StartValuesLieInsideTheOpenInterval) {
+    // With seed 7 the engine's draw number 2140522 has its top 24 bits 0:
+    // that draw is passed over, and the next one is used.
     StartValueGenerator g(7);
-    for (int i = 0; i < 10000; ++i) {
+    std::mt19937_64 engine(7);
+    for (int i = 0; i < 2140530; ++i) {
+        std::uint64_t k = engine() >> 40;
+        if (k == 0) k = engine() >> 40;
         float u = g.next();
-        ASSERT_GE(u, 0.0f);
+        ASSERT_EQ(u, static_cast<float>(static_cast<double>(k) / 16777216.0)) << i;
+        ASSERT_GT(u, 0.0f);
         ASSERT_LT(u, 1.0f);
     }
 }

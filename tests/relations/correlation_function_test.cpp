@@ -39,8 +39,8 @@ struct Corr {
     }
     void mult(TestIo& t, bool standard, bool rescale, bool ranks, bool product = false, bool showpairs = false) {
         bool cleared = true;
-        DO_MULT_CORR(t.io, memory, have, n, gam, savegam, MISS, cleared, true, false, true, capsname, nv, varname, vars,
-                     showpairs, nmiss, gpid, product, vec_now, standard, rescale, ranks, ierr);
+        DO_MULT_CORR(t.io, memory, have, n, gam, savegam, MISS, cleared, bywords, chooseflag, hasnames, capsname, nv,
+                     varname, vars, showpairs, nmiss, gpid, product, vec_now, standard, rescale, ranks, ierr);
         EXPECT_FALSE(cleared);
     }
     int n, nv;
@@ -53,6 +53,7 @@ struct Corr {
     Vec<std::string> save_name;
     ChooserMemory memory;
     bool have = false, ierr = false;
+    bool bywords = true, chooseflag = false, hasnames = true;
     int nmiss = 0;
 };
 
@@ -298,6 +299,67 @@ TEST(MultCorr, GivingUpAndNoValidPair) {
     }
     TestIo t("a\n");
     Corr m({"A"}, {{1}, {MISS}});
+    m.mult(t, false, true, false);
+    EXPECT_TRUE(m.ierr);
+    EXPECT_FALSE(m.have);
+    const std::string line = " No valid correlation function observations.\n";
+    EXPECT_EQ(t.log.substr(t.log.size() - line.size()), line);
+}
+
+TEST(MultCorr, OneQuestionPerVariable) {
+    const std::vector<std::vector<double>> rows{{5, 0, 1}, {6, 1, 2}, {9, 3, 9}};
+    // By words, B and C.
+    TestIo words("b c\n");
+    Corr w({"A", "B", "C"}, rows);
+    w.mult(words, false, true, false);
+    ASSERT_FALSE(w.ierr);
+    // One by one: A left out, B included, C included reversed, which counts as included.
+    TestIo t("n\ny\nr\n");
+    Corr m({"A", "B", "C"}, rows);
+    m.bywords = false;
+    m.mult(t, false, true, false);
+    EXPECT_FALSE(m.ierr);
+    EXPECT_TRUE(m.have);
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) EXPECT_EQ(m.gam(i, j), w.gam(i, j)) << i << " " << j;
+    EXPECT_EQ(m.savegam(3, 1), w.savegam(3, 1));
+    const std::string window = t.con.text();
+    EXPECT_NE(window.find(" Choose slopes to use for correlation function\n"), std::string::npos);
+    EXPECT_NE(window.find(" Include A       ? n\n Include B       ? y\n Include C       ? r\n"), std::string::npos);
+    EXPECT_EQ(window.find("R or r indicates"), std::string::npos);
+    EXPECT_NE(t.log.find(" Including B        in analysis.\n Including Reversed C        in analysis.\n"),
+              std::string::npos);
+}
+
+TEST(MultCorr, OneQuestionPerVariableGivingUpNumbersAndNothingChosen) {
+    {
+        // X leaves at once: nothing is computed. The hint on reversed choices is CHOOSEFLAG.
+        TestIo t("y\nX\n");
+        Corr m({"A", "B"}, {{1, 2}, {2, 4}});
+        m.bywords = false;
+        m.chooseflag = true;
+        m.mult(t, false, true, true);
+        EXPECT_TRUE(m.ierr);
+        EXPECT_FALSE(m.have);
+        EXPECT_EQ(m.gam(1, 2), -1.0);
+        EXPECT_EQ(m.vec_now(1), 555.0);
+        EXPECT_NE(t.con.text().find("  R or r indicates include but reverse.\n"), std::string::npos);
+    }
+    {
+        // Without names the variables are asked by number.
+        TestIo t("y\n\n");
+        Corr m({"A", "B"}, {{0, 7}, {1, 7}, {3, 7}});
+        m.bywords = false;
+        m.hasnames = false;
+        m.mult(t, false, true, false);
+        EXPECT_FALSE(m.ierr);
+        EXPECT_NE(t.con.text().find(" Include IV#  1? y\n Include IV#  2? \n"), std::string::npos);
+        EXPECT_DOUBLE_EQ(m.gam(1, 3), -1.0);
+    }
+    // Done before any variable: no pair has a value.
+    TestIo t("d\n");
+    Corr m({"A"}, {{1}, {2}});
+    m.bywords = false;
     m.mult(t, false, true, false);
     EXPECT_TRUE(m.ierr);
     EXPECT_FALSE(m.have);

@@ -13,8 +13,8 @@ TEST(CommandLine, EchoesTwiceAndRunsInPassOrder) {
     EXPECT_EQ(t.session.command_line(), Flow::next);
     EXPECT_EQ(t.console.text(), "  \n>dist geo\n");
     EXPECT_EQ(t.log, "  \n >dist geo\n  > DIST GEO\n");
-    EXPECT_EQ(t.run().DISTTYPE, DIST_GEO);
-    EXPECT_TRUE(t.run().DISTREQ);
+    EXPECT_EQ(t.run().file.DISTTYPE, DIST_GEO);
+    EXPECT_TRUE(t.run().settings.DISTREQ);
 }
 
 TEST(CommandLine, RefusedLinesRunNothing) {
@@ -36,11 +36,11 @@ TEST(CommandLine, RefusedLinesRunNothing) {
     for (const Case& c : cases) {
         StringSession t(std::string(c.typed) + "\n");
         EXPECT_EQ(t.session.command_line(), c.flow) << c.typed;
-        EXPECT_EQ(t.run().DOREQ, c.doreq) << c.typed;
+        EXPECT_EQ(t.run().line.DOREQ, c.doreq) << c.typed;
     }
     StringSession p("permuted\n");
     p.session.command_line();
-    EXPECT_TRUE(p.run().PERMUTEREQ);
+    EXPECT_TRUE(p.run().line.PERMUTEREQ);
 }
 
 }  // namespace

@@ -19,12 +19,12 @@ TEST(Defaults, EmptyAnswersKeepEveryValue) {
     StringSession t("\n\n\n\n\n\n");
     t.pass({kw::DEFAULTS});
     const quor::Run& r = t.run();
-    EXPECT_EQ(r.NPERM, 1000);
-    EXPECT_EQ(r.RADIUS, 5.0);
-    EXPECT_EQ(r.NCOLLAPSE, 5);
-    EXPECT_EQ(r.TWINDOW, 0.0);
-    EXPECT_EQ(r.NOWHORIZON, 0.0);
-    EXPECT_EQ(r.KERNEL, 20);
+    EXPECT_EQ(r.settings.NPERM, 1000);
+    EXPECT_EQ(r.settings.RADIUS, 5.0);
+    EXPECT_EQ(r.settings.NCOLLAPSE, 5);
+    EXPECT_EQ(r.settings.TWINDOW, 0.0);
+    EXPECT_EQ(r.settings.NOWHORIZON, 0.0);
+    EXPECT_EQ(r.settings.KERNEL, 20);
     EXPECT_EQ(t.console.text(),
               "Number of permutations?\n"
               "Press <CR> to keep current value of 1000...\n"
@@ -68,11 +68,11 @@ TEST(Defaults, BoundsOfPermutationsRadiusAndKernel) {
     StringSession t("1500\n150\n-1\n12.5\n7\n\n\n2\n");
     t.pass({kw::DEFAULTS, kw::NOPERCENTAGE});
     const quor::Run& r = t.run();
-    EXPECT_EQ(r.NPERM, 1000);
-    EXPECT_EQ(r.RADIUS, 12.5);
-    EXPECT_EQ(r.NCOLLAPSE, 7);
-    EXPECT_EQ(r.KERNEL, 20);
-    EXPECT_FALSE(r.PCTRADIUS);
+    EXPECT_EQ(r.settings.NPERM, 1000);
+    EXPECT_EQ(r.settings.RADIUS, 12.5);
+    EXPECT_EQ(r.settings.NCOLLAPSE, 7);
+    EXPECT_EQ(r.settings.KERNEL, 20);
+    EXPECT_FALSE(r.settings.PCTRADIUS);
     EXPECT_EQ(t.log,
               "Number of permutations?\n"
               "Press <CR> to keep current value of 1000...\n" + answer_copy("1500") + "\n"
@@ -100,9 +100,9 @@ TEST(Defaults, BoundsOfPermutationsRadiusAndKernel) {
 
 TEST(Defaults, RadiusInMilesIsAnnouncedLogFirst) {
     StringSession t("\n250\n\n\n\n\n");
-    t.run().PCTRADIUS = false;
+    t.run().settings.PCTRADIUS = false;
     t.pass({kw::DEFAULTS});
-    EXPECT_EQ(t.run().RADIUS, 250.0);  // no upper bound in miles
+    EXPECT_EQ(t.run().settings.RADIUS, 250.0);  // no upper bound in miles
     const std::string& w = t.console.text();
     const std::string miles = " Radius is now set as given in statute miles.\n";
     EXPECT_NE(w.find(" ? \n" + miles + "Radius for permutation"), std::string::npos);

@@ -20,32 +20,32 @@ TEST(Load, NestedCasesGetLocationsOfEachGroupsFirstCase) {
     put_cases(r, {"Inc", "lat", "Lon"}, {5, 5, 7, 7, 7},
               {{1, 40.5, -80}, {2, 41, -81}, {3, 30, -90}, {4, 31, -91}, {5, 32, -92}});
     ASSERT_TRUE(t.session.finish_load());
-    EXPECT_TRUE(r.NESTED);
-    EXPECT_FALSE(r.SOCIALDATA);
-    EXPECT_EQ(r.NGROUPS, 2);
-    EXPECT_EQ(r.NUNITS, 2);
-    EXPECT_EQ(r.NCUR, 5);
-    EXPECT_EQ(r.NVAR2, 2);
-    EXPECT_EQ(r.NVAR2BASE, 2);
-    EXPECT_EQ(r.NSIZENAMES, 2);
-    EXPECT_EQ(r.DISTTYPE, DIST_GEO);
-    EXPECT_EQ(r.VAR2NAME[0], name60("LAT"));
-    EXPECT_EQ(r.VAR2NAME[1], name60("LON"));
-    EXPECT_EQ(r.CAPSNAME2[1].substr(0, 4), "LON ");
-    EXPECT_EQ(r.VARS2(1, 1), 40.5);
-    EXPECT_EQ(r.VARS2(2, 1), -80.0);
-    EXPECT_EQ(r.VARS2(1, 2), 30.0);
-    EXPECT_EQ(r.VARS2(2, 2), -90.0);
-    EXPECT_EQ(r.GPID2(1), 5);
-    EXPECT_EQ(r.GPID2(2), 7);
-    EXPECT_EQ(r.GPSIZE(1), 2.0);
-    EXPECT_EQ(r.GPSIZE(2), 3.0);
-    EXPECT_EQ(r.FIXGPID(3), 2);
-    for (int i = 1; i <= 5; ++i) EXPECT_EQ(r.EGO(i), i);
-    EXPECT_EQ(r.DIST.ld(), 2);
-    EXPECT_EQ(r.DIST_DONE.ncd(), 2);
+    EXPECT_TRUE(r.data.NESTED);
+    EXPECT_FALSE(r.file.SOCIALDATA);
+    EXPECT_EQ(r.data.NGROUPS, 2);
+    EXPECT_EQ(r.data.NUNITS, 2);
+    EXPECT_EQ(r.data.NCUR, 5);
+    EXPECT_EQ(r.file.NVAR2, 2);
+    EXPECT_EQ(r.data.NVAR2BASE, 2);
+    EXPECT_EQ(r.data.NSIZENAMES, 2);
+    EXPECT_EQ(r.file.DISTTYPE, DIST_GEO);
+    EXPECT_EQ(r.data.VAR2NAME[0], name60("LAT"));
+    EXPECT_EQ(r.data.VAR2NAME[1], name60("LON"));
+    EXPECT_EQ(r.data.CAPSNAME2[1].substr(0, 4), "LON ");
+    EXPECT_EQ(r.data.VARS2(1, 1), 40.5);
+    EXPECT_EQ(r.data.VARS2(2, 1), -80.0);
+    EXPECT_EQ(r.data.VARS2(1, 2), 30.0);
+    EXPECT_EQ(r.data.VARS2(2, 2), -90.0);
+    EXPECT_EQ(r.data.GPID2(1), 5);
+    EXPECT_EQ(r.data.GPID2(2), 7);
+    EXPECT_EQ(r.data.GPSIZE(1), 2.0);
+    EXPECT_EQ(r.data.GPSIZE(2), 3.0);
+    EXPECT_EQ(r.data.FIXGPID(3), 2);
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(r.data.EGO(i), i);
+    EXPECT_EQ(r.pairs.DIST.ld(), 2);
+    EXPECT_EQ(r.pairs.DIST_DONE.ncd(), 2);
     // The look-ups leave the names they compared in capitals.
-    EXPECT_EQ(r.VARNAME[1], name60("LAT"));
+    EXPECT_EQ(r.data.VARNAME[1], name60("LAT"));
     EXPECT_EQ(t.log, " Found latitude variable....\n Found longitude variable....\n");
     EXPECT_EQ(t.console.text(), t.log);
 }
@@ -56,13 +56,13 @@ TEST(Load, AllFourCoordinatesEndFlatInTheirTableOrder) {
     r.per_file_reset();
     put_cases(r, {"Y", "Lon", "X", "Lat", "Time"}, {1, 1, 2}, {{1, 2, 3, 4, 5}, {0, 0, 0, 0, 0}, {6, 7, 8, 9, 10}});
     ASSERT_TRUE(t.session.finish_load());
-    EXPECT_EQ(r.DISTTYPE, DIST_FLAT);
-    ASSERT_EQ(r.NVAR2, 5);
+    EXPECT_EQ(r.file.DISTTYPE, DIST_FLAT);
+    ASSERT_EQ(r.file.NVAR2, 5);
     const char* order[] = {"LAT", "X", "LON", "Y", "Time"};
-    for (int k = 0; k < 5; ++k) EXPECT_EQ(r.VAR2NAME[static_cast<std::size_t>(k)], name60(order[k]));
-    EXPECT_EQ(r.VARS2(1, 2), 9.0);  // LAT of group 2
-    EXPECT_EQ(r.VARS2(5, 1), 5.0);  // Time of group 1
-    EXPECT_EQ(r.CAPSNAME2[4].substr(0, 5), "TIME ");
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(r.data.VAR2NAME[static_cast<std::size_t>(k)], name60(order[k]));
+    EXPECT_EQ(r.data.VARS2(1, 2), 9.0);  // LAT of group 2
+    EXPECT_EQ(r.data.VARS2(5, 1), 5.0);  // Time of group 1
+    EXPECT_EQ(r.data.CAPSNAME2[4].substr(0, 5), "TIME ");
     EXPECT_EQ(t.log,
               " Found latitude variable....\n Found X variable....\n Found longitude variable....\n"
               " Found Y variable....\n Found time variable....\n");
@@ -74,9 +74,9 @@ TEST(Load, LeadingPartsFindLatitudeAndLongitude) {
     r.per_file_reset();
     put_cases(r, {"LATITUDE", "LONGITUDE", "Income"}, {3, 3, 4, 4}, {{1, 2, 3}, {1, 2, 3}, {4, 5, 6}, {4, 5, 6}});
     ASSERT_TRUE(t.session.finish_load());
-    EXPECT_EQ(r.DISTTYPE, DIST_GEO);
-    EXPECT_EQ(r.NVAR2, 2);
-    EXPECT_EQ(r.VARS2(2, 2), 5.0);
+    EXPECT_EQ(r.file.DISTTYPE, DIST_GEO);
+    EXPECT_EQ(r.file.NVAR2, 2);
+    EXPECT_EQ(r.data.VARS2(2, 2), 5.0);
 }
 
 TEST(Load, NestedWithoutLocationsIsSilent) {
@@ -85,9 +85,9 @@ TEST(Load, NestedWithoutLocationsIsSilent) {
     r.per_file_reset();
     put_cases(r, {"Age", "Income"}, {1, 1, 2}, {{1, 2}, {3, 4}, {5, 6}});
     ASSERT_TRUE(t.session.finish_load());
-    EXPECT_TRUE(r.NESTED);
-    EXPECT_EQ(r.NVAR2, 0);
-    EXPECT_EQ(r.DISTTYPE, DIST_NONE);
+    EXPECT_TRUE(r.data.NESTED);
+    EXPECT_EQ(r.file.NVAR2, 0);
+    EXPECT_EQ(r.file.DISTTYPE, DIST_NONE);
     EXPECT_EQ(t.log, "");
 }
 
@@ -95,23 +95,23 @@ TEST(Load, NestedWithoutLocationsIsSilent) {
 TEST(Load, NotNestedCasesAreTheirOwnUnits) {
     StringSession t;
     quor::Run& r = t.run();
-    r.GPID2(2) = 77;     // left from an earlier file
-    r.GPSIZE(2) = 40.0;
-    r.EGO(3) = 0;
+    r.data.GPID2(2) = 77;  // left from an earlier file
+    r.data.GPSIZE(2) = 40.0;
+    r.data.EGO(3) = 0;
     r.per_file_reset();
     put_cases(r, {"Lat", "Lon"}, {11, 12, 13}, {{1, 2}, {3, 4}, {5, 6}});
     ASSERT_TRUE(t.session.finish_load());
-    EXPECT_FALSE(r.NESTED);
-    EXPECT_FALSE(r.SOCIALDATA);
-    EXPECT_EQ(r.NVAR2, 0);
-    EXPECT_EQ(r.DISTTYPE, DIST_NONE);  // no look-up on case-level data
-    EXPECT_EQ(r.CAPSNAME2, r.CAPSNAME);
-    EXPECT_EQ(r.NSIZENAMES, 2);
-    EXPECT_EQ(r.NUNITS, 3);
-    EXPECT_EQ(r.GPID2(2), 12);
-    EXPECT_EQ(r.GPSIZE(2), 1.0);
-    EXPECT_EQ(r.EGO(3), 3);
-    EXPECT_EQ(r.VARNAME[0], name60("Lat"));  // not looked up, so not upper-cased
+    EXPECT_FALSE(r.data.NESTED);
+    EXPECT_FALSE(r.file.SOCIALDATA);
+    EXPECT_EQ(r.file.NVAR2, 0);
+    EXPECT_EQ(r.file.DISTTYPE, DIST_NONE);  // no look-up on case-level data
+    EXPECT_EQ(r.data.CAPSNAME2, r.data.CAPSNAME);
+    EXPECT_EQ(r.data.NSIZENAMES, 2);
+    EXPECT_EQ(r.data.NUNITS, 3);
+    EXPECT_EQ(r.data.GPID2(2), 12);
+    EXPECT_EQ(r.data.GPSIZE(2), 1.0);
+    EXPECT_EQ(r.data.EGO(3), 3);
+    EXPECT_EQ(r.data.VARNAME[0], name60("Lat"));  // not looked up, so not upper-cased
     EXPECT_EQ(t.log, "");
 }
 
@@ -119,25 +119,25 @@ TEST(Load, SingleGroupIdIsSocialDataAndNested) {
     StringSession t;
     quor::Run& r = t.run();
     r.per_file_reset();
-    r.GROUPSMADE = true;
+    r.data.GROUPSMADE = true;
     put_cases(r, {"Lat", "Lon"}, {4, 4, 4}, {{1, 2}, {3, 4}, {5, 6}});
     ASSERT_TRUE(t.session.finish_load());
-    EXPECT_TRUE(r.SOCIALDATA);
-    EXPECT_TRUE(r.NESTED);
-    EXPECT_FALSE(r.GROUPSMADE);
-    EXPECT_EQ(r.NGROUPS, 1);
-    EXPECT_EQ(r.NVAR2, 2);
-    EXPECT_EQ(r.VARS2(1, 1), 1.0);
-    EXPECT_EQ(r.DIST.ld(), 3);  // room for the groups the social grouping may build
+    EXPECT_TRUE(r.file.SOCIALDATA);
+    EXPECT_TRUE(r.data.NESTED);
+    EXPECT_FALSE(r.data.GROUPSMADE);
+    EXPECT_EQ(r.data.NGROUPS, 1);
+    EXPECT_EQ(r.file.NVAR2, 2);
+    EXPECT_EQ(r.data.VARS2(1, 1), 1.0);
+    EXPECT_EQ(r.pairs.DIST.ld(), 3);  // room for the groups the social grouping may build
 }
 
 TEST(Load, MoreThan2400GroupsAreRefused) {
     StringSession t;
     quor::Run& r = t.run();
     r.per_file_reset();
-    r.NCASES = 2401;
-    r.NVARS = 1;
-    for (int i = 1; i <= 2401; ++i) r.GPID(i) = i;
+    r.data.NCASES = 2401;
+    r.data.NVARS = 1;
+    for (int i = 1; i <= 2401; ++i) r.data.GPID(i) = i;
     EXPECT_FALSE(t.session.finish_load());
     EXPECT_TRUE(r.IERR);
     const std::string e188 = " ERROR #188: This file has too many groups for this program version.";

@@ -28,27 +28,27 @@ TEST(Relate, StoresTheRecordsAndReplacesAnEarlierRead) {
     const std::string name = first.path.string();
     StringSession t(name + "\n\n" + name + "\n2\n");
     quor::Run& r = t.run();
-    r.NGROUPS = r.NUNITS = 3;
+    r.data.NGROUPS = r.data.NUNITS = 3;
     EXPECT_EQ(t.pass({kw::RELATE, kw::OUTSIDE}), Flow::next);
-    EXPECT_TRUE(r.RELLOADED);
-    EXPECT_TRUE(r.OUTSEL);
-    EXPECT_EQ(r.LAYOUT, 6);
-    EXPECT_EQ(r.NREL, 3);
-    EXPECT_EQ(r.NRELVARS, 2);
-    EXPECT_EQ(r.RELEGO(2), 2);
-    EXPECT_EQ(r.RELALTER(2), 3);
-    EXPECT_EQ(r.RELAT_VARS(1, 2), 7.5);
-    EXPECT_EQ(r.RELAT_VARS(2, 1), 0.5);
-    EXPECT_EQ(r.DIAGS(3, 2), 2.0);
-    EXPECT_EQ(r.RELVARNAME[1].substr(0, 3), "D2 ");
-    EXPECT_EQ(r.RELAT_VARS.ncd(), 9);
-    EXPECT_EQ(r.DIAGS.ld(), 3);
-    EXPECT_EQ(r.FILENAME, "");  // the data file's name is not touched
+    EXPECT_TRUE(r.file.RELLOADED);
+    EXPECT_TRUE(r.file.OUTSEL);
+    EXPECT_EQ(r.settings.LAYOUT, 6);
+    EXPECT_EQ(r.relations.NREL, 3);
+    EXPECT_EQ(r.relations.NRELVARS, 2);
+    EXPECT_EQ(r.relations.RELEGO(2), 2);
+    EXPECT_EQ(r.relations.RELALTER(2), 3);
+    EXPECT_EQ(r.relations.RELAT_VARS(1, 2), 7.5);
+    EXPECT_EQ(r.relations.RELAT_VARS(2, 1), 0.5);
+    EXPECT_EQ(r.relations.DIAGS(3, 2), 2.0);
+    EXPECT_EQ(r.relations.RELVARNAME[1].substr(0, 3), "D2 ");
+    EXPECT_EQ(r.relations.RELAT_VARS.ncd(), 9);
+    EXPECT_EQ(r.relations.DIAGS.ld(), 3);
+    EXPECT_EQ(r.data.FILENAME, "");  // the data file's name is not touched
 
     // The second read, of two records only.
     EXPECT_EQ(t.pass({kw::RELATE}), Flow::next);
-    EXPECT_EQ(r.NREL, 2);
-    EXPECT_TRUE(r.RELLOADED);
+    EXPECT_EQ(r.relations.NREL, 2);
+    EXPECT_TRUE(r.file.RELLOADED);
 }
 
 TEST(Relate, AFailedReadLeavesNoRelationsBehind) {
@@ -56,22 +56,23 @@ TEST(Relate, AFailedReadLeavesNoRelationsBehind) {
     TempFile bad("bad", "$NVAR:  1\nA B D\n1 2 x\n");
     StringSession t(good.path.string() + "\n\n" + bad.path.string() + "\n\n");
     quor::Run& r = t.run();
-    r.NGROUPS = r.NUNITS = 2;
+    r.data.NGROUPS = r.data.NUNITS = 2;
     t.pass({kw::RELATE});
-    ASSERT_TRUE(r.RELLOADED);
+    ASSERT_TRUE(r.file.RELLOADED);
     EXPECT_EQ(t.pass({kw::RELATE, kw::CROP}), Flow::abandon);
-    EXPECT_FALSE(r.RELLOADED);
-    EXPECT_FALSE(r.CROP);
+    EXPECT_FALSE(r.file.RELLOADED);
+    EXPECT_FALSE(r.settings.CROP);
     EXPECT_NE(t.log.find(" ERROR #183"), std::string::npos);
     EXPECT_EQ(t.pass({kw::OUTSIDE}), Flow::abandon);
 }
 
 TEST(Relate, RelateWithFreeDoesNotRead) {
     StringSession t;
-    t.run().NGROUPS = 2;
+    t.run().data.NGROUPS = 2;
     EXPECT_EQ(t.pass({kw::RELATE, kw::FREE}), Flow::next);
-    EXPECT_FALSE(t.run().RELAT_VARS.allocated());
-    EXPECT_EQ(t.console.text(), "");
+    EXPECT_FALSE(t.run().relations.RELAT_VARS.allocated());
+    // FREE itself frees what RELATE would have read into: nothing yet.
+    EXPECT_EQ(t.console.text(), " Relational structures not existent.\n");
 }
 
 }  // namespace

@@ -22,11 +22,7 @@
 
 #include "platform/display.h"
 #include "platform/fonts.h"
-#include "platform/graphics.h"
-#include "platform/platform.h"
-#include "platform/tone.h"
-#include "session/analysis_steps.h"
-#include "session/session.h"
+#include "session/whole_run.h"
 #include "unified_diff.h"
 
 namespace quor {
@@ -83,21 +79,12 @@ RunResult run_session(const std::string& name) {
     if (setup.find("no-directory") != std::string::npos) fs::remove_all(dir);
 
     StringConsole console(read_file(kSessions / (name + ".in")));
-    CountingTone tone;
-    Io io(console, tone);
-    FixedClock clock(ClockReading{20, 12, 2011, 14, 5, 0, 0});
-    PermutationGenerator permutation_rng(1);
-    StartValueGenerator start_rng(1);
-    WindowConfigStore window;
-    Platform platform{io, clock, permutation_rng, start_rng, window};
     {
         const bool machine_fonts = setup.find("fonts") != std::string::npos;
         auto fonts = machine_fonts ? std::make_unique<Fonts>() : std::make_unique<Fonts>(std::vector<std::string>{});
         MemoryDisplay display;
-        Graphics graphics(window, *fonts, display);
-        Session session(platform, graphics);
-        install_analysis_steps(session.steps);
-        session.run_program();
+        testing::WholeRun run(console, display, *fonts);
+        run.run();
     }
     RunResult result;
     result.window = console.text();

@@ -16,51 +16,51 @@ using testing::StringSession;
 TEST(Steps, EachStepRecordsItsOwnSuccess) {
     StringSession t;
     std::vector<std::string> ran;
-    t.session.steps.distance = [&](Session&) { ran.push_back("distance"); return StepResult::ok; };
-    t.session.steps.correlation = [&](Session&) { ran.push_back("correlation"); return StepResult::ok; };
+    t.session.steps.distance = [&](StepContext&) { ran.push_back("distance"); return StepResult::ok; };
+    t.session.steps.correlation = [&](StepContext&) { ran.push_back("correlation"); return StepResult::ok; };
     quor::Run& r = t.run();
-    r.DISTREQ = r.CORRREQ = true;
+    r.settings.DISTREQ = r.settings.CORRREQ = true;
     r.IERR = true;  // as an AGGREGATE or a failing late handler leaves it
     EXPECT_EQ(t.session.run_steps(), Flow::next);
     EXPECT_EQ(ran, (std::vector<std::string>{"distance", "correlation"}));
-    EXPECT_TRUE(r.HAVEDIST);
-    EXPECT_TRUE(r.HAVECORR);
-    EXPECT_FALSE(r.DISTREQ || r.CORRREQ);
+    EXPECT_TRUE(r.file.HAVEDIST);
+    EXPECT_TRUE(r.file.HAVECORR);
+    EXPECT_FALSE(r.settings.DISTREQ || r.settings.CORRREQ);
 }
 
 TEST(Steps, FailedStepsAreNotRecordedAndMayAbandonTheLine) {
     StringSession t;
     std::vector<std::string> ran;
-    t.session.steps.distance = [&](Session& s) {
+    t.session.steps.distance = [&](StepContext& s) {
         ran.push_back("distance");
         s.run.IERR = true;  // a routine of the step failed; the line goes on
         return StepResult::failed;
     };
-    t.session.steps.correlation = [&](Session&) { ran.push_back("correlation"); return StepResult::abandon; };
-    t.session.steps.weighting = [&](Session&) { ran.push_back("weighting"); return StepResult::ok; };
+    t.session.steps.correlation = [&](StepContext&) { ran.push_back("correlation"); return StepResult::abandon; };
+    t.session.steps.weighting = [&](StepContext&) { ran.push_back("weighting"); return StepResult::ok; };
     quor::Run& r = t.run();
-    r.HAVECORR = true;
-    r.DISTREQ = r.CORRREQ = r.WEIGHT = true;
+    r.file.HAVECORR = true;
+    r.settings.DISTREQ = r.settings.CORRREQ = r.file.WEIGHT = true;
     EXPECT_EQ(t.session.run_steps(), Flow::abandon);
     EXPECT_EQ(ran, (std::vector<std::string>{"distance", "correlation"}));
-    EXPECT_FALSE(r.HAVEDIST);
-    EXPECT_FALSE(r.HAVECORR);  // cleared at the start of the correlation step
-    EXPECT_FALSE(r.DISTREQ || r.CORRREQ);
+    EXPECT_FALSE(r.file.HAVEDIST);
+    EXPECT_FALSE(r.file.HAVECORR);  // cleared at the start of the correlation step
+    EXPECT_FALSE(r.settings.DISTREQ || r.settings.CORRREQ);
 }
 
 TEST(Steps, ModelStepTakesPrecedenceOverTheFieldEffect) {
     StringSession t;
     std::vector<std::string> ran;
-    t.session.steps.model = [&](Session&) { ran.push_back("model"); return StepResult::ok; };
-    t.session.steps.field_effect = [&](Session&) { ran.push_back("field"); return StepResult::ok; };
+    t.session.steps.model = [&](StepContext&) { ran.push_back("model"); return StepResult::ok; };
+    t.session.steps.field_effect = [&](StepContext&) { ran.push_back("field"); return StepResult::ok; };
     quor::Run& r = t.run();
-    r.DOREQ = true;
+    r.line.DOREQ = true;
     t.session.run_steps();
-    r.NOWREQ = true;
+    r.line.NOWREQ = true;
     t.session.run_steps();
     EXPECT_EQ(ran, (std::vector<std::string>{"field", "model"}));
-    t.session.steps.weighting = [&](Session&) { return StepResult::end_now; };
-    r.WEIGHT = true;
+    t.session.steps.weighting = [&](StepContext&) { return StepResult::end_now; };
+    r.file.WEIGHT = true;
     EXPECT_EQ(t.session.run_steps(), Flow::end_now);
 }
 
@@ -68,10 +68,10 @@ TEST(Steps, ModelStepTakesPrecedenceOverTheFieldEffect) {
 TEST(Steps, MissingStepsLeaveTheirRequestsStanding) {
     StringSession t;
     quor::Run& r = t.run();
-    r.DISTREQ = r.CORRREQ = r.DOREQ = r.WEIGHT = r.HAVECORR = true;
+    r.settings.DISTREQ = r.settings.CORRREQ = r.line.DOREQ = r.file.WEIGHT = r.file.HAVECORR = true;
     EXPECT_EQ(t.session.run_steps(), Flow::next);
-    EXPECT_TRUE(r.DISTREQ && r.CORRREQ && r.HAVECORR);
-    EXPECT_FALSE(r.HAVEDIST);
+    EXPECT_TRUE(r.settings.DISTREQ && r.settings.CORRREQ && r.file.HAVECORR);
+    EXPECT_FALSE(r.file.HAVEDIST);
     EXPECT_EQ(t.console.text(), "");
     EXPECT_EQ(t.log, "");
 }
@@ -81,18 +81,18 @@ TEST(Steps, MissingStepsLeaveTheirRequestsStanding) {
 TEST(ExitEnd, ReleaseFailuresReachTheLog) {
     StringSession t;
     quor::Run& r = t.run();
-    ASSERT_EQ(r.VRNC_PERM.allocate(3, 10), ALLOC_OK);
-    ASSERT_EQ(r.WGHT.allocate(4, 4), ALLOC_OK);
-    r.STEPNAME = "Weighting";
+    ASSERT_EQ(r.on_demand.VRNC_PERM.allocate(3, 10), ALLOC_OK);
+    ASSERT_EQ(r.on_demand.WGHT.allocate(4, 4), ALLOC_OK);
+    r.settings.STEPNAME = "Weighting";
     int releases = 0;
     t.session.release_storage = [&](Mat<double>& m) {
         ++releases;
-        if (&m == &t.run().VRNC_PERM) return ALLOC_OTHER;
+        if (&m == &t.run().on_demand.VRNC_PERM) return ALLOC_OTHER;
         return m.release();
     };
     t.session.exit_end();
     EXPECT_EQ(releases, 2);
-    EXPECT_FALSE(r.WGHT.allocated());
+    EXPECT_FALSE(r.on_demand.WGHT.allocated());
     EXPECT_FALSE(t.io.log_open());
     EXPECT_EQ(t.log,
               " Program ended relatively normally.\n"

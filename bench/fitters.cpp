@@ -1,0 +1,155 @@
+// The own logistic and Poisson fitters, and the GLM fitter for the same
+// models, over the units of a file at capacity: 6000 cases in 2400 units, so
+// 1200 units of 2 rows and 1200 of 3, each fitted once per pass as the model
+// step fits them. The rows of a unit sit in a block of 350 declared rows and
+// 28 columns, as the model step hands them over.
+//
+//   LOGISTIC  one predictor and the fitter's own constant, start values 1 and
+//             0 (the dispatch's least-squares start), 0/1 responses
+//   DOPOISS   one predictor and the constant column, counts 0..9
+//   DCTGLM    the same designs as logit (3) and as Poisson (0)
+//
+// Every pass checks that each unit was fitted and counts how the fits ended.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+#include "platform/console_window.h"
+#include "platform/glm_fitter.h"
+#include "platform/io.h"
+#include "platform/tone.h"
+#include "stats/least_squares.h"
+#include "stats/logistic.h"
+#include "stats/poisson.h"
+
+namespace {
+
+using namespace quor;
+
+constexpr int kUnits = 2400;
+constexpr int kLdx = 350;
+constexpr int kLdc = 28;
+constexpr double kEps = 0.0010000000474974513;
+
+struct Unit {
+    int nobs;
+    std::vector<double> x;  // kLdx x kLdc: predictor, constant, response
+    std::vector<int> s;     // the response as successes
+};
+
+std::vector<Unit> units(bool counts) {
+    std::mt19937_64 g(counts ? 20240611 : 20240612);
+    std::normal_distribution<double> predictor(0.0, 1.0);
+    std::uniform_int_distribution<int> binary(0, 1), count(0, 9);
+    std::vector<Unit> out(kUnits);
+    for (int u = 0; u < kUnits; ++u) {
+        Unit& unit = out[static_cast<std::size_t>(u)];
+        unit.nobs = u % 2 == 0 ? 2 : 3;
+        unit.x.assign(static_cast<std::size_t>(kLdx) * kLdc, 0.0);
+        for (int i = 0; i < unit.nobs; ++i) {
+            const int y = counts ? count(g) : binary(g);
+            unit.x[i] = predictor(g);
+            unit.x[kLdx + i] = 1.0;
+            unit.x[2 * kLdx + i] = y;
+            unit.s.push_back(y);
+        }
+    }
+    return out;
+}
+
+// Lines the fitters write are kept in memory, as in a session with the log open.
+struct Quiet {
+    StringConsole console{""};
+    CountingTone tone;
+    Io io{console, tone};
+    std::string log;
+    Quiet() { io.open_log(std::make_unique<StringSink>(&log)); }
+};
+
+void report(benchmark::State& state, long fits, long failures) {
+    if (fits != static_cast<long>(state.iterations()) * kUnits) state.SkipWithError("not every unit was fitted");
+    state.counters["failed_per_pass"] = static_cast<double>(failures) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(fits);
+}
+
+void BM_LOGISTIC(benchmark::State& state) {
+    const std::vector<Unit> all = units(false);
+    Quiet q;
+    LSQ lsq;
+    const std::vector<int> trials(3, 1);
+    long fits = 0, failures = 0;
+    for (auto _ : state) {
+        for (const Unit& u : all) {
+            double start[2] = {1.0, 0.0}, beta[2], se[2], chisq = 0, dev = 0;
+            int ndf = 0, ifault = 0;
+            bool ierr = false;
+            LOGISTIC(q.io, lsq, 100.0, kLdx, VecRef<const double>(start, 2), true, 30, kEps, false, false, u.nobs,
+                     MatRef<const double>(u.x.data(), kLdx, kLdc), ierr, 1, VecRef<const int>(u.s.data(), u.nobs),
+                     VecRef<const int>(trials.data(), u.nobs), chisq, dev, ndf, VecRef<double>(beta, 2),
+                     VecRef<double>(se, 2), ifault);
+            benchmark::DoNotOptimize(beta[1]);
+            fits += 1;
+            failures += ierr || (ifault > 0 && ifault != 8);
+        }
+    }
+    report(state, fits, failures);
+}
+
+void BM_DOPOISS(benchmark::State& state) {
+    const std::vector<Unit> all = units(true);
+    Quiet q;
+    long fits = 0, failures = 0;
+    std::vector<double> y(3), b(kLdc + 1), se(kLdc + 1);
+    for (auto _ : state) {
+        for (const Unit& u : all) {
+            for (int i = 0; i < u.nobs; ++i) y[i] = u.x[2 * kLdx + i];
+            double dev = 0, loglik = 0;
+            bool ierr = false;
+            DOPOISS(q.io, u.nobs, 2, ierr, MatRef<const double>(u.x.data(), kLdx, kLdc), vec_ref(y), vec_ref(b),
+                    vec_ref(se), dev, false, false, false, loglik, kLdx, kLdc, 30, kEps);
+            benchmark::DoNotOptimize(b[1]);
+            fits += 1;
+            failures += ierr;
+        }
+    }
+    report(state, fits, failures);
+}
+
+// The GLM fitter on the same designs: effects predictor and constant, response in column 3.
+void time_glm(benchmark::State& state, int model) {
+    const std::vector<Unit> all = units(model == 0);
+    long fits = 0, failures = 0;
+    const int nvef[2] = {1, 1}, indef[2] = {1, 2}, indcl = 0;
+    std::vector<int> iadd(kLdx, 1);
+    std::vector<double> coef(kLdc * 4), cov(kLdc * kLdc), xmean(kLdc), casestat(kLdx * 5), gr(kLdc);
+    double clval = 0;
+    for (auto _ : state) {
+        for (const Unit& u : all) {
+            int nclval = 0, ncoef = 0, nrmiss = 0;
+            double loglik = 0;
+            const GlmStatus st =
+                DCTGLM(u.nobs, 3, MatRef<const double>(u.x.data(), kLdx, kLdc), kLdx, model, 0, 3, 0, 0, 0, 0, 0, 30,
+                       kEps, 0, 0, VecRef<const int>(&indcl, 1), 2, VecRef<const int>(nvef, 2),
+                       VecRef<const int>(indef, 2), 0, 0, 1, nclval, VecRef<double>(&clval, 1), ncoef,
+                       MatRef<double>(coef.data(), kLdc, 4), kLdc, loglik, MatRef<double>(cov.data(), kLdc, kLdc), kLdc,
+                       vec_ref(xmean), MatRef<double>(casestat.data(), kLdx, 5), kLdx, vec_ref(gr),
+                       VecRef<const int>(iadd.data(), kLdx), nrmiss);
+            benchmark::DoNotOptimize(coef[0]);
+            fits += 1;
+            failures += st != GlmStatus::ok;
+        }
+    }
+    report(state, fits, failures);
+}
+
+void BM_DCTGLM_logit(benchmark::State& state) { time_glm(state, 3); }
+void BM_DCTGLM_poisson(benchmark::State& state) { time_glm(state, 0); }
+
+}  // namespace
+
+BENCHMARK(BM_LOGISTIC)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DOPOISS)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DCTGLM_logit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DCTGLM_poisson)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

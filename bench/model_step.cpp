@@ -1,0 +1,122 @@
+// Time of the model step in a whole run of quor: a generated file of 6000
+// cases in 2400 groups (1200 of three cases, 1200 of two) is loaded, then
+// REGRESS fits Score on Hours and Effort by least squares in every group;
+// the groups of two cases cannot be fitted (three design columns). The run
+// that only loads the file and ends gives the base. Each run is a process of
+// its own; the two take turns, seven times, and the best of each is taken,
+// by elapsed and by processor time.
+//
+//   bench_model_step [path/to/quor]
+//
+// Without an argument the quor binary is looked for beside the build's bench
+// folder (../quor). Prints both runs and the difference, and the time of the
+// REGRESS line in a session run inside this process (the load's own spread
+// from run to run is wider than the step); exits with 1 when a run fails, its
+// log does not show every group fitted or refused, or the REGRESS line adds
+// 50 ms or more of processor time to the load.
+#include <cstdio>
+#include <string>
+
+#include "in_process.h"
+#include "quor_process.h"
+
+namespace fs = std::filesystem;
+using namespace quor_bench;
+
+namespace {
+
+constexpr int GROUPS = 2400;
+constexpr int CASES = 6000;
+
+// Score = 2 + 0.5 Hours + 0.3 Effort + a small deviation; within a group of
+// three cases Hours runs 1, 2, 3 and Effort rises by 1 and then by 2, so the
+// three design rows are independent.
+void write_model_file(const fs::path& path) {
+    std::ofstream out(path, std::ios::binary);
+    out << "$NVAR:  3\r\nGroup Hours Effort Score\r\n";
+    for (int g = 1; g <= GROUPS; ++g) {
+        const int in_group = g <= CASES - 2 * GROUPS ? 3 : 2;
+        for (int k = 0; k < in_group; ++k) {
+            const int hours = k + 1;
+            const int effort = g % 5 + k * (k + 1) / 2;
+            const double score = 2.0 + 0.5 * hours + 0.3 * effort + ((g * 7 + k * 3) % 11 - 5) * 0.01;
+            out << g << ' ' << hours << ' ' << effort << ' ' << score << "\r\n";
+        }
+    }
+}
+
+struct Timing {
+    double elapsed = -1.0;  // negative when no run succeeded
+    double cpu = -1.0;
+};
+
+void keep_best(Timing& best, const ProcessRun& r) {
+    if (!r.ok) return;
+    if (best.elapsed < 0.0 || r.elapsed < best.elapsed) best.elapsed = r.elapsed;
+    if (best.cpu < 0.0 || r.cpu < best.cpu) best.cpu = r.cpu;
+}
+
+void remove_logs(const fs::path& dir) {
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().extension() == ".log") fs::remove(e.path());
+}
+
+// The REGRESS line run inside this process: seconds from the read of the
+// line to the read of the next command (the answers in between are typed at
+// once). Negative when the run did not get there.
+double regress_line_in_process(const fs::path& dir) {
+    TimedConsole console({"model.dat", "", "REGRESS", "R", "Score", "Hours Effort", "EXIT"});
+    run_in_process(dir, console);
+    return console.seconds(2, 6);
+}
+
+// The number of lines of the run log (the last run's) that hold TEXT.
+int log_lines_with(const fs::path& dir, const std::string& text) {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        if (e.path().extension() != ".log") continue;
+        std::ifstream in(e.path());
+        for (std::string line; std::getline(in, line);) n += line.find(text) != std::string::npos;
+    }
+    return n;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const fs::path quor = existing_quor_program(argc, argv);
+    if (quor.empty()) return 1;
+    const fs::path dir = bench_folder("model-");
+    write_model_file(dir / "model.dat");
+    const std::string load = "model.dat\n\n";
+    // The two runs take turns, so that a busy stretch of the machine weighs on both.
+    Timing base, regress;
+    for (int k = 0; k < 7; ++k) {
+        remove_logs(dir);
+        keep_best(base, run_quor(quor, dir, load + "EXIT\n"));
+        remove_logs(dir);
+        keep_best(regress, run_quor(quor, dir, load + "REGRESS\nR\nScore\nHours Effort\nEXIT\n"));
+    }
+    // The work was done: every group of two cases refused, the closing lines written.
+    const int refused = log_lines_with(dir, "Insufficient N/variance in group");
+    const int closing = log_lines_with(dir, "groups led to unidentified models in main analyses.");
+    remove_logs(dir);
+    double line = -1.0;
+    for (int k = 0; k < 7; ++k) {
+        const double t = regress_line_in_process(dir);
+        if (t >= 0.0 && (line < 0.0 || t < line)) line = t;
+    }
+    fs::remove_all(dir);
+
+    std::printf("%-10s %9s %9s\n", "run", "elapsed", "cpu");
+    std::printf("%-10s %9.3f %9.3f\n", "load", base.elapsed, base.cpu);
+    std::printf("%-10s %9.3f %9.3f\n", "+ REGRESS", regress.elapsed, regress.cpu);
+    const double added = regress.cpu - base.cpu;
+    std::printf("REGRESS adds %.1f ms of processor time (%.1f ms elapsed); groups refused: %d\n", added * 1000.0,
+                (regress.elapsed - base.elapsed) * 1000.0, refused);
+    std::printf("the REGRESS line itself, timed inside one process: %.1f ms\n", line * 1000.0);
+    const bool ok =
+        base.cpu >= 0.0 && regress.cpu >= 0.0 && line >= 0.0 && refused == 3 * GROUPS - CASES && closing == 1;
+    if (!ok) std::printf("a run failed or did not fit the groups\n");
+    return ok && added < 0.050 ? 0 : 1;
+}

@@ -1,0 +1,66 @@
+// The reader of pattern files: contingency tables of response patterns over
+// up to 10 items, each pattern with its frequency, for up to 3 groups.
+//
+// The six forms:
+//   1  per group, the 2^NITEMS frequencies only, last item changing fastest
+//      (each group begins on a new line); pattern p has code p - 1
+//   2  the same with the first item changing fastest: code p - 1 with its
+//      NITEMS bits in reverse order
+//   3  one record per pattern under a layout the user types
+//      (files/record_format.h): the items, with groups the group number,
+//      then the frequency
+//   4  one record per pattern in free format: the items, with groups the
+//      group number, then the frequency (the default)
+//   5  cross-tabulation cells in free format: two integers, the frequency,
+//      the items, with groups one more value (the records come group by
+//      group, NPAT each); when the first record's first item is 1 the file is
+//      coded 1/2 and every item is taken one lower
+//   6  as 5, with the items read as numbers and cut toward zero
+// 0/1 items are packed with IPACK (item 1 the most significant bit);
+// polytomous items (forms 4 to 6, categories 1 to 3, checked first by
+// POLYSCAN) with POLYPACK over the largest category of each item.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/mat.h"
+#include "platform/file_system.h"
+#include "platform/io.h"
+
+namespace quor {
+
+// DATAIN(io, fs, PATNAME, FORM, DESCEND, LEFTFAST, TOTAL, IERR, ENDSLOT,
+// TOPBIT, NPAT, FREQ, INPAT, NITEMS, POLY, GROUPS, NGRP, MAXJ, LOGKIND) reads
+// the pattern file PATNAME.
+//   DESCEND   out  forms 3 and 4: no stored frequency exceeds the one stored
+//                  before it in its group
+//   LEFTFAST  out  forms 2, 5 and 6
+//   TOTAL     out  the sum of each group's frequencies (1..NGRP)
+//   IERR      out  set by a refusal, never cleared here
+//   ENDSLOT   out  NPAT + 1, NPAT as it came in
+//   TOPBIT    out  2^(NITEMS - 1), the weight of item 1 in a code
+//   NPAT      in/out patterns per group; polytomous data: the records found
+//   FREQ, INPAT out  FREQ(g, k), INPAT(g, k): frequency and code of group g's
+//                  k-th pattern; slots no record fills keep what they held
+//   MAXJ      out  polytomous data: the largest category of each item
+//   LOGKIND   in   1 or 2 log the closing lines; handed to the scan
+// A file that ends before the expected records is loaded with what it held,
+// and the line " The file ended early: n of m records stored." says so.
+//
+// A refused read changes nothing but IERR, and its file is closed. It is
+// refused, with its line: a form outside 1 to 6; NITEMS outside 1 to 10,
+// NGRP outside 1 to 3, NPAT outside 1 to 3072 (or beyond the tables given);
+// polytomous data with groups, or in forms 1 to 3; forms 1 and 2 without all
+// 2^NITEMS patterns; a layout of form 3 that cannot be used; a file that
+// cannot be opened; a value that is not a number ("ERROR reading data!!!");
+// a 0/1 item that is neither 0 nor 1 (after the one-lower shift of forms 5
+// and 6); a group number outside 1 to NGRP (0 to NGRP - 1 when the first
+// record's is 0); more than 3072 records for one group; polytomous data the
+// scan refuses.
+void DATAIN(Io& io, FileSystem& fs, const std::string& PATNAME, int FORM, bool& DESCEND, bool& LEFTFAST,
+            VecRef<double> TOTAL, bool& IERR, int& ENDSLOT, int& TOPBIT, int& NPAT, MatRef<double> FREQ,
+            MatRef<std::int32_t> INPAT, int NITEMS, bool POLY, bool GROUPS, int NGRP, VecRef<std::int32_t> MAXJ,
+            int LOGKIND);
+
+}  // namespace quor

@@ -1,0 +1,66 @@
+// The correlation step: the correlation function GAM and the per-unit values
+// VEC_NOW from one variable (SINGLE) or several (MULTIPLE), on the unit data
+// of nested cases, otherwise (cases not nested, or the social kind chosen) on
+// the cases themselves.
+#include "platform/number_text.h"
+#include "relations/correlation_function.h"
+#include "pipeline/analysis_steps.h"
+
+namespace quor {
+
+namespace {
+
+// The data the correlation function is taken from.
+struct CorrelationData {
+    VecRef<std::string> names;
+    VecRef<const std::string> keys;
+    VecRef<const std::int32_t> ids;
+    MatRef<const double> values;
+    int nv;
+    int rows;
+};
+
+CorrelationData correlation_data(Run& r) {
+    if (!correlation_at_case_level(r))
+        return {vec_ref(r.data.VAR2NAME), vec_ref(r.data.CAPSNAME2), r.data.GPID2,
+                r.data.VARS2, r.file.NVAR2, r.data.NUNITS};
+    return {vec_ref(r.data.VARNAME), vec_ref(r.data.CAPSNAME), r.data.GPID, r.data.VARS, r.data.NVARS, r.data.NCASES};
+}
+
+}  // namespace
+
+StepResult correlation_step(StepContext& s) {
+    Run& r = s.run;
+    Io& io = s.io;
+    if (r.file.CORRMODE != CORR_SINGLE && r.file.CORRMODE != CORR_MULTIPLE) {
+        // No mode chosen: nothing is computed, and GAM is not declared filled.
+        io.both(" No kind of correlation function chosen; type SINGLE or MULTIPLE with CORR.");
+        return StepResult::failed;
+    }
+    r.file.GAMROWS = 0;
+    CorrelationData d = correlation_data(r);
+    // Cases that are paired need as many rows of the pair matrices; more
+    // than they can hold is refused by the routines.
+    if (d.rows <= MAXUNITS && !make_room_for_pairs(s, d.rows)) return StepResult::abandon;
+
+    int nmisspair = 0;
+    if (r.file.CORRMODE == CORR_SINGLE) {
+        // The times are read only for the timed listing, which nothing turns on.
+        Vec<double> no_times(d.rows, r.fixed.MISSING);
+        DO_SINGLE_CORR(io, s.choosers, r.file.HAVESINGLE, d.rows, r.pairs.GAM, r.pairs.SAVEGAM, r.fixed.MISSING, d.nv,
+                       r.settings.VECMODE, d.names, vec_ref(r.graph.SAVE_NAME), d.values, r.settings.DUMP,
+                       r.file.AGGMODE, r.file.DOGROUP, nmisspair, d.ids, r.file.TIMEFLAG, no_times, r.pairs.VEC_NOW,
+                       r.IERR);
+    } else {
+        DO_MULT_CORR(io, s.choosers, r.file.HAVEMULT, d.rows, r.pairs.GAM, r.pairs.SAVEGAM, r.fixed.MISSING,
+                     r.settings.REPLOTOK, r.fixed.BYWORDS, false, r.data.HASNAMES, d.keys, d.nv, d.names, d.values,
+                     r.settings.DUMP, nmisspair, d.ids, r.settings.PRODUCT, r.pairs.VEC_NOW, r.settings.CORRZ,
+                     r.settings.MINIME, r.settings.PCT, r.IERR);
+    }
+    if (nmisspair >= 1) io.both(" Number of pairs with missing correlation: " + fmt_int(nmisspair, 5));
+    if (r.IERR) return StepResult::abandon;
+    r.file.GAMROWS = d.rows;
+    return StepResult::ok;
+}
+
+}  // namespace quor

@@ -1,0 +1,102 @@
+// The distance step: by the kind chosen, the geographic or flat, difference
+// or relation distances of the group-relation routines, or the social
+// distances; and the room of the pair matrices shared with the correlation
+// step.
+#include "matrix/allerr.h"
+#include "relations/distances.h"
+#include "relations/pair_steps.h"
+#include "pipeline/analysis_steps.h"
+
+namespace quor {
+
+namespace {
+
+// The data the library distances are taken from: the units of nested cases,
+// otherwise the cases.
+struct DistanceData {
+    VecRef<std::string> names;
+    VecRef<const std::int32_t> ids;
+    MatRef<const double> values;
+    int nv;
+    int rows;
+};
+
+DistanceData distance_data(Run& r) {
+    if (r.data.NESTED) return {vec_ref(r.data.VAR2NAME), r.data.GPID2, r.data.VARS2, r.file.NVAR2, r.data.NUNITS};
+    return {vec_ref(r.data.VARNAME), r.data.GPID, r.data.VARS, r.data.NVARS, r.data.NCUR};
+}
+
+}  // namespace
+
+bool make_room_for_pairs(StepContext& s, int rows) {
+    Run& r = s.run;
+    if (!pairs_fit(s.io, rows, {}, r.IERR)) return false;
+    if (room_of(r.pairs.DIST.ref()) >= rows) return true;
+    const int old = room_of(r.pairs.DIST.ref());
+    int status = r.pairs.resize(rows);
+    if (status != ALLOC_OK) {
+        ALLERR(s.io, status, r.IERR, r.settings.STEPNAME);
+        // Back to the old size, so that the pair matrices exist whatever happens.
+        (void)r.pairs.resize(old);
+    }
+    // Nothing of the earlier pairs is left.
+    r.file.HAVEGEO = r.file.HAVEDIFF = r.settings.HAVEOUT = r.settings.HAVESOCIAL = false;
+    r.file.HAVESINGLE = r.file.HAVEMULT = false;
+    r.file.HAVEDIST = r.file.HAVECORR = false;
+    r.file.DISTROWS = r.file.GAMROWS = 0;
+    return status == ALLOC_OK;
+}
+
+StepResult distance_step(StepContext& s) {
+    Run& r = s.run;
+    Io& io = s.io;
+    if (r.file.DISTTYPE != DIST_GEO && r.file.DISTTYPE != DIST_FLAT && r.file.DISTTYPE != DIST_DIFF &&
+        r.file.DISTTYPE != DIST_OUT) {
+        if (r.file.SOCIALSEL) return social_distance(s);
+        // No kind chosen: nothing is computed, and DIST is not declared filled.
+        io.both(" No kind of distance chosen; type GEO, FLAT, DIFFER, OUTSIDE or SOCIAL with DIST.");
+        return StepResult::failed;
+    }
+
+    bool* done = nullptr;
+    int rows = 0;
+    if (r.file.DISTTYPE == DIST_OUT) {
+        done = &r.settings.HAVEOUT;
+        rows = r.data.NUNITS;
+        DO_OUT_DIST(io, s.choosers, r.data.NUNITS, r.settings.HAVEOUT, r.pairs.DIST, r.pairs.SAVEDIST3,
+                    r.file.SOCIALDATA, r.relations.NREL, vec_ref(r.relations.RELVARNAME), r.relations.NRELVARS,
+                    r.relations.RELAT_VARS, r.pairs.DIST_DONE, r.IERR, r.relations.RELEGO, r.relations.RELALTER,
+                    r.pairs.MAXDIST, r.fixed.MISSING);
+    } else {
+        DistanceData d = distance_data(r);
+        rows = d.rows;
+        if (r.file.DISTTYPE == DIST_DIFF) {
+            done = &r.file.HAVEDIFF;
+            DO_DIFF_DIST(io, s.choosers, r.file.HAVEDIFF, r.pairs.DIST, r.pairs.SAVEDIST, r.data.NUNITS,
+                         r.file.SOCIALDATA, d.names, r.IERR, d.rows, d.ids, d.values, d.nv, r.pairs.DIST_DONE,
+                         r.fixed.MISSING, r.data.GROUPSMADE, r.settings.DUMP, r.pairs.MAXDIST);
+        } else {
+            done = &r.file.HAVEGEO;
+            // The positions of the two coordinates are found by name on every call.
+            int first = 0, second = 0;
+            bool listed = false;
+            DO_GEO_DIST(io, s.choosers, r.file.HAVEGEO, r.pairs.DIST, r.pairs.SAVEDIST, r.data.NUNITS,
+                        r.file.SOCIALDATA, r.file.DISTTYPE, d.names, r.IERR, first, second, d.rows, d.ids, d.values,
+                        d.nv, r.fixed.ABBREV, r.fixed.NABBR, r.fixed.NAMELEN, false, listed, r.pairs.DIST_DONE,
+                        r.fixed.MISSING, r.settings.DUMP, r.file.DOGROUP, r.pairs.MAXDIST);
+        }
+    }
+    if (r.IERR) {
+        // DIST may be half new or of an earlier kind: not to be used.
+        *done = false;
+        r.file.HAVEDIST = false;
+        r.file.DISTROWS = 0;
+        return StepResult::failed;
+    }
+    r.file.DISTROWS = rows;
+    return StepResult::ok;
+}
+
+bool correlation_at_case_level(const Run& r) { return !r.data.NESTED || r.file.SOCIALSEL; }
+
+}  // namespace quor

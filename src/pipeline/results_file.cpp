@@ -1,0 +1,23 @@
+#include "pipeline/results_file.h"
+
+#include "files/run_log.h"
+#include "platform/number_text.h"
+
+namespace quor {
+
+std::string field_effect_record(int number, bool with_time, double time, double effect, double range,
+                                double standardized, double strength) {
+    FreeLine line;
+    line << number;
+    if (with_time) line << time;
+    line << 1 << effect << range << standardized << strength;
+    return line.str();
+}
+
+void write_result_record(Run& r, const std::string& record) {
+    if (!r.results.RESULTSON || !r.results.RESFILE) return;
+    r.results.RESFILE->write_line(record);
+    r.results.RESFILE->flush();
+}
+
+}  // namespace quor

@@ -1,0 +1,396 @@
+// Unit merging, pass after pass: the pairs of units in ascending order of
+// distance up to the radius, each pair of two unfitted units that may still
+// merge joined (the later unit into the earlier, with size-weighted means of
+// the unit data), then every unit array packed to the surviving units and
+// renumbered, and the distances of the merged units computed afresh.
+//
+// The loaded data file is never written: the first pass keeps the case data
+// as they stand in a copy beside it ("M" and the file's name) and the unit
+// data in the aggregate file, and merges nothing when either cannot be saved.
+#include "pipeline/unit_merging.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "files/data_writer.h"
+#include "files/file_names.h"
+#include "matrix/allerr.h"
+#include "matrix/sorts.h"
+#include "pipeline/aggregate_file.h"
+#include "platform/files.h"
+#include "platform/number_text.h"
+#include "relations/compaction.h"
+#include "relations/distances.h"
+
+namespace quor {
+
+namespace {
+
+constexpr double kMissing = -99.0;
+
+// A pair matrix of n units packed to the kept units. Storage that was never
+// allocated, or that holds fewer units, has nothing of these units to move.
+template <class M>
+void compact_pair_matrix(M& m, int n, VecRef<const bool> keep) {
+    if (!m.allocated() || m.ld() < n || m.ncd() < n) return;
+    keep_pair_rows_and_columns(m.ref(), n, keep);
+}
+
+// The distance matrices over n units packed to the kept units.
+void compact_distances(PairMatrices& p, int n, VecRef<const bool> keep) {
+    compact_pair_matrix(p.DIST, n, keep);
+    compact_pair_matrix(p.SAVEDIST, n, keep);
+    compact_pair_matrix(p.SAVEDIST3, n, keep);
+    compact_pair_matrix(p.DIST_DONE, n, keep);
+    compact_pair_matrix(p.MASK, n, keep);
+}
+
+// The correlation function over n units packed to the kept units.
+void compact_correlations(PairMatrices& p, int n, VecRef<const bool> keep) {
+    compact_pair_matrix(p.GAM, n, keep);
+    compact_pair_matrix(p.SAVEGAM, n, keep);
+    int kept = 0;
+    STRIPMASKR(p.VEC_NOW, p.VEC_NOW, n, kept, keep);
+}
+
+// The pairs of unit u to every unit 1..n lose their distance and their mark.
+void forget_distances_of(PairMatrices& p, int u, int n) {
+    for (int v = 1; v <= n; ++v) {
+        p.DIST_DONE(u, v) = p.DIST_DONE(v, u) = false;
+        if (v != u) p.DIST(u, v) = p.DIST(v, u) = kMissing;
+    }
+}
+
+// The columns of the unit coordinates a geographic distance is computed from
+// (LAT and LON, as the load names them); false when the unit data have none.
+bool unit_coordinates(const Run& r, int& lat, int& lon) {
+    lat = lon = 0;
+    for (int k = r.file.NVAR2; k >= 1; --k) {
+        const std::string key = trim_name(r.data.CAPSNAME2[static_cast<std::size_t>(k - 1)]);
+        if (key == "LAT") lat = k;
+        if (key == "LON") lon = k;
+    }
+    return lat > 0 && lon > 0;
+}
+
+struct Merging {
+    StepContext& s;
+    Run& r;
+    ModelDesign* design;
+
+    Mat<double> LIST3{};           // the pair list: unit i, unit j, distance
+    Vec<bool> KILLED{};            // merged into another unit in this pass
+    Vec<bool> NOTKILLED{};         // the keep flags of the compaction
+    Vec<bool> MERGED{};            // took in another unit in this pass
+    Vec<std::int32_t> SURVIVOR{};  // the unit a killed unit went into
+    Vec<std::int32_t> OLDFIXGPID{};
+    Vec<bool> SAVEME{};
+    Mat<double> CASES{};           // the case data in the order of their units
+    Vec<std::int32_t> CASEIDS{};   // and their ids
+    Vec<std::int32_t> NEXTROW{};
+    int merges = 0;       // pass merge count
+    bool merged = false;  // pass merged flag
+    bool any_merged = false;
+    // Every merged unit's distances have been computed afresh.
+    bool distances_fresh = true;
+
+    bool allocate();
+    bool pass();
+    bool save_first();
+    void cases_by_unit();
+    int list_pairs();
+    void scan(int K);
+    void merge(int i, int j);
+    void move_cases();
+    bool compact();
+    void compact_units(int n, int& kept);
+    void refresh_distances();
+    void close();
+};
+
+bool Merging::allocate() {
+    const int n = r.data.NUNITS;
+    const long long pairs = static_cast<long long>(n) * (n - 1) / 2;
+    const int rows = std::max({r.data.NCASES, r.data.NCUR, n, 1});
+    int status = LIST3.allocate(3, static_cast<int>(std::max(pairs, 1LL)));
+    for (Vec<bool>* v : {&KILLED, &NOTKILLED, &MERGED})
+        if (status == ALLOC_OK) status = v->allocate(std::max(n, 1));
+    if (status == ALLOC_OK) status = SURVIVOR.allocate(std::max(n, 1));
+    if (status == ALLOC_OK) status = OLDFIXGPID.allocate(rows);
+    if (status == ALLOC_OK) status = SAVEME.allocate(rows);
+    if (status == ALLOC_OK) status = CASES.allocate(MAXVARS_RUN, rows);
+    if (status == ALLOC_OK) status = CASEIDS.allocate(rows);
+    if (status == ALLOC_OK) status = NEXTROW.allocate(n + 1);
+    if (status != ALLOC_OK) {
+        bool ignored = false;
+        ALLERR(s.io, status, ignored, r.settings.STEPNAME);
+        s.io.log_window(ff("Nothing merged."));
+        return false;
+    }
+    SAVEME.fill(true);
+    return true;
+}
+
+// The cases unit by unit, each unit's in their order: a data file forms its
+// groups from runs of equal ids, so the cases an earlier merge moved into a
+// unit must stand with the unit's other cases to read back as one group. The
+// order of the loaded cases stays as it is until a merge moves some.
+void Merging::cases_by_unit() {
+    const LoadedData& d = r.data;
+    const int n = d.NUNITS;
+    // A counting sort by unit (a case of no unit last): NEXTROW(u) becomes the
+    // row of unit u's next case.
+    auto unit = [&](int c) { return std::clamp<int>(d.FIXGPID(c), 1, n + 1); };
+    for (int u = 1; u <= n + 1; ++u) NEXTROW(u) = 0;
+    for (int c = 1; c <= d.NCASES; ++c) NEXTROW(unit(c)) += 1;
+    for (int u = 1, at = 1; u <= n + 1; ++u) {
+        const int count = NEXTROW(u);
+        NEXTROW(u) = at;
+        at += count;
+    }
+    for (int c = 1; c <= d.NCASES; ++c) {
+        const int row = NEXTROW(unit(c))++;
+        CASEIDS(row) = d.GPID(c);
+        for (int k = 1; k <= d.NVARS; ++k) CASES(k, row) = d.VARS(k, c);
+    }
+}
+
+// The case data and the unit data as they stand, saved before the first
+// pass changes them. False, after saying so, when either cannot be saved.
+bool Merging::save_first() {
+    const std::string copy = free_output_name(s, case_copy_file_name(r.data.FILENAME), "the case data");
+    bool failed = copy.empty();
+    if (!failed) {
+        cases_by_unit();
+        r.IERR = false;
+        SAVEFILE(s.io, s.platform.files, r.IERR, r.data.HASNAMES, copy, vec_ref(r.data.VARNAME), CASES, CASEIDS,
+                 r.data.GPSIZE, r.data.NCASES, r.data.NVARS, false, SAVEME);
+        failed = r.IERR;
+    }
+    if (!failed) {
+        s.io.log_window(ff("Case data before merging saved in ", copy));
+        write_aggregate_file(s, SAVEME);
+        failed = r.IERR;
+    }
+    if (failed) {
+        s.io.log_window(ff("Nothing merged: the data could not be saved first."));
+        return false;
+    }
+    r.data.AGGCASES = copy;
+    s.io.log(ff("---------------------"));
+    s.io.log(ff("Attempting Collapsing"));
+    s.io.log(ff("---------------------"));
+    return true;
+}
+
+// Every pair i < j of the current units with its distance, in row order.
+int Merging::list_pairs() {
+    const int n = r.data.NUNITS;
+    int K = 0;
+    for (int i = 1; i < n; ++i)
+        for (int j = i + 1; j <= n; ++j) {
+            ++K;
+            LIST3(1, K) = i;
+            LIST3(2, K) = j;
+            LIST3(3, K) = r.pairs.DIST(i, j);
+        }
+    return K;
+}
+
+// The sorted pairs up to the radius: each pair of two unfitted units that may
+// still merge in this pass is merged, up to the pass limit. A pair without a
+// distance (missing, or not a number) never qualifies.
+void Merging::scan(int K) {
+    const Settings& set = r.settings;
+    const double threshold = set.PCTRADIUS ? r.pairs.MAXDIST * set.RADIUS / 100.0 : set.RADIUS;
+    const int limit = std::min(K, set.NCOLLAPSE);
+    for (int k = 1; k <= K && merges < limit; ++k) {
+        const double d = LIST3(3, k);
+        if (d > threshold) break;
+        if (d == r.fixed.MISSING || !(d <= threshold)) continue;
+        const int i = static_cast<int>(LIST3(1, k));
+        const int j = static_cast<int>(LIST3(2, k));
+        const Vec<bool>& fitted = r.file.DOGROUP2;
+        const Vec<bool>& may = r.model.DOGROUP3;
+        if (!fitted(i) && !fitted(j) && may(i) && may(j)) merge(i, j);
+    }
+}
+
+// Unit j into unit i: the sizes add up, and each unit variable becomes the
+// size-weighted mean of the two (the present one when only one is present).
+void Merging::merge(int i, int j) {
+    LoadedData& d = r.data;
+    KILLED(j) = true;
+    SURVIVOR(j) = i;
+    MERGED(i) = true;
+    r.model.DOGROUP3(i) = false;
+    r.model.DOGROUP3(j) = false;
+    s.io.both(" Group " + fmt_int(d.GPID2(j), 4) + " has been aggregated with group " + fmt_int(d.GPID2(i), 4));
+    const double size = d.GPSIZE(i) + d.GPSIZE(j);
+    for (int k = 1; k <= r.file.NVAR2; ++k) {
+        const double vi = d.VARS2(k, i), vj = d.VARS2(k, j);
+        const bool has_i = vi != r.fixed.MISSING, has_j = vj != r.fixed.MISSING;
+        if (has_i && has_j)
+            d.VARS2(k, i) = (vi * d.GPSIZE(i) + vj * d.GPSIZE(j)) / size;
+        else if (has_j)
+            d.VARS2(k, i) = vj;
+        else if (!has_i)
+            d.VARS2(k, i) = kMissing;
+        d.VARS2(k, j) = kMissing;
+    }
+    d.GPSIZE(i) = size;
+    d.GPSIZE(j) = 0.0;
+    merged = true;
+    r.file.HAVECORR = false;
+    r.file.HAVEDIST = false;
+    merges += 1;
+}
+
+// The cases, and the design rows, of each unit merged away go to the unit
+// that took it in; the cases carry that unit's id.
+void Merging::move_cases() {
+    LoadedData& d = r.data;
+    const int n = d.NUNITS;
+    auto killed = [&](int u) { return u >= 1 && u <= n && KILLED(u); };
+    for (int c = 1; c <= d.NCASES; ++c) {
+        const int u = d.FIXGPID(c);
+        if (!killed(u)) continue;
+        d.FIXGPID(c) = SURVIVOR(u);
+        d.GPID(c) = d.GPID2(SURVIVOR(u));
+    }
+    if (!design) return;
+    for (int row = 1; row <= design->NOBS; ++row)
+        if (killed(design->GPLIST(row))) design->GPLIST(row) = SURVIVOR(design->GPLIST(row));
+}
+
+// Every per-unit array of units 1..n packed to the surviving units.
+void Merging::compact_units(int n, int& kept) {
+    LoadedData& d = r.data;
+    STRIPMASKI(d.GPID2, d.GPID2, n, kept, NOTKILLED);
+    int same = 0;  // the count of every other array: the same
+    STRIPMASKR(d.GPSIZE, d.GPSIZE, n, same, NOTKILLED);
+    STRIPMASKL(r.model.DOGROUP3, r.model.DOGROUP3, n, same, NOTKILLED);
+    STRIPMASKL(r.file.DOGROUP2, r.file.DOGROUP2, n, same, NOTKILLED);
+    STRIPMASKL(r.file.DOGROUP, r.file.DOGROUP, n, same, NOTKILLED);
+    STRIPMASKL(MERGED, MERGED, n, same, NOTKILLED);
+    if (r.slices.TIMEBYUNIT)
+        STRIPMASKR(r.slices.TIME, r.slices.TIME, std::min(n, r.slices.TIME.size()), same, NOTKILLED);
+    // Every row of the unit data: the coefficients a regression has just
+    // written after NVAR2 go with their units too.
+    DELETERCMASK(d.VARS2, d.VARS2, MAXVARS_RUN, n, MAXVARS_RUN, n, same, NOTKILLED, false);
+    MatRef<double> B = r.model.BMAIN;
+    DELETERCMASK(B, B, B.ld(), n, B.ld(), n, same, NOTKILLED, false);
+    compact_distances(r.pairs, n, NOTKILLED);
+    if (r.file.GAMROWS == n) {
+        compact_correlations(r.pairs, n, NOTKILLED);
+        r.file.GAMROWS = kept;
+    }
+    r.file.DISTROWS = kept;
+}
+
+// The units renumbered after the pass: the cases' units and the design rows'
+// units, then every unit array packed. False, after saying so, when a case
+// or a design row names no surviving unit.
+bool Merging::compact() {
+    LoadedData& d = r.data;
+    const int n = d.NUNITS;
+    move_cases();
+    for (int u = 1; u <= n; ++u) NOTKILLED(u) = !KILLED(u);
+    for (int c = 1; c <= d.NCASES; ++c) OLDFIXGPID(c) = d.FIXGPID(c);
+    bool renumbered = DOCKMASKI2(d.FIXGPID, d.FIXGPID, OLDFIXGPID, d.NCASES, n, KILLED);
+    if (renumbered && design)
+        renumbered = DOCKMASKI2(design->GPLIST, design->GPLIST, design->GPLIST, design->NOBS, n, KILLED);
+    if (!renumbered) {
+        s.io.log_window(ff("Merging stopped: a case belongs to no unit."));
+        return false;
+    }
+    int kept = n;
+    compact_units(n, kept);
+    d.NUNITS = kept;
+    // Each merge joined two unfitted units into one.
+    r.model.UNID[0] -= merges;
+    if (merged) {
+        any_merged = true;
+        // The restore copies of the other kinds describe the units before the
+        // merge; so do the correlation functions and the relation records.
+        r.file.HAVEDIFF = r.settings.HAVEOUT = r.settings.HAVESOCIAL = false;
+        r.file.HAVESINGLE = r.file.HAVEMULT = false;
+        r.file.RELLOADED = false;
+    }
+    return true;
+}
+
+// The merged units' distances computed afresh from their merged coordinates
+// (geographic distances), or else taken away so that no later pass pairs
+// them by the distances of the units before the merge.
+void Merging::refresh_distances() {
+    const int n = r.data.NUNITS;
+    for (int u = 1; u <= n; ++u)
+        if (MERGED(u)) forget_distances_of(r.pairs, u, n);
+    int lat = 0, lon = 0;
+    const bool geographic = r.file.DISTTYPE == DIST_GEO && r.file.HAVEGEO && unit_coordinates(r, lat, lon);
+    if (geographic && refresh_unmarked_distances(r.pairs.DIST, r.pairs.SAVEDIST, r.pairs.DIST_DONE, n, DIST_GEO,
+                                                 r.data.VARS2, lat, lon, r.fixed.MISSING, r.pairs.MAXDIST))
+        return;
+    distances_fresh = false;
+    r.file.HAVEGEO = false;
+}
+
+bool Merging::pass() {
+    ModelState& m = r.model;
+    KILLED.fill(false);
+    MERGED.fill(false);
+    merges = 0;
+    merged = false;
+    m.PASSNO += 1;
+    if (m.PASSNO == 1) {
+        if (!save_first()) return false;
+    } else {
+        s.io.log_window(" Beginning pass number " + fmt_int(m.PASSNO, 2));
+    }
+    const int K = list_pairs();
+    THREESORT(LIST3, K);
+    scan(K);
+    if (!compact()) return false;
+    s.io.log_window(" In pass number " + fmt_int(m.PASSNO, 2) + " QUOR made " + fmt_int(merges, 3) +
+                    " collapsings. ");
+    if (merged) refresh_distances();
+    return true;
+}
+
+// The end of merging: with AUTO or a geographic kind chosen, the distances
+// count as computed again when every merged unit's distances were.
+void Merging::close() {
+    if (!r.settings.COLLAPSEAUTO && !r.file.GEOSEL) return;
+    if (r.file.DISTTYPE == DIST_GEO && distances_fresh) {
+        if (!r.IERR) r.file.HAVEDIST = true;
+        return;
+    }
+    s.io.log_window(ff("This distance option not supported under COLLAPSE."));
+}
+
+}  // namespace
+
+StepResult merge_units(StepContext& s, ModelDesign* design) {
+    Run& r = s.run;
+    // The pairs must be those of the units.
+    if (r.file.DISTROWS != r.data.NUNITS) {
+        s.io.log_window(ff("Collapsing aborted due to lack of distance info."));
+        return StepResult::ok;
+    }
+    Merging m{s, r, design};
+    if (!m.allocate()) return StepResult::ok;
+    for (;;) {
+        if (!m.pass()) return StepResult::ok;
+        // A COLLAPSE NOW line has no design rows to fit again: its merging
+        // ends with its pass.
+        if (!r.settings.COLLAPSEAUTO || !m.merged || !design) break;
+        design->bucket_units();
+        fitting_pass(s, *design, r.model.BMAIN, FitReport::model_step);
+        if (!(r.settings.COLLAPSE && r.model.UNID[0] > 1.0)) break;
+    }
+    m.close();
+    return StepResult::ok;
+}
+
+}  // namespace quor

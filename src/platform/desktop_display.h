@@ -1,0 +1,55 @@
+// The display of a desktop: every graph in a window of its own, drawn with
+// SDL2 and the exact colours of the 16-colour palette.
+//
+// The window opens (hidden) when the display is made and shows itself with
+// the first graph; it keeps the last picture shown and paints it again
+// whenever the desktop asks. Closing it only hides it: the next graph opens
+// it again. A graph's wait ends with a typed line as always, and also with a
+// key or a click in the window, or with the window closed; the window's
+// events are handled whenever a terminal waits for keys (see events()).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/display.h"
+#include "platform/surface.h"
+
+namespace quor {
+
+class DesktopDisplay : public Display {
+public:
+    ~DesktopDisplay() override;
+    DesktopDisplay(const DesktopDisplay&) = delete;
+    DesktopDisplay& operator=(const DesktopDisplay&) = delete;
+
+    void show(const Surface& picture) override;
+    void set_title(std::string_view title) override;
+    void wait(Io& io) override;
+    bool events() override;
+
+    // For tests: SDL's id of the window, and whether it is on the screen.
+    std::uint32_t window_id() const;
+    bool visible() const { return visible_; }
+
+private:
+    struct Window;
+    explicit DesktopDisplay(std::unique_ptr<Window> window, int width, int height);
+    friend std::unique_ptr<DesktopDisplay> open_desktop_display(int width, int height, std::string& why_not);
+    void paint();
+    void hide();
+
+    std::unique_ptr<Window> window_;
+    Surface picture_;
+    bool visible_ = false;
+    bool waiting_ = false;
+};
+
+// The desktop display with a window of width x height pixels, when DISPLAY
+// or WAYLAND_DISPLAY is set and the window can be opened; otherwise null,
+// and why_not says why (for the run log).
+std::unique_ptr<DesktopDisplay> open_desktop_display(int width, int height, std::string& why_not);
+
+}  // namespace quor

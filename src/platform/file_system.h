@@ -1,0 +1,74 @@
+// The file system: every file operation QUOR needs, behind one interface, so
+// that no routine of QUOR's own calls the operating system for a file. The
+// program runs on the POSIX file system (posix_file_system.h); tests run on
+// one kept in memory that can be told to fail any operation
+// (memory_file_system.h).
+//
+// Names are used as given (relative names against the current directory);
+// the callers trim them first (platform/files.h).
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quor {
+
+// What stands at a name.
+enum class PathState {
+    absent,   // nothing of that name
+    file,     // a regular file
+    other,    // something that is no regular file (a directory, a device)
+    unknown,  // the question could not be answered (no permission, an error)
+};
+
+// A file open for reading.
+class ReadFile {
+public:
+    virtual ~ReadFile() = default;
+    // Up to n bytes into buffer: the number read, 0 at the end, -1 on an error.
+    virtual long read(char* buffer, std::size_t n) = 0;
+    // Back to the first byte.
+    virtual bool rewind() = 0;
+};
+
+// A file open for writing. Closing it (or destroying it) ends the writing.
+class WriteFile {
+public:
+    virtual ~WriteFile() = default;
+    // Appends the bytes; false when not all of them could be written.
+    virtual bool write(std::string_view bytes) = 0;
+    // Hands everything written so far to the system.
+    virtual bool flush() = 0;
+    // Flushes, and waits until the system has it on the disk.
+    virtual bool sync() = 0;
+    // Flushes and closes; false when something written was lost.
+    virtual bool close() = 0;
+};
+
+enum class CreateResult { created, exists, failed };
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    virtual PathState state(const std::string& name) = 0;
+    // A regular file opened for reading; null when there is none to read
+    // (absent, a directory, no permission).
+    virtual std::unique_ptr<ReadFile> open_read(const std::string& name) = 0;
+    // A new, empty file, only when nothing of that name exists: the test and
+    // the creation are one step. `result` tells which; null unless created.
+    virtual std::unique_ptr<WriteFile> create_new(const std::string& name, CreateResult& result) = 0;
+    // A file created, or the existing one emptied; null when it cannot be.
+    virtual std::unique_ptr<WriteFile> create_or_truncate(const std::string& name) = 0;
+    // Puts the file `from` in the place of `to` in one step, replacing it.
+    virtual bool rename(const std::string& from, const std::string& to) = 0;
+    virtual bool remove(const std::string& name) = 0;
+    // The permission bits of a file (as in 0644), none when they cannot be read.
+    virtual std::optional<unsigned> permissions(const std::string& name) = 0;
+    virtual bool set_permissions(const std::string& name, unsigned mode) = 0;
+};
+
+}  // namespace quor

@@ -1,0 +1,80 @@
+// The generalized-linear-model fitter of the numerical library.
+//
+// DCTGLM fits a generalized linear model to the rows of a design matrix by
+// iteratively reweighted least squares (Fisher scoring). Each effect is one
+// continuous column of X with a coefficient of its own; no intercept is added
+// (a constant column of the design is an effect like any other). The models:
+//
+//   MODEL 0  Poisson, log link
+//   MODEL 1  negative binomial, log link, variance mu + mu^2 / theta, theta
+//            from the parameter column IPAR of each row (1.0 without one)
+//   MODEL 3  binomial (one trial per row, response in 0 .. 1), logit link
+//   MODEL 4  binomial as for 3, probit link
+//
+// The fixed-parameter column IFIX, when given, is an offset added to the
+// linear predictor with coefficient 1; the frequency column IFRQ, when given,
+// counts each row that many times. A column number of 0 means none.
+//
+// The fit starts from the responses themselves (no start values are taken),
+// runs at most MAXIT iterations, and has converged when no estimate changes by
+// more than EPS relative to its size (to 0.1 for an estimate near 0). Data for
+// which the estimates run off to infinity (separated binomial responses, say)
+// therefore end without convergence. It writes nothing to the console or the
+// run log; what went wrong comes back as the status.
+#pragma once
+
+#include "core/mat.h"
+
+namespace quor {
+
+enum class GlmStatus {
+    ok = 0,
+    unknown_model,   // MODEL is not 0, 1, 3 or 4
+    bad_columns,     // a column number outside 1..NCOL, two roles on one column, or a
+                     // description of the design this fitter does not take (ILT, ICEN,
+                     // INTCEP, NCLVAR or INIT not 0; an effect of more than one variable)
+    too_few_rows,    // fewer rows taking part than effects, or none at all
+    bad_value,       // a value that is not finite; a negative count, frequency or a
+                     // binomial response outside 0..1; a theta that is not positive; a
+                     // response all at one end of its range (all counts 0, all binomial
+                     // responses 0 or all 1), for which no estimate exists
+    singular,        // the information matrix cannot be inverted (collinear or constant-zero effects)
+    no_convergence,  // MAXIT iterations without convergence, or a fit running off to infinity
+};
+
+// Arguments in the library's order. Only what the fit reads or writes is
+// described; the rest must be as stated.
+//   NOBS, NCOL      rows and columns of X in use; LDX its declared rows
+//   X               the design, response in column IRT
+//   MODEL           the model (table above)
+//   ILT, ICEN       must be 0 (no censoring); INFIN is not read
+//   IRT, IFRQ, IFIX, IPAR   column numbers of the response, frequency, offset and
+//                   parameter (0: none; the response must be given)
+//   MAXIT, EPS      iteration limit and relative convergence criterion
+//   INTCEP          must be 0: no intercept is added
+//   NCLVAR, INDCL   must be 0 / not read: no classification variables
+//   NEF, NVEF, INDEF  NEF effects; effect e is the single column INDEF(e) (NVEF(e) = 1)
+//   INIT            must be 0; IPRINT and MAXCL are not read
+//   NCLVAL          out: 0 (no class values); CLVAL is not written
+//   NCOEF           out: NEF
+//   COEF            out (LDCOEF rows, 4 columns): for each effect e, row e holds
+//                   the estimate, its standard error, z = estimate / SE and the
+//                   two-sided normal p-value
+//   ALGLIK          out: the log-likelihood at the estimates (frequency-weighted)
+//   COV             out (LDCOV rows): the NEF x NEF covariance of the estimates
+//   XMEAN           out: the frequency-weighted mean of each effect column
+//   CASE            out (LDCASE rows, 5 columns), for each row i: 1 the fitted mean,
+//                   2 the residual y - mean, 3 the linear predictor (offset
+//                   included), 4 the Pearson residual, 5 the working weight
+//   GR              out: the score (gradient of the log-likelihood) at the estimates
+//   IADD            in: a row takes part when its entry is 1
+//   NRMISS          out: the number of rows that did not take part
+// On any status but ok the outputs other than NCLVAL and NCOEF are not written.
+GlmStatus DCTGLM(int NOBS, int NCOL, MatRef<const double> X, int LDX, int MODEL, int ILT, int IRT, int IFRQ, int IFIX,
+                 int IPAR, int ICEN, int INFIN, int MAXIT, double EPS, int INTCEP, int NCLVAR,
+                 VecRef<const int> INDCL, int NEF, VecRef<const int> NVEF, VecRef<const int> INDEF, int INIT,
+                 int IPRINT, int MAXCL, int& NCLVAL, VecRef<double> CLVAL, int& NCOEF, MatRef<double> COEF,
+                 int LDCOEF, double& ALGLIK, MatRef<double> COV, int LDCOV, VecRef<double> XMEAN,
+                 MatRef<double> CASE, int LDCASE, VecRef<double> GR, VecRef<const int> IADD, int& NRMISS);
+
+}  // namespace quor

@@ -1,0 +1,162 @@
+#include "platform/memory_file_system.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace quor {
+
+namespace {
+
+class MemoryReadFile : public ReadFile {
+public:
+    MemoryReadFile(MemoryFileSystem& fs, std::string bytes) : fs_(fs), bytes_(std::move(bytes)) {}
+    long read(char* buffer, std::size_t n) override {
+        if (fs_.failing(MemoryFileSystem::Op::read)) return -1;
+        const std::size_t count = std::min(n, bytes_.size() - at_);
+        std::memcpy(buffer, bytes_.data() + at_, count);
+        at_ += count;
+        return static_cast<long>(count);
+    }
+    bool rewind() override {
+        at_ = 0;
+        return true;
+    }
+
+private:
+    MemoryFileSystem& fs_;
+    std::string bytes_;
+    std::size_t at_ = 0;
+};
+
+class MemoryWriteFile : public WriteFile {
+public:
+    MemoryWriteFile(MemoryFileSystem& fs, std::shared_ptr<MemoryFileSystem::Node> node)
+        : fs_(fs), node_(std::move(node)) {}
+    bool write(std::string_view bytes) override {
+        if (!node_) return false;
+        if (fs_.failing(MemoryFileSystem::Op::write)) {
+            node_->bytes.append(bytes.substr(0, bytes.size() / 2));
+            return false;
+        }
+        node_->bytes.append(bytes);
+        return true;
+    }
+    bool flush() override { return static_cast<bool>(node_); }
+    bool sync() override { return node_ && !fs_.failing(MemoryFileSystem::Op::sync); }
+    bool close() override {
+        if (!node_) return false;
+        node_.reset();
+        return !fs_.failing(MemoryFileSystem::Op::close);
+    }
+
+private:
+    MemoryFileSystem& fs_;
+    std::shared_ptr<MemoryFileSystem::Node> node_;
+};
+
+}  // namespace
+
+void MemoryFileSystem::fail(Op op, int nth) { failures_[op].insert(calls_[op] + nth); }
+
+void MemoryFileSystem::unreadable(const std::string& name) { unreadable_.insert(name); }
+
+int MemoryFileSystem::calls(Op op) const {
+    auto it = calls_.find(op);
+    return it == calls_.end() ? 0 : it->second;
+}
+
+bool MemoryFileSystem::failing(Op op) {
+    const int n = ++calls_[op];
+    return failures_[op].erase(n) > 0;
+}
+
+void MemoryFileSystem::put(const std::string& name, const std::string& contents, unsigned mode) {
+    files_[name] = std::make_shared<Node>(Node{contents, mode});
+}
+
+void MemoryFileSystem::add_directory(const std::string& name) { directories_.insert(name); }
+
+std::optional<std::string> MemoryFileSystem::contents(const std::string& name) const {
+    auto it = files_.find(name);
+    if (it == files_.end()) return std::nullopt;
+    return it->second->bytes;
+}
+
+std::optional<unsigned> MemoryFileSystem::mode(const std::string& name) const {
+    auto it = files_.find(name);
+    if (it == files_.end()) return std::nullopt;
+    return it->second->mode;
+}
+
+std::vector<std::string> MemoryFileSystem::names() const {
+    std::vector<std::string> out;
+    for (const auto& [name, node] : files_) out.push_back(name);
+    return out;
+}
+
+PathState MemoryFileSystem::state(const std::string& name) {
+    if (failing(Op::state)) return PathState::unknown;
+    if (name.empty()) return PathState::absent;
+    if (files_.count(name)) return PathState::file;
+    if (directories_.count(name)) return PathState::other;
+    return PathState::absent;
+}
+
+std::unique_ptr<ReadFile> MemoryFileSystem::open_read(const std::string& name) {
+    if (failing(Op::open_read) || unreadable_.count(name)) return nullptr;
+    auto it = files_.find(name);
+    if (it == files_.end()) return nullptr;
+    return std::make_unique<MemoryReadFile>(*this, it->second->bytes);
+}
+
+std::unique_ptr<WriteFile> MemoryFileSystem::writer(const std::string& name) {
+    auto node = std::make_shared<Node>();
+    files_[name] = node;
+    return std::make_unique<MemoryWriteFile>(*this, node);
+}
+
+std::unique_ptr<WriteFile> MemoryFileSystem::create_new(const std::string& name, CreateResult& result) {
+    result = CreateResult::failed;
+    if (name.empty() || failing(Op::create)) return nullptr;
+    if (files_.count(name) || directories_.count(name)) {
+        result = CreateResult::exists;
+        return nullptr;
+    }
+    result = CreateResult::created;
+    return writer(name);
+}
+
+std::unique_ptr<WriteFile> MemoryFileSystem::create_or_truncate(const std::string& name) {
+    if (name.empty() || directories_.count(name) || failing(Op::create)) return nullptr;
+    auto it = files_.find(name);
+    if (it == files_.end()) return writer(name);
+    it->second->bytes.clear();
+    return std::make_unique<MemoryWriteFile>(*this, it->second);
+}
+
+bool MemoryFileSystem::rename(const std::string& from, const std::string& to) {
+    if (failing(Op::rename)) return false;
+    auto it = files_.find(from);
+    if (it == files_.end() || directories_.count(to)) return false;
+    std::shared_ptr<Node> node = it->second;
+    files_.erase(it);
+    files_[to] = node;
+    return true;
+}
+
+bool MemoryFileSystem::remove(const std::string& name) {
+    if (failing(Op::remove)) return false;
+    return files_.erase(name) > 0;
+}
+
+std::optional<unsigned> MemoryFileSystem::permissions(const std::string& name) { return mode(name); }
+
+bool MemoryFileSystem::set_permissions(const std::string& name, unsigned mode) {
+    if (failing(Op::set_permissions)) return false;
+    auto it = files_.find(name);
+    if (it == files_.end()) return false;
+    it->second->mode = mode;
+    return true;
+}
+
+}  // namespace quor

@@ -1,0 +1,68 @@
+// A file system kept in memory, for tests: files are strings, and any
+// operation can be made to fail, so that a test can show what a full disk, a
+// failed rename or an unreadable file does to the user's files.
+//
+// Writes reach a file's contents at once (there is no buffering to lose), and
+// a file removed or renamed while open keeps receiving what its writer writes.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace quor {
+
+class MemoryFileSystem : public FileSystem {
+public:
+    // The operations that can be made to fail.
+    enum class Op { state, open_read, read, create, write, sync, close, rename, remove, set_permissions };
+
+    // The nth call of op from now on fails (1: the next one). A failed write
+    // stores the first half of its bytes, as a disk that fills up does; a
+    // failed state answers unknown; a failed read reports an error.
+    void fail(Op op, int nth = 1);
+    // Every open_read of this name fails: a file that cannot be read.
+    void unreadable(const std::string& name);
+    // The calls of op made so far.
+    int calls(Op op) const;
+
+    void put(const std::string& name, const std::string& contents, unsigned mode = 0644);
+    void add_directory(const std::string& name);
+    std::optional<std::string> contents(const std::string& name) const;
+    std::optional<unsigned> mode(const std::string& name) const;
+    // The names of all files, in order.
+    std::vector<std::string> names() const;
+
+    PathState state(const std::string& name) override;
+    std::unique_ptr<ReadFile> open_read(const std::string& name) override;
+    std::unique_ptr<WriteFile> create_new(const std::string& name, CreateResult& result) override;
+    std::unique_ptr<WriteFile> create_or_truncate(const std::string& name) override;
+    bool rename(const std::string& from, const std::string& to) override;
+    bool remove(const std::string& name) override;
+    std::optional<unsigned> permissions(const std::string& name) override;
+    bool set_permissions(const std::string& name, unsigned mode) override;
+
+    // For the open files: a file's contents, and the count of a call.
+    struct Node {
+        std::string bytes;
+        unsigned mode = 0644;
+    };
+    // Counts a call of op; true when it is to fail.
+    bool failing(Op op);
+
+private:
+    std::unique_ptr<WriteFile> writer(const std::string& name);
+
+    std::map<std::string, std::shared_ptr<Node>> files_;
+    std::set<std::string> directories_;
+    std::set<std::string> unreadable_;
+    std::map<Op, int> calls_;
+    std::map<Op, std::set<int>> failures_;  // the call numbers that fail
+};
+
+}  // namespace quor

@@ -1,0 +1,461 @@
+// All state of one run of QUOR, grouped by how long each value lives:
+//
+//   fixed      parameters set at start-up that no command changes
+//   settings   the settings, flags and counters that keep their values for
+//              the whole run (no reset names them)
+//   file       the state of one data file, fresh each time the data-file
+//              question is asked (at start, after FILE, after a failed load)
+//   line       the requests of one command line, fresh before it is matched
+//   data       the data of the loaded file, replaced by the next load
+//   pairs      the pair matrices over units, sized at load
+//   on_demand  structures allocated on demand and released again
+//   relations  the relational data read by RELATE
+//   model      the model step's choices and results, kept from one model
+//              step to the next
+//   graph      the graph lines kept for later graphs
+//   slices     the time variable and the time slices
+//   results    the results file
+//
+// Each member's default value is its value at the start of its life, so a
+// reset assigns a fresh group (file = {}) and cannot miss a member. A value
+// goes into the group whose life it has: DISTREQ and CORRREQ are requests but
+// outlive the line, so they are run-long settings.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "core/mat.h"
+#include "platform/io.h"
+#include "platform/window_config.h"
+#include "stats/analysis_menu.h"
+
+namespace quor {
+
+// Capacities of the run.
+constexpr int MAXCASES_RUN = 6000;   // cases
+constexpr int MAXVARS_RUN = 28;      // variables per case or unit
+constexpr int MAXUNITS = 2400;       // groups (units)
+constexpr int MAXID = 9999;          // highest group id
+constexpr int MAXKEYS = 125;         // slots of the keyword table
+constexpr int NKEYWORDS = 118;       // command keywords in it
+constexpr int BIGBUFFER_LEN = 1055;  // characters of a command line
+constexpr int NAME_LEN = 60;         // characters of a variable name
+constexpr int MAXLINEPTS = 1500;     // points of a graph line
+constexpr int NLINES_KEPT = 6;       // rows of SAVE_LINE (row 6 the current curve)
+constexpr int MAXREGRUNS = 100;      // regressions between two WIPEs
+// Columns of a model's design: the chosen variables (all but the dependent
+// one), the constant, the response and the parameter column.
+constexpr int MAXDESIGNCOLS = MAXVARS_RUN + 2;
+constexpr int MAXPERM_RUN = 1000;    // permutations of a permutation test
+
+constexpr double MISSING_VALUE = -99.0;
+
+// The distance types and correlation modes.
+enum DistType : int {
+    DIST_NONE = 0,
+    DIST_FLAT = 1,
+    DIST_GEO = 2,
+    DIST_DIFF = 3,
+    DIST_OUT = 4,
+    DIST_HAMMING = 5,
+    DIST_CARTESIAN = 6,
+};
+enum CorrMode : int {
+    CORR_NONE = 0,
+    CORR_SINGLE = 1,
+    CORR_MULTIPLE = 2,
+};
+
+// Blank-padded names: n slots of len characters.
+inline std::vector<std::string> blank_names(int n, int len) {
+    return std::vector<std::string>(static_cast<std::size_t>(n), std::string(static_cast<std::size_t>(len), ' '));
+}
+
+// Set at start-up; no command changes them. The graph routines read MAXX and
+// MAXY again for the first graph of the run.
+struct FixedParameters {
+    // The version is a single-precision constant widened.
+    double VERSION = static_cast<double>(1.29f);
+    std::string LOGROOT = "QUOR";
+    int NKEYS = NKEYWORDS;
+    int DATAUNIT = 2;
+    bool ABBREV = true;
+    int NABBR = 5;
+    int NAMELEN = 60;
+    std::string DIVCHAR = " ";  // the separators of a command line, one per character
+    int NDIV = 1;
+    std::string LISTDIVCHAR = " ,";  // the separators of a typed line of variable names
+    int NLISTDIV = 2;
+    int LISTMAXLEN = 8;
+    bool BYWORDS = true;
+    int MAXITER = 30;
+    double LIMIT = 100.0;
+    int STARTMETHOD = 1;
+    bool OWNLOGIT = true;
+    bool INTERCEPT = true;
+    bool FIXEDEFFECTS = false;
+    bool NCOLPLUS = false;
+    bool PENDING = false;
+    bool MENUMODE = true;
+    bool MENUTLINE = true;
+    double MISSING = MISSING_VALUE;
+    // The window, read at start-up.
+    std::int16_t TEXTROWS = 0;
+    std::int16_t TEXTCOLS = 0;
+    std::int16_t MAXX = 0;
+    std::int16_t MAXY = 0;
+    WindowConfig WINCONFIG;
+    bool WINCONFIGOK = false;
+    int NPTS = 0;  // distance bins of the smoothed curve, fixed at start-up
+};
+
+// The settings, flags and counters of the whole run.
+struct Settings {
+    // ---- numeric settings -------------------------------------------------
+    double RADIUS = 5.0;
+    bool PCTRADIUS = true;
+    int NPERM = 1000;
+    int NCOLLAPSE = 5;
+    double TWINDOW = 0.0;
+    double NOWHORIZON = 0.0;
+    int KERNEL = 20;
+    double BOXFRAC = 0.5;
+    int VECMODE = 1;
+    int TEXTURE = 1;
+
+    // The difference kind of distance; unlike the other kinds it is kept
+    // from one data file to the next.
+    bool DIFFSEL = false;
+
+    // ---- option switches ---------------------------------------------------
+    bool CROP = false;
+    bool LOCK = true;
+    bool HIDE = false;
+    bool CLIP = true;
+    bool SPIT = false;
+    bool TRIM = false;
+    bool COMPACT = true;
+    bool OUTLIER = true;
+    bool BOX = false;
+    bool UNIDPLOT = false;
+    bool STAYPLOT = false;
+    bool NORMALIZE = false;
+    bool Z = true;
+    bool CORRZ = true;
+    bool MINIME = true;
+    bool PCT = true;
+    bool PRODUCT = false;
+    bool SUPPRESS = true;
+    bool STATS = false;
+    bool COLLAPSE = false;
+    bool AUTO = true;
+    bool DIRECTORY = false;
+    bool BOTH = false;
+    bool EMPTY = false;
+    bool DUMP = false;
+    bool DEBUGDO = false;
+    bool DEBUGPERM = false;
+    bool DEBUGCORR = false;
+    bool DEBUGDIST = false;
+    bool DEBUGREG = false;
+    bool SELF = true;
+    bool RETAIN = true;
+    bool SUMMARY = true;
+    bool SLOW = false;
+    bool RUSH = false;
+    bool ATONCE = false;
+    bool NOSHOW = false;
+
+    // ---- requests that stay until their step has run -------------------------
+    bool DISTREQ = false;  // cleared by the distance step
+    bool CORRREQ = false;  // cleared by the correlation step
+    bool PERMDIST = false;
+
+    // ---- what the run has done ---------------------------------------------
+    bool HAVEOUT = false;
+    bool HAVESOCIAL = false;
+    bool REPLOTOK = false;
+    bool CUTOUTLIERS = false;
+    bool COLLAPSEAUTO = false;
+    std::string STEPNAME = "Main";  // 20 characters at most
+    int LAYOUT = 6;
+    // Every data or relational file read in this run, never written over.
+    std::vector<std::string> LOADEDNAMES;
+};
+
+// The state of one data file.
+struct FileState {
+    bool REGRESULTS = false;
+    bool AGGMODE = false;
+    bool SOCIALDATA = false;
+    bool RELLOADED = false;
+    bool SIZETAKEN = false;
+    bool WDECLARED = false;
+    bool WEIGHT = false;
+    bool LOG = false;
+    bool TIMEON = false;
+    bool TIMEFLAG = false;
+    bool MOVE = false;
+    // The kind of distance chosen last, and the metric of the social kind.
+    bool GEOSEL = false;
+    bool OUTSEL = false;
+    bool SOCIALSEL = false;
+    bool HAMMINGSEL = false;
+    bool CARTSEL = true;
+    // What has been computed for this file.
+    bool HAVEGEO = false;
+    bool HAVEDIFF = false;
+    bool HAVESINGLE = false;
+    bool HAVEMULT = false;
+    bool HAVEDIST = false;
+    bool HAVECORR = false;
+    int DISTTYPE = DIST_NONE;
+    int CORRMODE = CORR_NONE;
+    int NVAR2 = 0;
+    int NREGRUNS = 0;
+    Vec<bool> DOGROUP{MAXUNITS, true};
+    Vec<bool> DOGROUP2{MAXUNITS, false};
+    // The rows that DIST and GAM now describe (0: none): units, or cases when
+    // the pairs are taken at case level (social distances, correlations of
+    // the cases). The field effect pairs them only when the two agree.
+    int DISTROWS = 0;
+    int GAMROWS = 0;
+};
+
+// The requests of one command line.
+struct LineRequests {
+    Vec<bool> COMPICK{MAXKEYS, false};  // keyword k stands on the line
+    int CMDMAXLEN = 10;
+    bool DOREQ = false;
+    bool PERMUTEREQ = false;
+    bool REGRESSREQ = false;
+    bool NOWREQ = false;
+    bool CREATEREQ = false;
+    bool USEREQ = false;
+    bool CAPTUREREQ = false;
+};
+
+// The data of the loaded file (fixed capacities). A load overwrites what it
+// reads; the rest stays from the file before.
+struct LoadedData {
+    int NCASES = 0;
+    int NVARS = 0;
+    int NGROUPS = 0;
+    int NUNITS = 0;
+    int NCUR = 0;
+    bool HASNAMES = false;
+    bool NESTED = false;
+    bool GROUPSMADE = false;
+    int NVAR2BASE = 0;
+    int NSIZENAMES = 0;
+    std::string FILENAME;  // 80 characters
+    std::string ROOTNAME;  // 45 characters
+    std::string AGGNAME;   // 80 characters
+    std::string AGGSOURCE;  // the data file whose group-level data AGGNAME holds
+    std::string AGGCASES;   // the case data that go with AGGNAME: the data file, or a merging pass's copy
+
+    Mat<double> VARS{MAXVARS_RUN, MAXCASES_RUN};  // variable index first
+    std::vector<std::string> VARNAME = blank_names(MAXVARS_RUN, NAME_LEN);
+    std::vector<std::string> CAPSNAME = blank_names(MAXVARS_RUN, NAME_LEN);
+    Vec<std::int32_t> GPID{MAXCASES_RUN, 0};
+    Vec<std::int32_t> FIXGPID{MAXCASES_RUN, 0};
+    Vec<std::int32_t> EGO{MAXCASES_RUN, 0};
+    Vec<std::int32_t> GPTOT{MAXUNITS, 0};
+    Vec<std::int32_t> GPPTR{MAXUNITS, 0};
+    Vec<std::int32_t> IDLOOKUP{MAXID, 0};
+
+    Mat<double> VARS2{MAXVARS_RUN, MAXUNITS};  // variable index first
+    std::vector<std::string> VAR2NAME = blank_names(MAXVARS_RUN, NAME_LEN);
+    std::vector<std::string> CAPSNAME2 = blank_names(MAXVARS_RUN, NAME_LEN);
+    Vec<std::int32_t> GPID2{MAXUNITS, 0};
+    Vec<double> GPSIZE{MAXUNITS, 0.0};
+};
+
+// The pair matrices over units, sized at load by the number of units.
+struct PairMatrices {
+    Mat<double> DIST;
+    Mat<double> SAVEDIST;
+    Mat<double> SAVEDIST3;
+    Mat<bool> DIST_DONE;
+    Mat<double> GAM;
+    Mat<double> SAVEGAM;
+    Mat<double> MASK;
+    Vec<double> VEC_NOW{MAXUNITS, 0.0};  // the per-unit values of the correlation function
+    double MAXDIST = 0.0;
+    Mat<double> LIST;  // the pair list, 2 x pairs, sized by the pairs listed
+
+    // Sizes the pair matrices for n rows (declared leading dimension n),
+    // reusing them when they already have that size; DIST_DONE is cleared.
+    // Returns an allocation status (ALLOC_OK on success).
+    int resize(int n);
+};
+
+// Structures allocated on demand.
+struct OnDemand {
+    Mat<double> WGHT;       // pair weights
+    Mat<double> VRNC_PERM;  // spreads of the permutation test
+};
+
+// Relational data read by RELATE.
+struct RelationalData {
+    Mat<double> RELAT_VARS;      // 10 x NGROUPS^2
+    Vec<std::int32_t> RELEGO;    // NGROUPS^2
+    Vec<std::int32_t> RELALTER;  // NGROUPS^2
+    Mat<double> DIAGS;           // NGROUPS x 10: the self-pair of each unit
+    std::vector<std::string> RELVARNAME = blank_names(10, NAME_LEN);
+    std::vector<std::string> RELCAPSNAME = blank_names(10, NAME_LEN);
+    int NREL = 0;
+    int NRELVARS = 0;
+    std::string RELFILENAME;  // 80 characters
+};
+
+// The model step's choices and results. They live for the whole run: each
+// model step replaces what the one before left, and what comes after a fit
+// (merging, COLLAPSE NOW, the slope statistics, the permutation test, REPLOT)
+// reads them.
+struct ModelState {
+    // The model of the analysis menu, with its switches; kept between steps.
+    ModelChoice CHOICE;
+    int PASSNO = 0;  // merging pass of the current model step
+    // The dependent variable: its position among the case variables, whether
+    // it was chosen in logged form, and the response of every case.
+    int IDV = 0;
+    bool LOGGED = false;
+    Vec<double> DV{MAXCASES_RUN, 0.0};
+    // The independent variables chosen (the permutation test marks three
+    // more entries behind the case variables: the constant and its two extra
+    // rows), their number and the design column count of the last fit.
+    Vec<bool> IVDO{MAXVARS_RUN + 3, false};
+    Vec<bool> REVERSE{MAXVARS_RUN + 3, false};
+    int NPICK = 0;
+    int NCOL = 0;
+    // Coefficients of every unit, column J unit J: the chosen variables in
+    // index order, the constant, then the design's further columns.
+    Mat<double> BMAIN{MAXDESIGNCOLS, MAXUNITS};
+    // The unit may still merge in the current merging pass.
+    Vec<bool> DOGROUP3{MAXUNITS, true};
+    // UNID[0]: units the latest fitting pass left unfitted; UNID[p]: those of
+    // permutation p.
+    std::vector<double> UNID = std::vector<double>(MAXPERM_RUN + 1, 0.0);
+    // The slope statistics of each coefficient row, rows 1..NSLOPES.
+    Vec<double> VARIANCE{MAXVARS_RUN, 0.0};
+    Vec<double> LOWBOUND{MAXVARS_RUN, 0.0};
+    Vec<double> HIGHBOUND{MAXVARS_RUN, 0.0};
+    Vec<double> MIDPOINT{MAXVARS_RUN, 0.0};
+    std::int32_t NSLOPES = 0;
+};
+
+// The graph lines: rows 1..NSAVED of SAVE_LINE are the kept curves, row 6 the
+// current one.
+struct GraphLines {
+    Mat<double> SAVE_LINE{NLINES_KEPT, MAXLINEPTS};  // line index first
+    std::vector<std::string> SAVE_NAME = blank_names(NLINES_KEPT, 8);
+    int NSAVED = 0;
+    bool FIRSTGRAPH = true;  // no graph drawn yet in this run
+};
+
+// The time variable and the time slices.
+struct TimeSlices {
+    Vec<double> TIME{MAXCASES_RUN, 0.0};  // time of each row of the active data
+    bool TIMEBYUNIT = false;              // TIME holds unit times (filled in aggregate mode)
+    Vec<double> TIMES;                    // the distinct times, ascending, sized from the data
+    int NTIMES = 0;
+    Mat<double> TIMERESULTS;  // 5 x NTIMES: the figures of each time slice
+};
+
+// The results file, opened by the first RESULTS of the run.
+struct ResultsFile {
+    bool RESULTSON = false;  // records are written
+    bool RESFILEOPEN = false;
+    int NRESREC = 0;                    // number of the last record
+    std::unique_ptr<TextSink> RESFILE;  // the file, once opened
+    std::string RESFILENAME;            // its name (45 characters)
+};
+
+struct Run {
+    Run();
+
+    FixedParameters fixed;
+    Settings settings;
+    FileState file;
+    LineRequests line;
+    LoadedData data;
+    PairMatrices pairs;
+    OnDemand on_demand;
+    RelationalData relations;
+    ModelState model;
+    GraphLines graph;
+    TimeSlices slices;
+    ResultsFile results;
+
+    // The error flag of the command loop.
+    bool IERR = false;
+    // The command line as typed and the keyword table it is matched against.
+    std::string BIGBUFFER = std::string(BIGBUFFER_LEN, ' ');      // 1055 characters
+    std::vector<std::string> KEYTABLE = blank_names(MAXKEYS, 8);  // filled by the session
+
+    // Gives every value its start-up value.
+    void startup();
+    // A fresh state for the data file whose name is asked next.
+    void per_file_reset();
+    // Fresh requests for the command line about to be matched.
+    void per_line_reset();
+
+    // True when keyword k stands on the current line.
+    bool on(int k) const { return line.COMPICK(k); }
+
+    // The group of type G: part<Settings>() is settings.
+    template <class G>
+    G& part();
+    template <class G>
+    const G& part() const {
+        return const_cast<Run*>(this)->part<G>();
+    }
+};
+
+template <class G>
+G& Run::part() {
+    if constexpr (std::is_same_v<G, FixedParameters>)
+        return fixed;
+    else if constexpr (std::is_same_v<G, Settings>)
+        return settings;
+    else if constexpr (std::is_same_v<G, FileState>)
+        return file;
+    else if constexpr (std::is_same_v<G, LineRequests>)
+        return line;
+    else if constexpr (std::is_same_v<G, LoadedData>)
+        return data;
+    else if constexpr (std::is_same_v<G, PairMatrices>)
+        return pairs;
+    else if constexpr (std::is_same_v<G, OnDemand>)
+        return on_demand;
+    else if constexpr (std::is_same_v<G, RelationalData>)
+        return relations;
+    else if constexpr (std::is_same_v<G, ModelState>)
+        return model;
+    else if constexpr (std::is_same_v<G, GraphLines>)
+        return graph;
+    else if constexpr (std::is_same_v<G, TimeSlices>)
+        return slices;
+    else {
+        static_assert(std::is_same_v<G, ResultsFile>, "not a group of the run");
+        return results;
+    }
+}
+
+// The group a pointer to one of its members belongs to:
+// group_of_t<decltype(&Settings::CROP)> is Settings.
+template <class M>
+struct group_of;
+template <class G, class T>
+struct group_of<T G::*> {
+    using type = G;
+};
+template <class M>
+using group_of_t = typename group_of<M>::type;
+
+}  // namespace quor

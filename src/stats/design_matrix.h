@@ -1,0 +1,68 @@
+// The design matrix of a model step: one row per usable data row (a case, or
+// in general a dyad EGO-ALTER of group COMID), the chosen variables and the
+// columns the model needs, tested for linear dependence before any fit.
+#pragma once
+
+#include <vector>
+
+#include "core/mat.h"
+#include "platform/io.h"
+#include "stats/column_roles.h"
+
+namespace quor {
+
+// The group list a reporting run remembers for the runs after it (the
+// permutation test's refits), kept for the whole run.
+struct GroupListMemory {
+    std::vector<int> groups;
+};
+
+// MAKEXY builds X (declared LDX x MAXCOL), Y, GPLIST and OFFSET from the data
+// rows 1..NROWS. A row is kept when its response is present (HASDV), EGO <
+// ALTER (ONEWAY), its group is marked in DOGROUP (USEVALID), its group lies in
+// 1..MAXG, and every chosen variable (IVDO) is present, taken from the
+// partner row REVLIST(j) for a variable marked in REVERSE. Columns, in the
+// order they are made: the chosen variables; the intercept (INTERCEPT); the
+// variable numbered IFIX on entry (for model 11 into OFFSET instead); the
+// variable numbered IFRQ on entry (its column in IPAR with ASPARAM, else in
+// IFRQ); with FIXEDEFFECTS a 0/1 column per group of GPSTACK but the last
+// (ADDFIXED). With CHECKVAR the variables that never change are flagged in
+// IVFLAG and their columns removed. The columns are then tested by DGRAM
+// (message 166 for dependent columns, or a failed test; with AUTOELIM and
+// FIXEDEFFECTS group columns are dropped until they are independent, else
+// 169); with OWNLOGIT and model 3 the intercept is moved last; the response
+// is added as a column for models other than 6, 11 and 13 (first with
+// YFIRST); model 1 gets a last column of NBPAR when NBPAR is not 1.0 (IPAR);
+// with CRUNCHED equal rows of one group are merged under a count column
+// behind the last (IFRQ), Y, GPLIST and OFFSET following the merged rows.
+// ROLES receives the columns of the intercept, response, parameter, fixed
+// part and frequencies.
+//
+// IERR true on entry asks for a reporting run: it lists the stacked groups
+// without a kept row, writes GROUPROWS, and with KEEPLIST remembers the group
+// stack in MEMORY, which later runs with FIXEDEFFECTS and KEEPLIST start from
+// (and then skip the rank test). Out, IERR tells of a failure: no kept row
+// (143), dependent columns (166, 169), a reversed variable without a valid
+// partner row, more kept rows than LDX or more columns than MAXCOL (nothing
+// is stored beyond either), or the rank test's work copy not obtained.
+// UNUSED is not read.
+void MAKEXY(Io& io, GroupListMemory& MEMORY, VecRef<const int> EGO, VecRef<const int> ALTER, MatRef<const double> VARS,
+            int NVARS, VecRef<const bool> IVDO, bool DEBUG, double XMISS, VecRef<const double> DV, MatRef<double> X,
+            VecRef<double> Y, int& NOBS, int& NCOL, int NROWS, bool CHECKVAR, bool& IERR, VecRef<bool> IVFLAG,
+            bool USEVALID, VecRef<const bool> DOGROUP, VecRef<const int> COMID, bool ONEWAY, int& NGPSTACK,
+            VecRef<int> GPSTACK, int MODEL, int& IFRQ, int& IFIX, bool CRUNCHED, int& IPAR, bool ASPARAM, int& NIV,
+            VecRef<const bool> REVERSE, VecRef<const int> REVLIST, bool HASDV, bool INTERCEPT, VecRef<int> GPLIST,
+            VecRef<double> OFFSET, double NBPAR, bool YFIRST, bool OWNLOGIT, int LDX, int LDC, int MAXG,
+            bool FIXEDEFFECTS, bool AUTOELIM, bool KEEPLIST, VecRef<bool> GROUPROWS, int UNUSED, int MAXCOL,
+            ColumnRoles& ROLES);
+
+// ADDFIXED removes from GPSTACK(1..NGPSTACK) the groups whose VALGROUP entry
+// is false (or that lie outside 1..MAXG), the others keeping their order, and
+// writes for rows 1..NROWS of X a column COL0 + k, k = 1..NGPSTACK - 1, that
+// is 1.0 where GPLIST names GPSTACK(k) and 0.0 elsewhere; the last group is
+// the reference. NCOL = COL0 + NGPSTACK - 1 (not written when NROWS < 1).
+// Returns false, with no column written, when the columns would pass MAXCOL.
+bool ADDFIXED(int LDX, int MAXCOL, int MAXG, int& NGPSTACK, VecRef<int> GPSTACK, int NROWS, int COL0,
+              VecRef<const int> GPLIST, MatRef<double> X, VecRef<const bool> VALGROUP, int& NCOL);
+
+}  // namespace quor

@@ -1,0 +1,87 @@
+// The one way into the fitters: one model fitted to the rows of one unit,
+// and the coefficient table of QUOR's own fitters.
+//
+// By the model code: 6 least squares (MULTREG); 3 with OWNLOGIT the own
+// logistic fitter after start values (DOSTART1, LOGISTIC); 13 the own Poisson
+// fitter (DOPOISS); any other code the GLM fitter (DCTGLM), which refuses the
+// codes it does not fit. Vectors "indexed from 0" are views whose first
+// element is element 0.
+#pragma once
+
+#include <vector>
+
+#include "core/mat.h"
+#include "platform/io.h"
+#include "platform/random.h"
+#include "stats/least_squares.h"
+
+namespace quor {
+
+// The convergence criterion of the iterative fitters: 1.0E-3 as held in
+// single precision.
+inline constexpr double kFitEps = static_cast<double>(1.0e-3f);
+
+// What the fits keep from one call to the next, held by the session: the
+// least-squares engine of the logistic fitter, the generator of random start
+// values, the estimates of the last successful own logistic fit (start-value
+// method 4), the GLM fitter's class-value area, and work arrays sized by the
+// largest unit met so far, so that a pass over the units allocates nothing.
+class FitWorkspace {
+public:
+    explicit FitWorkspace(StartValueGenerator& starts) : starts(starts) {}
+
+    LSQ lsq;
+    StartValueGenerator& starts;
+    // Indexed from 0; empty until an own fit succeeded.
+    std::vector<double> BSAVE;
+    double CLVAL = 0.0;
+
+    // Sizes the work arrays for LDX rows and LDC columns.
+    void reserve(int LDX, int LDC);
+    std::vector<double> BTOVREN, SEB, saved, BSTART, COEF, COV, XMEAN, GR, CASE, YWORK;
+    std::vector<int> MIADD, ONEVEC, INTY;
+};
+
+// ALL_MODS: fits MODEL to X(1..NOBS, 1..NCOL) (declared LDX x LDC) and Y and
+// writes the estimates into B: least squares and the own Poisson fitter one
+// per column of X; the own logistic fitter the K = NEF predictors and then
+// the constant; the GLM fitter one per effect. IERR is cleared on entry and
+// set, with B untouched, when the fit failed (with TELL after its message).
+// RESID(1) = -9999.0 unless the GLM fitter returned its residuals.
+// NEF, NVEF, INDEF: the effects (SETNEFS); IRT in: the response column (0:
+// the last), out: the one used; NBSWITCH1 is set before an own logistic
+// fit; NBSWITCH2 is not read; LOGLIK is not written by least squares.
+void ALL_MODS(Io& io, FitWorkspace& FIT, MatRef<const double> X, VecRef<const double> Y, int MODEL, int NOBS,
+              int& NCOL, int LDX, int LDC, VecRef<double> B, bool DEBUG, bool& IERR, int& NEF, int IFRQ, int IFIX,
+              VecRef<int> NVEF, VecRef<int> INDEF, int IPAR, bool CRUNCHED, int& IRT, bool OWNLOGIT, int STARTMETHOD,
+              bool VERBOSE, bool& NBSWITCH1, bool NBSWITCH2, double LIMIT, int MAXIT, double& LOGLIK, bool TELL,
+              bool CONVB, VecRef<double> RESID);
+
+// SETNEFS: the GLM fitter's view of the columns. IRT in: the response column
+// (0 or out of range: NCOL), out: the one used. With CRUNCHED, NCOL grows by
+// one for the count column behind the response. The effects are the columns
+// 1..NCOL other than the response, IFIX, IPAR and (unless CRUNCHED) IFRQ, in
+// column order: NEF of them, NVEF(e) = 1 and INDEF(e) the column of effect e.
+void SETNEFS(int& NEF, int& NCOL, int IFRQ, int IFIX, VecRef<int> NVEF, VecRef<int> INDEF, int IPAR, bool CRUNCHED,
+             int& IRT);
+
+// FIXTOVREN: the coefficient table COEF (LDC x 4: estimate, standard error,
+// z, two-sided normal p in single precision) of an own fit from BTOVREN and
+// SEB (indexed from 0). MODEL 3: LOGLIK = -0.5 DEV, and the rows are the K
+// predictors and then the constant (K grows by one, NCOEF = K); MODEL 13:
+// the K columns, no constant row, NCOEF untouched. A successful fit (IFAULT
+// <= 0, or 8: the iteration limit, with a warning when TELL) also keeps its
+// estimates in BSAVE (indexed from 0; element 0 only for MODEL 3). Any other
+// fault builds no table and sets IERR, after its message when TELL: 1 error
+// 154, 5 error 158, 6 error 159, 7 warning 63, 10 (a response without
+// variance) error 197, others error 157.
+void FIXTOVREN(Io& io, double DEV, double& LOGLIK, int IFAULT, bool& IERR, int& K, MatRef<double> COEF,
+               VecRef<const double> BTOVREN, VecRef<const double> SEB, int& NCOEF, VecRef<double> BSAVE, int MODEL,
+               int LDC, bool TELL);
+
+// MAKE_RESID: RESID(i) = Y(i) - the prediction of row i, sum over j of
+// X(i, j) B(j), or B(NCOL + 1) for every row with USELAST. UNUSED is not read.
+void MAKE_RESID(MatRef<const double> X, VecRef<const double> Y, int LDX, int LDC, int NOBS, int NCOL,
+                VecRef<const double> B, int UNUSED, bool USELAST, VecRef<double> RESID);
+
+}  // namespace quor

@@ -1,0 +1,312 @@
+// Logistic regression by iteratively reweighted least squares on the
+// least-squares engine.
+#include "stats/logistic.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "console/messages.h"
+#include "platform/number_text.h"
+
+namespace quor {
+
+namespace {
+
+constexpr double kLargestEta = 500.0;
+constexpr double kClampedEta = 100.0;
+constexpr double kMachineEps = 2.220446049250313e-16;
+constexpr double kHalvingTolerance = 1.0001;
+// A correction that still raises the deviance after this many halvings is
+// given up: the fit ends with the estimates accepted before (fault 8).
+constexpr int kMaxHalvings = 30;
+
+// Element j of a vector indexed from 0.
+inline double& at0(VecRef<double> v, int j) { return v(j + 1); }
+inline double at0(VecRef<const double> v, int j) { return v(j + 1); }
+
+// Everything one call works with.
+struct Logit {
+    Io& io;
+    LSQ& lsq;
+    double LIMIT;
+    bool CLAMP;
+    int MAXIT;
+    double EPS;
+    bool DEBUG;
+    bool VERBOSE;
+    int NOBS;
+    MatRef<const double> X;
+    bool& IERR;
+    int K;
+    VecRef<const int> S, N;
+    VecRef<double> BETA;
+    int& IFAULT;
+    bool show = false;
+    int iter = 1;
+    std::vector<double> range{}, propn{}, p{}, wt{}, pnew{}, wnew{}, bnew{}, step{}, xrow{};
+};
+
+// Rule R for a linear predictor; false when it overflowed without CLAMP (the
+// fit then ends at once).
+bool bound_eta(Logit& f, double& eta) {
+    if (!(eta > kLargestEta)) return true;
+    if (!f.CLAMP) {
+        ERRMESS(f.io, 225, f.IERR);
+        return false;
+    }
+    eta = kClampedEta;
+    if (f.DEBUG || f.show) f.io.log("Predictions grew too large.");
+    return true;
+}
+
+double logistic_of(double eta) { return std::exp(eta) / (1.0 + std::exp(eta)); }
+
+// Faults 1 to 4 (a row of no trials counts as fault 2), 9 for a predictor
+// value that is not finite and 10 for responses all at one end.
+int check_data(const Logit& f, int NDF) {
+    if (f.NOBS < 2 || NDF < 0) return 1;
+    for (int i = 1; i <= f.NOBS; ++i)
+        if (f.N(i) < 1) return 2;
+    for (int i = 1; i <= f.NOBS; ++i)
+        if (f.S(i) < 0) return 3;
+    for (int i = 1; i <= f.NOBS; ++i)
+        if (f.N(i) < f.S(i)) return 4;
+    for (int j = 1; j <= f.K; ++j)
+        for (int i = 1; i <= f.NOBS; ++i)
+            if (!std::isfinite(f.X(i, j))) return 9;
+    bool none = true, all = true;
+    for (int i = 1; i <= f.NOBS; ++i) {
+        none = none && f.S(i) == 0;
+        all = all && f.S(i) == f.N(i);
+    }
+    return none || all ? 10 : 0;
+}
+
+// Start values and the spread of each predictor; false on fault 5.
+bool take_start(Logit& f, VecRef<const double> STARTVALS) {
+    at0(f.BETA, 0) = at0(STARTVALS, 0);
+    for (int j = 1; j <= f.K; ++j) {
+        at0(f.BETA, j) = at0(STARTVALS, j);
+        double xmax = -9999.0;
+        double xmin = f.X(1, j);
+        for (int i = 1; i <= f.NOBS; ++i) {
+            if (f.X(i, j) > xmax) xmax = f.X(i, j);
+            if (f.X(i, j) < xmin) xmin = f.X(i, j);
+        }
+        f.range[j] = xmax - xmin;
+        if ((std::fabs(xmax) + std::fabs(xmin)) * kMachineEps > f.range[j]) {
+            f.IFAULT = 5;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Start predictions from the slopes alone; false on error 225.
+bool start_predictions(Logit& f) {
+    for (int i = 1; i <= f.NOBS; ++i) {
+        double eta = 0.0;
+        for (int j = 1; j <= f.K; ++j) eta = eta + f.X(i, j) * at0(f.BETA, j);
+        if (!bound_eta(f, eta)) return false;
+        f.p[i] = logistic_of(eta);
+        f.wt[i] = f.N(i) / (f.p[i] * (1.0 - f.p[i]));
+        f.propn[i] = static_cast<double>(f.S(i)) / static_cast<double>(f.N(i));
+    }
+    return true;
+}
+
+// One weighted least-squares problem: the correction STEP; false on fault 6.
+bool solve_correction(Logit& f, VecRef<bool> LINDEP) {
+    f.lsq.STARTUP(f.K, true);
+    const VecRef<double> xrow(f.xrow.data(), f.K + 1);
+    for (int i = 1; i <= f.NOBS; ++i) {
+        const double m = f.iter == 1 ? 0.25 : f.p[i] * (1.0 - f.p[i]);
+        f.xrow[0] = m;
+        for (int j = 1; j <= f.K; ++j) f.xrow[j] = m * f.X(i, j);
+        f.lsq.INCLUD(f.wt[i], xrow, f.propn[i] - f.p[i]);
+    }
+    f.lsq.SING(LINDEP, f.IFAULT);
+    if (f.IFAULT != 0) {
+        for (int j = 1; j <= f.K; ++j)
+            if (LINDEP(j + 1) && (f.DEBUG || f.VERBOSE))
+                f.io.log(" Variable number " + fmt_int(j, 6) + " is linearly dependent upon earlier variables");
+        f.IFAULT = 6;
+        return false;
+    }
+    f.lsq.REGCF(VecRef<double>(f.step.data(), f.K + 1), f.K + 1, f.IFAULT);
+    return true;
+}
+
+// The trial estimates BETA + STEP: predictions, weights and deviance; false on
+// error 225.
+bool try_step(Logit& f, double& dev) {
+    for (int j = 0; j <= f.K; ++j) f.bnew[j] = at0(f.BETA, j) + f.step[j];
+    dev = 0.0;
+    for (int i = 1; i <= f.NOBS; ++i) {
+        double eta = f.bnew[0];
+        for (int j = 1; j <= f.K; ++j) eta = eta + f.X(i, j) * f.bnew[j];
+        if (!bound_eta(f, eta)) return false;
+        f.pnew[i] = logistic_of(eta);
+        f.wnew[i] = f.N(i) / (f.pnew[i] * (1.0 - f.pnew[i]));
+        if (f.iter == 1) f.wnew[i] = std::sqrt(f.wnew[i]);
+        if (f.S(i) > 0) dev = dev + f.S(i) * std::log(f.propn[i] / f.pnew[i]);
+        if (f.S(i) < f.N(i)) dev = dev + (f.N(i) - f.S(i)) * std::log((1.0 - f.propn[i]) / (1.0 - f.pnew[i]));
+    }
+    dev = 2.0 * dev;
+    return true;
+}
+
+enum class Trial { accepted, overflow, halvings_exhausted };
+
+// Step halving: from iteration 3 on a trial that raises the deviance above
+// 1.0001 times the accepted one is halved; a comparison with a value that is
+// not a number accepts.
+Trial accept_trial(Logit& f, double DEVNCE, double& dev) {
+    for (int halvings = 0;; ++halvings) {
+        if (!try_step(f, dev)) return Trial::overflow;
+        if (f.iter < 3 || !(kHalvingTolerance * DEVNCE < dev)) break;
+        if (halvings == kMaxHalvings) return Trial::halvings_exhausted;
+        for (int j = 0; j <= f.K; ++j) f.step[j] = f.step[j] * 0.5;
+    }
+    for (int j = 0; j <= f.K; ++j) at0(f.BETA, j) = f.bnew[j];
+    f.wt = f.wnew;
+    f.p = f.pnew;
+    return Trial::accepted;
+}
+
+// Bounds the coefficients whose effect over their predictor's range exceeds
+// LIMIT; false on fault 7 (without CLAMP). The bound works on the magnitude
+// and keeps the sign, so runaway negative coefficients are bounded as well.
+bool bound_coefficients(Logit& f) {
+    for (int j = 1; j <= f.K; ++j) {
+        double& beta = at0(f.BETA, j);
+        if (!(std::fabs(beta) * f.range[j] > f.LIMIT)) continue;
+        if (f.DEBUG || f.show) {
+            f.io.log(" Coefficient for variable no." + fmt_int(j, 4) + " tending to infinity");
+            f.show = false;
+        }
+        if (!f.CLAMP) {
+            f.IFAULT = 7;
+            return false;
+        }
+        beta = bounded_coefficient(beta, f.range[j], f.LIMIT);
+    }
+    return true;
+}
+
+bool finite_estimates(const Logit& f, double dev) {
+    for (int j = 0; j <= f.K; ++j)
+        if (!std::isfinite(at0(f.BETA, j))) return false;
+    return std::isfinite(dev);
+}
+
+enum class Outcome { converged, stopped };
+
+// The iterations; converged, or stopped with IFAULT (or IERR) telling why.
+Outcome iterate(Logit& f, double& DEVNCE, double& dev, VecRef<bool> LINDEP) {
+    for (f.iter = 1;; ++f.iter) {
+        if (!solve_correction(f, LINDEP)) return Outcome::stopped;
+        const Trial trial = accept_trial(f, DEVNCE, dev);
+        if (trial == Trial::overflow) return Outcome::stopped;
+        if (trial == Trial::halvings_exhausted) {
+            f.IFAULT = finite_estimates(f, DEVNCE) ? 8 : 9;
+            return Outcome::stopped;
+        }
+        if (f.iter >= 3 && DEVNCE - dev < f.EPS) {
+            if (finite_estimates(f, dev)) return Outcome::converged;
+            f.IFAULT = 9;
+            return Outcome::stopped;
+        }
+        DEVNCE = dev;
+        if (f.iter + 1 > f.MAXIT) {
+            f.IFAULT = finite_estimates(f, DEVNCE) ? 8 : 9;
+            return Outcome::stopped;
+        }
+        if (!bound_coefficients(f)) return Outcome::stopped;
+    }
+}
+
+// Covariance matrix and standard errors of the last iteration's problem,
+// rescaled by its residual variance when that is below 1.
+void covariance(Logit& f, VecRef<double> SE_BETA, MatRef<double> COV_BETA) {
+    const int dimcov = (f.K + 2) * (f.K + 1) / 2;
+    std::vector<double> covmat(static_cast<std::size_t>(dimcov));
+    double var = 0.0;
+    f.lsq.COV(f.K + 1, var, VecRef<double>(covmat.data(), dimcov), dimcov, SE_BETA, f.IFAULT);
+    if (f.IFAULT != 0) {
+        // No covariance could be formed: the standard errors are missing.
+        for (int j = 0; j <= f.K; ++j) at0(SE_BETA, j) = -99.0;
+        return;
+    }
+    if (var < 1.0) {
+        for (double& c : covmat) c = c / var;
+        for (int j = 0; j <= f.K; ++j) at0(SE_BETA, j) = var > 0.0 ? at0(SE_BETA, j) / std::sqrt(var) : -99.0;
+    }
+    if (!COV_BETA.data()) return;
+    int pos = 0;
+    for (int r = 0; r <= f.K; ++r)
+        for (int c = r; c <= f.K; ++c, ++pos) COV_BETA(r + 1, c + 1) = COV_BETA(c + 1, r + 1) = covmat[pos];
+}
+
+// The results after convergence.
+void finish(Logit& f, double dev, double& CHISQ, double& DEVNCE, int NDF, VecRef<double> SE_BETA,
+            MatRef<double> COV_BETA, VecRef<double> FIT, VecRef<double> STDRES) {
+    // Each term is divided by N P, as the chi-square has always been formed;
+    // nothing in the program reads it.
+    CHISQ = 0.0;
+    for (int i = 1; i <= f.NOBS; ++i) {
+        const double np = f.N(i) * f.p[i];
+        CHISQ = CHISQ + (f.S(i) - np) * (f.S(i) - np) / np;
+    }
+    DEVNCE = dev;
+    if (NDF > 0) covariance(f, SE_BETA, COV_BETA);
+    if (FIT.data())
+        for (int i = 1; i <= f.NOBS; ++i) FIT(i) = f.p[i];
+    if (!STDRES.data()) return;
+    for (int i = 1; i <= f.NOBS; ++i) {
+        const double m = f.p[i] * (1.0 - f.p[i]);
+        f.xrow[0] = m;
+        for (int j = 1; j <= f.K; ++j) f.xrow[j] = m * f.X(i, j);
+        double hii = 0.0;
+        f.lsq.HDIAG(VecRef<const double>(f.xrow.data(), f.K + 1), f.K + 1, hii, f.IFAULT);
+        STDRES(i) = (f.S(i) - f.N(i) * f.p[i]) / std::sqrt(f.N(i) * f.p[i] * (1.0 - f.p[i]) * (1.0 - hii));
+    }
+}
+
+}  // namespace
+
+void LOGISTIC(Io& io, LSQ& lsq, double LIMIT, int /*LDX*/, VecRef<const double> STARTVALS, bool CLAMP, int MAXIT,
+              double EPS, bool DEBUG, bool VERBOSE, int NOBS, MatRef<const double> X, bool& IERR, int K,
+              VecRef<const int> S, VecRef<const int> N, double& CHISQ, double& DEVNCE, int& NDF, VecRef<double> BETA,
+              VecRef<double> SE_BETA, int& IFAULT, MatRef<double> COV_BETA, VecRef<double> FIT,
+              VecRef<double> STDRES) {
+    IFAULT = 0;
+    Logit f{io, lsq, LIMIT, CLAMP, MAXIT, EPS, DEBUG, VERBOSE, NOBS, X, IERR, K, S, N, BETA, IFAULT};
+    f.show = DEBUG || VERBOSE;
+    NDF = NOBS - K - 1;
+    IFAULT = check_data(f, NDF);
+    if (IFAULT != 0) return;
+    const auto k1 = static_cast<std::size_t>(K + 1);
+    const auto n1 = static_cast<std::size_t>(NOBS + 1);
+    f.range.assign(k1, 0.0);
+    for (auto* v : {&f.propn, &f.p, &f.wt, &f.pnew, &f.wnew}) v->assign(n1, 0.0);
+    for (auto* v : {&f.bnew, &f.step, &f.xrow}) v->assign(k1, 0.0);
+    if (!take_start(f, STARTVALS)) return;
+    if (!start_predictions(f)) return;
+    Vec<bool> lindep(K + 1);
+    double dev = 0.0;
+    if (iterate(f, DEVNCE, dev, lindep) == Outcome::stopped) return;
+    finish(f, dev, CHISQ, DEVNCE, NDF, SE_BETA, COV_BETA, FIT, STDRES);
+}
+
+double bounded_coefficient(double BETA, double RANGE, double LIMIT) {
+    const double t = RANGE > 100.0 ? std::fabs(BETA) * 100.0 / RANGE : std::fabs(BETA);
+    return t < std::fabs(BETA) && std::fabs(BETA) > LIMIT ? std::copysign(LIMIT, BETA) : BETA;
+}
+
+void warn_logistic_not_converged(Io& io) {
+    io.both(" Logistic fit did not converge within the iteration limit; its last estimates were kept.");
+}
+
+}  // namespace quor

@@ -1,0 +1,287 @@
+// Poisson regression by Fisher scoring: the start fit (INIT), one scoring
+// step (PRED) and the iterations (DOPOISS).
+#include "stats/poisson.h"
+
+#include <cmath>
+#include <vector>
+
+#include "console/messages.h"
+#include "matrix/allerr.h"
+#include "matrix/dumps.h"
+#include "matrix/lu.h"
+#include "matrix/products.h"
+#include "platform/number_text.h"
+
+namespace quor {
+
+namespace {
+
+constexpr double kFloor = 1.0e-12;
+constexpr double kWeightFloor = static_cast<double>(1.0e-9f);
+constexpr double kTestOffset = static_cast<double>(1.0e-7f);
+constexpr double kNoDeviance = -99999999.0;
+// The working value of a count of 0 or less in the start fit, whose own
+// logarithm does not exist: the count is taken as 0.5.
+const double kZeroCountLog = std::log(0.5);
+
+// Element k of a vector indexed from 0.
+inline double& at0(VecRef<double> v, int k) { return v(k + 1); }
+
+// Everything one call works with.
+struct Pois {
+    Io& io;
+    int NOBS, NCOL;
+    bool& IERR;
+    MatRef<const double> X;
+    VecRef<double> Y;
+    bool TELL, DEBUG, CONVB;
+    int LDX, MAXIT;
+    double EPS;
+    Mat<double> ZTWZ{}, ZTWZ1{}, VARCOV{};
+    Vec<int> INDX{};
+    std::vector<double> B{}, G{}, SE{}, ZTWY{};
+    double DEV = 0.0, LOGLIK = 0.0;
+    bool zero_step = false;
+};
+
+void dump_matrix(Pois& f, const char* title, const Mat<double>& m) {
+    f.io.log(title);
+    REALMATDUMP(f.io, m, f.NCOL, f.NCOL, f.NCOL);
+}
+
+void dump_vector(Pois& f, const char* title, const std::vector<double>& v) {
+    f.io.log(title);
+    REALVECDUMP(f.io, VecRef<const double>(v.data(), f.NCOL), f.NCOL);
+}
+
+// ZTWZ1 = the inverse of ZTWZ and G = ZTWZ1 ZTWY. The messages of a singular
+// matrix are shown only with TELL.
+void solve(Pois& f, const char* inverse_title) {
+    INVERT(f.io, f.ZTWZ, f.ZTWZ1, f.INDX, f.NCOL, f.NCOL, f.IERR, f.TELL, !f.TELL);
+    const MatRef<const double> rhs(f.ZTWY.data(), f.NCOL, 1);
+    MATMULT(f.ZTWZ1, f.NCOL, f.NCOL, f.NCOL, rhs, 1, f.NCOL, MatRef<double>(f.G.data(), f.NCOL, 1));
+    if (f.DEBUG) {
+        dump_matrix(f, inverse_title, f.ZTWZ1);
+        dump_vector(f, "G:", f.G);
+    }
+}
+
+void clear_sums(Pois& f) {
+    f.ZTWZ.fill(0.0);
+    for (double& v : f.ZTWY) v = 0.0;
+}
+
+// The start fit: least squares of the logarithms of the counts.
+void INIT(Pois& f) {
+    f.IERR = false;
+    clear_sums(f);
+    if (f.DEBUG) {
+        f.io.log("X:");
+        f.io.log(ff(f.NOBS, " Rows; ", f.NCOL, " Columns."));
+        REALMATDUMP(f.io, f.X, f.NOBS, f.NCOL, f.LDX);
+        f.io.log("Y");
+        REALVECDUMP(f.io, f.Y, f.NOBS);
+    }
+    for (int i = 1; i <= f.NOBS; ++i) {
+        const double g = f.Y(i) > 0.0 ? std::log(f.Y(i)) : kZeroCountLog;
+        for (int j = 1; j <= f.NCOL; ++j) {
+            for (int k = 1; k <= f.NCOL; ++k) f.ZTWZ(j, k) = f.ZTWZ(j, k) + f.X(i, j) * f.X(i, k);
+            f.ZTWY[j - 1] = f.ZTWY[j - 1] + f.X(i, j) * g;
+        }
+    }
+    if (f.DEBUG) {
+        dump_matrix(f, "ZTWZ:", f.ZTWZ);
+        dump_vector(f, "ZTWY:", f.ZTWY);
+    }
+    solve(f, "ZTWZ1:");
+    f.B = f.G;
+    double total = 0.0;
+    for (double b : f.B) total = total + std::fabs(b);
+    if (total == 0.0) {
+        if (f.TELL) ERRMESS(f.io, 222, f.IERR);
+        f.IERR = true;
+    }
+}
+
+// The contribution of row i at the coefficients in G.
+void add_row(Pois& f, int i) {
+    double eta = 0.0;
+    for (int k = 1; k <= f.NCOL; ++k) eta = eta + f.X(i, k) * f.G[k - 1];
+    const double mu = std::exp(eta);
+    const double m = mu > kFloor ? mu : kFloor;
+    if (!(f.Y(i) > kFloor)) f.Y(i) = kFloor;
+    const double y = f.Y(i);
+    const double r = static_cast<double>(static_cast<float>(y - m));
+    const double w = 1.0 / (m > kWeightFloor ? m : kWeightFloor);
+    f.DEV = f.DEV + (y * (std::log(y) - std::log(1.0 / w)) + (m - y));
+    for (int k = 1; k <= f.NCOL; ++k) {
+        const double zk = f.X(i, k) * mu;
+        for (int l = 1; l <= f.NCOL; ++l) f.ZTWZ(k, l) = f.ZTWZ(k, l) + zk * w * (f.X(i, l) * mu);
+        f.ZTWY[k - 1] = f.ZTWY[k - 1] + zk * w * r;
+    }
+    f.LOGLIK = f.LOGLIK + y * std::log(y / m);
+}
+
+// One scoring step from the coefficients in G; leaves the step in G. A step
+// of exact zeros is noted as convergence.
+void PRED(Pois& f) {
+    if (f.DEBUG) {
+        f.io.log("entering pred, g:");
+        for (int k = 1; k <= f.NCOL; ++k) f.io.log(ff(k, f.G[k - 1]));
+    }
+    clear_sums(f);
+    f.DEV = 0.0;
+    f.LOGLIK = 0.0;
+    for (int i = 1; i <= f.NOBS; ++i) add_row(f, i);
+    if (f.DEBUG) {
+        dump_matrix(f, "IN Pred, ZTWZ:", f.ZTWZ);
+        dump_vector(f, "ZTWY:", f.ZTWY);
+    }
+    solve(f, "ZTWZ1:");
+    f.DEV = 2.0 * f.DEV;
+    double total = 0.0;
+    for (double g : f.G) total = total + std::fabs(g);
+    f.zero_step = total == 0.0;
+}
+
+bool finite_input(const Pois& f) {
+    for (int i = 1; i <= f.NOBS; ++i) {
+        if (!std::isfinite(f.Y(i))) return false;
+        for (int j = 1; j <= f.NCOL; ++j)
+            if (!std::isfinite(f.X(i, j))) return false;
+    }
+    return true;
+}
+
+// All counts 0: the response has no variance and the estimates no finite value.
+bool all_zero_counts(const Pois& f) {
+    for (int i = 1; i <= f.NOBS; ++i)
+        if (f.Y(i) != 0.0) return false;
+    return f.NOBS > 0;
+}
+
+bool allocate(Pois& f) {
+    for (Mat<double>* m : {&f.ZTWZ, &f.ZTWZ1, &f.VARCOV}) {
+        const int st = m->allocate(f.NCOL, f.NCOL);
+        if (st != ALLOC_OK) {
+            ALLERR(f.io, st, f.IERR, "poisson wls");
+            return false;
+        }
+    }
+    const int st = f.INDX.allocate(f.NCOL);
+    if (st != ALLOC_OK) ALLERR(f.io, st, f.IERR, "poisson wls");
+    return st == ALLOC_OK;
+}
+
+void release(Pois& f) {
+    for (Mat<double>* m : {&f.ZTWZ, &f.ZTWZ1, &f.VARCOV}) {
+        if (!m->allocated()) continue;
+        const int st = m->release();
+        if (st != ALLOC_OK) ALLERR(f.io, st, f.IERR, "poisson wls");
+    }
+    if (f.INDX.allocated()) (void)f.INDX.release();
+}
+
+// Standard errors from the inverse information of the step just taken; a
+// variance that is not positive gives the missing mark -99.0.
+void standard_errors(Pois& f) {
+    for (int k = 1; k <= f.NCOL; ++k)
+        for (int l = 1; l <= f.NCOL; ++l) f.VARCOV(k, l) = f.ZTWZ1(k, l);
+    for (int k = 1; k <= f.NCOL; ++k) f.SE[k - 1] = f.VARCOV(k, k) > 0.0 ? std::sqrt(f.VARCOV(k, k)) : -99.0;
+}
+
+// B = B + G; true when every coefficient passed the test EPS |B + 1e-7| >= |G|
+// made before the update.
+bool update_coefficients(Pois& f) {
+    int passed = 0;
+    for (int k = 1; k <= f.NCOL; ++k) {
+        double& b = f.B[k - 1];
+        const double g = f.G[k - 1];
+        if (f.EPS * std::fabs(b + kTestOffset) >= std::fabs(g)) passed += 1;
+        b = b + g;
+    }
+    return passed == f.NCOL;
+}
+
+void deliver(Pois& f, VecRef<double> BTOVREN, VecRef<double> SEB) {
+    for (int k = 1; k <= f.NCOL; ++k) {
+        at0(SEB, k) = f.SE[k - 1];
+        at0(BTOVREN, k) = f.B[k - 1];
+    }
+}
+
+enum class Stop { converged, failed, exhausted };
+
+// The scoring steps until a stopping rule is met. A singular information
+// matrix ends the fit as a failure: its stand-in inverse, the identity, would
+// only produce a meaningless step.
+Stop score(Pois& f) {
+    double previous = kNoDeviance;
+    for (int t = 1; t <= f.MAXIT; ++t) {
+        if (f.DEBUG) f.io.log(ff("\tat outer we are at iter,", t));
+        PRED(f);
+        if (f.IERR) return Stop::failed;
+        standard_errors(f);
+        if (f.DEBUG) {
+            f.io.log(ff("Iter:", t));
+            dump_matrix(f, "Covariance matrix:", f.VARCOV);
+        }
+        const bool all_passed = update_coefficients(f);
+        if (f.zero_step || (all_passed && f.CONVB)) return Stop::converged;
+        f.G = f.B;
+        if (f.CONVB) continue;
+        if (std::fabs(previous - f.DEV) < f.EPS) return Stop::converged;
+        previous = f.DEV;
+    }
+    return Stop::exhausted;
+}
+
+bool finite_estimates(const Pois& f) {
+    for (double b : f.B)
+        if (!std::isfinite(b)) return false;
+    return true;
+}
+
+// The line of a fit that ran out of iterations.
+void tell_not_converged(Pois& f) {
+    if (f.TELL) f.io.both(" Poisson fit did not converge within the iteration limit; the unit is not fitted.");
+}
+
+}  // namespace
+
+void DOPOISS(Io& io, int NOBS, int NCOL, bool& IERR, MatRef<const double> X, VecRef<double> Y,
+             VecRef<double> BTOVREN, VecRef<double> SEB, double& DEV, bool TELL, bool DEBUG, bool CONVB,
+             double& LOGLIK, int LDX, int /*LDC*/, int MAXIT, double EPS) {
+    IERR = false;
+    Pois f{io, NOBS, NCOL, IERR, X, Y, TELL, DEBUG, CONVB, LDX, MAXIT, EPS};
+    if (!finite_input(f) || all_zero_counts(f)) {
+        if (TELL) ERRMESS(io, finite_input(f) ? 197 : 226, IERR);
+        IERR = true;
+        return;
+    }
+    if (allocate(f)) {
+        const auto n = static_cast<std::size_t>(NCOL);
+        f.B.assign(n, 0.0);
+        f.G.assign(n, 0.0);
+        f.SE.assign(n, -99.0);
+        f.ZTWY.assign(n, 0.0);
+        INIT(f);
+        if (!IERR) {
+            const Stop stop = score(f);
+            if (stop != Stop::failed) {
+                DEV = f.DEV;
+                LOGLIK = f.LOGLIK;
+                deliver(f, BTOVREN, SEB);
+            }
+            if (stop == Stop::exhausted) tell_not_converged(f);
+            if (stop != Stop::converged) IERR = true;
+            if (stop == Stop::converged && !finite_estimates(f)) {
+                if (TELL) ERRMESS(io, 226, IERR);
+                IERR = true;
+            }
+        }
+    }
+    release(f);
+}
+
+}  // namespace quor

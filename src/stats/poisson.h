@@ -1,0 +1,35 @@
+// Poisson regression with the log link, ln E[y] = x'b, by Fisher scoring.
+//
+// The fit starts from a least-squares fit of the logarithms of the counts (a
+// count of 0 or less enters it as ln 0.5) and takes one scoring step per
+// iteration. The constant, when wanted, is an ordinary column of X.
+//
+// BTOVREN and SEB are indexed from 0 to LDC: views whose first element is
+// element 0, so coefficient k (k = 1..NCOL, in the order of the columns of X)
+// is position k + 1 of the view. Element 0 is never touched.
+#pragma once
+
+#include "core/mat.h"
+#include "platform/io.h"
+
+namespace quor {
+
+// NOBS rows and NCOL columns of X (row capacity LDX) are used; Y holds the
+// counts and is changed in place (a count below 1.0E-12 becomes 1.0E-12).
+// Stops when every coefficient's step is small against it (CONVB) or when the
+// deviance changes by less than EPS (not CONVB), or when a step is exactly 0.
+// IERR is cleared on entry and set when the fit failed: no storage, a value
+// that is not finite, counts that are all 0, a singular start or information
+// matrix, a start fit of all zeros, or MAXIT steps without meeting the
+// stopping rule. BTOVREN and
+// SEB receive the estimates and standard errors at a stop and also when the
+// iterations ran out (the latest estimates, with IERR set); DEV and LOGLIK
+// the deviance and the sum of y ln(y / mu) at the last step's start. The
+// numbered messages (159, 197, 221, 222, 226 and the line of a fit that did
+// not converge) are shown only with TELL. DEBUG lists the working matrices in the
+// run log.
+void DOPOISS(Io& io, int NOBS, int NCOL, bool& IERR, MatRef<const double> X, VecRef<double> Y,
+             VecRef<double> BTOVREN, VecRef<double> SEB, double& DEV, bool TELL, bool DEBUG, bool CONVB,
+             double& LOGLIK, int LDX, int LDC, int MAXIT, double EPS);
+
+}  // namespace quor

@@ -1,0 +1,144 @@
+#include "stats/response_checks.h"
+
+#include <cmath>
+
+#include "console/messages.h"
+#include "matrix/views.h"
+
+namespace quor {
+
+namespace {
+
+// The range of the present responses, and the log option, over one vector.
+struct ResponseRange {
+    double DMIN = 9999999.0;
+    double DMAX = -999999.0;
+    bool any = false;
+};
+
+// Takes one response into the range and, under LOGFLAG, replaces it by its
+// logarithm; warned tells whether warning 60 was shown in this call.
+void take_response(Io& io, double& v, double XMISS, bool LOGFLAG, ResponseRange& r, bool& warned) {
+    if (v == XMISS) return;
+    r.any = true;
+    if (v > r.DMAX) r.DMAX = v;
+    if (v < r.DMIN) r.DMIN = v;
+    if (!LOGFLAG) return;
+    if (v > 0.0 || std::isnan(v)) {
+        v = std::log(v);
+        return;
+    }
+    v = kLogOfNothing;
+    if (!warned) {
+        warned = true;
+        ERRMESS(io, 60);
+    }
+}
+
+// The model test: the message a range fails with for MODEL, or 0.
+int model_test(int MODEL, bool DICHOT, double DMIN) {
+    if ((MODEL == 3 || MODEL == 4) && !DICHOT) return 167;
+    if ((MODEL == 0 || MODEL == 1 || MODEL == 11 || MODEL == 13) && DMIN < 0.0) return 168;
+    return 0;
+}
+
+}  // namespace
+
+void CHECKDV(Io& io, MatRef<const double> VARS, int LD1, int LD2, VecRef<double> DV, int IVAR, double XMISS, int NROWS,
+             int MODEL, bool LOGFLAG, bool& ERRFLAG, bool& DICHOT, double& DMIN, double& DMAX, bool QUIET,
+             bool& NOVAR) {
+    (void)LD2;
+    VARS = with_ld(VARS, LD1);
+    ERRFLAG = false;
+    NOVAR = false;
+    ResponseRange r;
+    bool warned = false;
+    for (int i = 1; i <= NROWS; ++i) {
+        DV(i) = VARS(IVAR, i);
+        take_response(io, DV(i), XMISS, LOGFLAG, r, warned);
+    }
+    DMIN = r.DMIN;
+    DMAX = r.DMAX;
+    DICHOT = DMAX - DMIN == 1.0;
+    if (int code = model_test(MODEL, DICHOT, DMIN)) ERRMESS(io, code, ERRFLAG);
+    if (DMAX == DMIN) {
+        NOVAR = true;
+        if (!QUIET) ERRMESS(io, 197, ERRFLAG);
+    }
+}
+
+void CHECKDV2(Io& io, VecRef<double> DV, double XMISS, int N, int MODEL, bool LOGFLAG, bool& ERRFLAG, bool& DICHOT,
+              double& DMIN, double& DMAX, bool QUIET, bool& NOVAR, bool& ALLMISS) {
+    ERRFLAG = false;
+    NOVAR = false;
+    ResponseRange r;
+    bool warned = false;
+    for (int i = 1; i <= N; ++i) take_response(io, DV(i), XMISS, LOGFLAG, r, warned);
+    ALLMISS = !r.any;
+    DMIN = r.DMIN;
+    DMAX = r.DMAX;
+    DICHOT = DMAX - DMIN == 1.0;
+    if (DMAX == DMIN || N < 2) {
+        NOVAR = true;
+        if (!QUIET) ERRMESS(io, 197, ERRFLAG);
+        return;
+    }
+    if (int code = model_test(MODEL, DICHOT, DMIN)) {
+        if (!QUIET) ERRMESS(io, code, ERRFLAG);
+        ERRFLAG = true;
+    }
+}
+
+namespace {
+
+// Whether column j of X has fewer than 2 present values or no spread.
+bool lacks_spread(MatRef<const double> X, int NOBS, int j, double XMISS) {
+    int present = 0;
+    double big = -99999999.0;
+    double small = 99999999.0;
+    for (int i = 1; i <= NOBS; ++i) {
+        double v = X(i, j);
+        if (v == XMISS) continue;
+        ++present;
+        if (v > big) big = v;
+        if (v < small) small = v;
+    }
+    return present < 2 || big == small;
+}
+
+}  // namespace
+
+void CHECKIV(MatRef<double> X, int LDX, int LDC, int NOBS, int NCOL, double XMISS, bool& NOIV, VecRef<bool> BAD_IV,
+             int& NCOLNEW, int DVCOL, ColumnRoles& ROLES) {
+    X = with_ld(X, LDX);
+    NOIV = false;
+    NCOLNEW = NCOL;
+    int marked = 0;
+    int exempt = 0;
+    for (int j = 1; j <= NCOL; ++j) {
+        if (j == DVCOL || ROLES.has_role(j)) {
+            BAD_IV(j) = false;
+            ++exempt;
+            continue;
+        }
+        BAD_IV(j) = lacks_spread(X, NOBS, j, XMISS);
+        if (BAD_IV(j)) ++marked;
+    }
+    // Columns behind NCOL move with the others only when they carry a role.
+    int last = NCOL;
+    if (ROLES.last() > last) last = ROLES.last() <= LDC ? ROLES.last() : LDC;
+    int to = 0;
+    for (int j = 1; j <= last; ++j) {
+        if (j <= NCOL && BAD_IV(j)) continue;
+        ++to;
+        if (to != j)
+            for (int i = 1; i <= NOBS; ++i) X(i, to) = X(i, j);
+    }
+    // Removing from the last marked column down keeps the earlier numbers valid.
+    for (int j = NCOL; j >= 1; --j)
+        if (BAD_IV(j)) ROLES.removed(j);
+    NCOLNEW = NCOL - marked;
+    NOIV = marked + exempt >= NCOL;
+}
+
+}  // namespace quor

@@ -1,0 +1,54 @@
+// Checks of a model's data before it is fitted: the response against the
+// model, and the columns of one unit's design for spread.
+//
+// A value equal to the missing code XMISS (exact comparison) is absent; a
+// value that is not a number counts as present but takes no part in a range.
+// Numbered messages go through ERRMESS: warning 60 leaves the error flag
+// alone, errors 167, 168 and 197 set it.
+#pragma once
+
+#include "core/mat.h"
+#include "platform/io.h"
+#include "stats/column_roles.h"
+
+namespace quor {
+
+// The value that replaces a response at or below zero under the log option:
+// -18.420681 as held in single precision.
+inline constexpr double kLogOfNothing = static_cast<double>(-18.420681f);
+
+// CHECKDV: DV(i) = VARS(IVAR, i) for i = 1..NROWS (VARS declared LD1 x LD2,
+// variable index first), under LOGFLAG replaced by its natural logarithm (a
+// value at or below zero by kLogOfNothing, with warning 60 once per call);
+// DMIN, DMAX the smallest and largest present value before logarithms
+// (9999999 and -999999 when none is present); DICHOT when DMAX - DMIN is
+// exactly 1.0. The model test, the first that applies: logistic and probit
+// (3, 4) need DICHOT (else error 167); the Poisson and negative binomial
+// codes (0, 1, 11, 13) refuse a negative value (error 168). Then DMAX ==
+// DMIN sets NOVAR, with error 197 unless QUIET. ERRFLAG is cleared on entry
+// and set by the errors.
+void CHECKDV(Io& io, MatRef<const double> VARS, int LD1, int LD2, VecRef<double> DV, int IVAR, double XMISS, int NROWS,
+             int MODEL, bool LOGFLAG, bool& ERRFLAG, bool& DICHOT, double& DMIN, double& DMAX, bool QUIET,
+             bool& NOVAR);
+
+// CHECKDV2: the same tests in place on the responses DV(1..N) of one unit,
+// with the variance test first: DMAX == DMIN or N < 2 sets NOVAR (error 197
+// unless QUIET) and ends the call. A failed model test sets ERRFLAG whether
+// or not QUIET keeps its message back, so a quiet caller knows not to fit the
+// unit. ALLMISS: no response is present.
+void CHECKDV2(Io& io, VecRef<double> DV, double XMISS, int N, int MODEL, bool LOGFLAG, bool& ERRFLAG, bool& DICHOT,
+              double& DMIN, double& DMAX, bool QUIET, bool& NOVAR, bool& ALLMISS);
+
+// CHECKIV: marks every column j of X(1..NOBS, 1..NCOL) (declared LDX x LDC)
+// that cannot carry a coefficient, fewer than 2 present values or no spread
+// (BAD_IV(j)), and removes the marked columns: the others keep their order
+// and move left over rows 1..NOBS; NCOLNEW is the number left. Columns are
+// exempt by role: DVCOL and every column of ROLES (the intercept, response,
+// parameter, fixed-part and frequency columns) are never examined or
+// removed, their BAD_IV is false, and ROLES follows the moves (a role column
+// behind NCOL, the count column of merged rows, moves too). NOIV: no column
+// is left that is neither marked nor exempt.
+void CHECKIV(MatRef<double> X, int LDX, int LDC, int NOBS, int NCOL, double XMISS, bool& NOIV, VecRef<bool> BAD_IV,
+             int& NCOLNEW, int DVCOL, ColumnRoles& ROLES);
+
+}  // namespace quor

@@ -1,0 +1,157 @@
+// The file system: the POSIX one and the one in memory keep the same
+// contract, and the one in memory fails exactly the operation it is told to.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/memory_file_system.h"
+#include "platform/posix_file_system.h"
+
+namespace quor {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+std::string read_all(FileSystem& fs, const std::string& name) {
+    std::unique_ptr<ReadFile> f = fs.open_read(name);
+    if (!f) return "<unreadable>";
+    std::string out;
+    char buffer[3];  // small, so that a file takes several reads
+    for (long n; (n = f->read(buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
+    return out;
+}
+
+class FileSystemContract : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        if (std::string(GetParam()) == "posix") {
+            dir_ = stdfs::temp_directory_path() / ("quor-fs-" + std::to_string(::getpid()));
+            stdfs::remove_all(dir_);
+            stdfs::create_directories(dir_);
+            fs_ = std::make_unique<PosixFileSystem>();
+        } else {
+            fs_ = std::make_unique<MemoryFileSystem>();
+        }
+    }
+    void TearDown() override {
+        if (!dir_.empty()) stdfs::remove_all(dir_);
+    }
+    std::string path(const std::string& name) const { return dir_.empty() ? name : (dir_ / name).string(); }
+    void mkdir(const std::string& name) {
+        if (dir_.empty())
+            static_cast<MemoryFileSystem&>(*fs_).add_directory(path(name));
+        else
+            stdfs::create_directory(path(name));
+    }
+    std::unique_ptr<FileSystem> fs_;
+    stdfs::path dir_;
+};
+
+TEST_P(FileSystemContract, CreateWriteReadRenameRemove) {
+    FileSystem& fs = *fs_;
+    const std::string a = path("a.dat"), b = path("b.dat");
+    EXPECT_EQ(fs.state(a), PathState::absent);
+    EXPECT_EQ(fs.open_read(a), nullptr);
+
+    CreateResult result;
+    std::unique_ptr<WriteFile> w = fs.create_new(a, result);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(result, CreateResult::created);
+    EXPECT_TRUE(w->write("one\r\n"));
+    EXPECT_TRUE(w->write("two\n"));
+    EXPECT_TRUE(w->sync());
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(fs.state(a), PathState::file);
+    EXPECT_EQ(read_all(fs, a), "one\r\ntwo\n");
+    // A name that is taken is never created over.
+    EXPECT_EQ(fs.create_new(a, result), nullptr);
+    EXPECT_EQ(result, CreateResult::exists);
+    EXPECT_EQ(read_all(fs, a), "one\r\ntwo\n");
+
+    std::unique_ptr<ReadFile> r = fs.open_read(a);
+    ASSERT_NE(r, nullptr);
+    char c[4];
+    EXPECT_EQ(r->read(c, 3), 3);
+    EXPECT_TRUE(r->rewind());
+    EXPECT_EQ(r->read(c, 1), 1);
+    EXPECT_EQ(c[0], 'o');
+
+    // Emptied and written again.
+    w = fs.create_or_truncate(a);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->write("new"));
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(read_all(fs, a), "new");
+
+    // A rename replaces its target in one step.
+    w = fs.create_new(b, result);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->write("bee"));
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(fs.rename(b, a));
+    EXPECT_EQ(read_all(fs, a), "bee");
+    EXPECT_EQ(fs.state(b), PathState::absent);
+    EXPECT_FALSE(fs.rename(b, a));
+
+    EXPECT_TRUE(fs.set_permissions(a, 0640));
+    EXPECT_EQ(fs.permissions(a), 0640u);
+    EXPECT_EQ(fs.permissions(b), std::nullopt);
+
+    EXPECT_TRUE(fs.remove(a));
+    EXPECT_EQ(fs.state(a), PathState::absent);
+    EXPECT_FALSE(fs.remove(a));
+}
+
+TEST_P(FileSystemContract, ADirectoryIsNoFile) {
+    FileSystem& fs = *fs_;
+    mkdir("d");
+    EXPECT_EQ(fs.state(path("d")), PathState::other);
+    EXPECT_EQ(fs.open_read(path("d")), nullptr);
+    CreateResult result;
+    EXPECT_EQ(fs.create_new(path("d"), result), nullptr);
+    EXPECT_EQ(result, CreateResult::exists);
+    EXPECT_EQ(fs.create_or_truncate(path("d")), nullptr);
+    EXPECT_EQ(fs.state(""), PathState::absent);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, FileSystemContract, ::testing::Values("posix", "memory"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// The told operation fails once, at its count, and nothing else does.
+TEST(MemoryFileSystem, FailsTheNthCallOfAnOperation) {
+    MemoryFileSystem fs;
+    CreateResult result;
+    std::unique_ptr<WriteFile> w = fs.create_new("f", result);
+    ASSERT_NE(w, nullptr);
+    fs.fail(MemoryFileSystem::Op::write, 2);
+    EXPECT_TRUE(w->write("abcd"));
+    EXPECT_FALSE(w->write("efgh"));  // the disk is full: half of it stands
+    EXPECT_TRUE(w->write("ij"));
+    EXPECT_EQ(fs.contents("f"), "abcdefij");
+    EXPECT_EQ(fs.calls(MemoryFileSystem::Op::write), 3);
+
+    fs.fail(MemoryFileSystem::Op::sync);
+    EXPECT_FALSE(w->sync());
+    EXPECT_TRUE(w->sync());
+    fs.fail(MemoryFileSystem::Op::rename);
+    EXPECT_FALSE(fs.rename("f", "g"));
+    EXPECT_EQ(fs.names(), std::vector<std::string>{"f"});
+    fs.fail(MemoryFileSystem::Op::state);
+    EXPECT_EQ(fs.state("f"), PathState::unknown);
+    EXPECT_EQ(fs.state("f"), PathState::file);
+
+    fs.unreadable("f");
+    EXPECT_EQ(fs.open_read("f"), nullptr);
+    fs.put("h", "text");
+    fs.fail(MemoryFileSystem::Op::read, 2);
+    std::unique_ptr<ReadFile> r = fs.open_read("h");
+    char c[2];
+    EXPECT_EQ(r->read(c, 2), 2);
+    EXPECT_EQ(r->read(c, 2), -1);
+}
+
+}  // namespace
+}  // namespace quor

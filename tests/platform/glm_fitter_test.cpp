@@ -1,0 +1,270 @@
+#include "platform/glm_fitter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace quor {
+namespace {
+
+constexpr double EPS = 0.0010000000474974513;
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+const double Inf = std::numeric_limits<double>::infinity();
+
+// A design laid out as the dispatch lays it out: effect columns, then the
+// offset, parameter and frequency columns where given, the response last.
+struct Glm {
+    int model;
+    std::vector<std::vector<double>> effects;
+    std::vector<double> y;
+    std::vector<double> offset{}, theta{}, freq{};
+
+    // Arguments the dispatch passes as they are; a test may change them.
+    int ilt = 0, icen = 0, intcep = 0, nclvar = 0, init = 0, maxit = 100;
+    double eps = 1e-12;
+    int irt = -1, ifrq = -1, ifix = -1, ipar = -1, nef = -1;
+    std::vector<int> nvef{}, indef{}, iadd{};
+
+    // Outputs.
+    static constexpr int kLd = 8;
+    int ncol = 0, nobs = 0, nclval = -1, ncoef = -1, nrmiss = -1;
+    double loglik = 7.0;
+    std::vector<double> x{}, coef{}, cov{}, xmean{}, casestat{}, gr{}, clval{7.0};
+
+    GlmStatus run() {
+        nobs = static_cast<int>(y.size());
+        x.clear();
+        for (const auto& e : effects) x.insert(x.end(), e.begin(), e.end());
+        int col = static_cast<int>(effects.size());
+        auto add = [&](const std::vector<double>& v, int& number) {
+            if (v.empty()) {
+                if (number < 0) number = 0;
+                return;
+            }
+            x.insert(x.end(), v.begin(), v.end());
+            col += 1;
+            if (number < 0) number = col;
+        };
+        add(offset, ifix);
+        add(theta, ipar);
+        add(freq, ifrq);
+        x.insert(x.end(), y.begin(), y.end());
+        col += 1;
+        ncol = col;
+        if (irt < 0) irt = ncol;
+        if (nef < 0) nef = static_cast<int>(effects.size());
+        if (nvef.empty()) nvef.assign(static_cast<std::size_t>(nef), 1);
+        if (indef.empty())
+            for (int e = 1; e <= nef; ++e) indef.push_back(e);
+        if (iadd.empty()) iadd.assign(static_cast<std::size_t>(nobs), 1);
+        coef.assign(kLd * 4, 7.0);
+        cov.assign(kLd * kLd, 7.0);
+        xmean.assign(kLd, 7.0);
+        gr.assign(kLd, 7.0);
+        casestat.assign(static_cast<std::size_t>(nobs) * 5, 7.0);
+        const int indcl = 0;
+        return DCTGLM(nobs, ncol, MatRef<const double>(x.data(), nobs, ncol), nobs, model, ilt, irt, ifrq, ifix, ipar,
+                      icen, 0, maxit, eps, intcep, nclvar, VecRef<const int>(&indcl, 1), nef,
+                      VecRef<const int>(nvef.data(), static_cast<int>(nvef.size())),
+                      VecRef<const int>(indef.data(), static_cast<int>(indef.size())), init, 0, 1, nclval, vec_ref(clval),
+                      ncoef, MatRef<double>(coef.data(), kLd, 4), kLd, loglik, MatRef<double>(cov.data(), kLd, kLd), kLd,
+                      vec_ref(xmean), MatRef<double>(casestat.data(), nobs, 5), nobs, vec_ref(gr),
+                      VecRef<const int>(iadd.data(), nobs), nrmiss);
+    }
+    double estimate(int e) const { return coef[e - 1]; }
+    double se(int e) const { return coef[kLd + e - 1]; }
+    double z(int e) const { return coef[2 * kLd + e - 1]; }
+    double p(int e) const { return coef[3 * kLd + e - 1]; }
+    double residual(int i) const { return casestat[static_cast<std::size_t>(nobs) + i - 1]; }
+};
+
+// Counts on two predictors and a constant. Reference values: R 4.2.2 glm with
+// epsilon 1e-14; negative binomial by glm with the family of variance
+// mu + mu^2 / theta (checked against a direct maximisation of dnbinom).
+const std::vector<double> kU1 = {0.2, 1.1, 2.3, 0.7, 1.8, 3.0, 2.5, 0.4, 1.5, 2.9};
+const std::vector<double> kU2 = {1, 0, 1, 0, 1, 0, 1, 0, 1, 0};
+const std::vector<double> kOne10(10, 1.0);
+const std::vector<double> kCounts = {1, 2, 6, 1, 5, 12, 9, 0, 3, 10};
+const std::vector<double> kLogExposure = {0, std::log(2.0), 0, std::log(3.0), std::log(2.0),
+                                          0, std::log(2.0), 0, std::log(3.0), std::log(2.0)};
+const std::vector<double> kCountFreq = {1, 2, 1, 1, 3, 1, 2, 1, 1, 2};
+
+// 0/1 responses on two predictors and a constant.
+const std::vector<double> kX1 = {0.5, 1.2, -0.3, 2.1, 0.8, -1.5, 1.9, 0.1, -0.7, 1.4, 2.6, -0.2, 0.9, -1.1};
+const std::vector<double> kX2 = {3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7};
+const std::vector<double> kOne14(14, 1.0);
+const std::vector<double> kBinary = {0, 1, 0, 1, 1, 0, 1, 0, 0, 0, 1, 1, 1, 0};
+const std::vector<double> kBinaryFreq = {1, 2, 1, 3, 1, 1, 2, 1, 4, 1, 1, 2, 1, 1};
+
+struct Reference {
+    const char* name;
+    Glm glm;
+    double b[3], se[3], loglik;
+};
+
+TEST(GlmFitter, MatchesIndependentFits) {
+    const Reference refs[] = {
+        {"poisson",
+         {0, {kU1, kU2, kOne10}, kCounts},
+         {1.0718638385239112, 0.27663730504963369, -0.77394532125392668},
+         {0.23053887032693154, 0.31374668171121434, 0.64968373330662699},
+         -15.656383011681076},
+        {"poisson, offset and frequencies",
+         {0, {kU1, kU2, kOne10}, kCounts, kLogExposure, {}, kCountFreq},
+         {1.1452306944465398, 0.246636141071197, -1.49011070281587},
+         {0.19916137296290726, 0.24718123333619074, 0.55291755729604808},
+         -27.483398918234926},
+        {"negative binomial, theta 2",
+         {1, {kU1, kU2, kOne10}, kCounts, {}, std::vector<double>(10, 2.0)},
+         {1.0968545882689524, 0.35215899106210558, -0.86475120652507642},
+         {0.34258900716000523, 0.5942210265202067, 0.85835697458743276},
+         -20.845337058968227},
+        {"negative binomial, no parameter column",
+         {1, {kU1, kU2, kOne10}, kCounts},
+         {1.1079185532253482, 0.38458304043420188, -0.90421334846374635},
+         {0.41812844722821163, 0.75822326617783231, 1.0019121961851161},
+         -23.232248668630852},
+        {"logit",
+         {3, {kX1, kX2, kOne14}, kBinary},
+         {3.2141186629737404, 0.72042212731253807, -5.091264413686015},
+         {1.7394853984249441, 0.55584682164834498, 3.4493274039002055},
+         -4.751826153451038},
+        {"logit, frequencies",
+         {3, {kX1, kX2, kOne14}, kBinary, {}, {}, kBinaryFreq},
+         {3.6578546177843982, 0.77301922064807715, -4.9609593177228097},
+         {1.6082703513758774, 0.4623400439081769, 2.8001358296941632},
+         -6.3021559787921415},
+        {"probit",
+         {4, {kX1, kX2, kOne14}, kBinary},
+         {1.8994393454855256, 0.42726174845940607, -3.0427487959435568},
+         {0.92957711885946837, 0.32111397298276378, 1.9458851686897338},
+         -4.6760718093962295},
+    };
+    for (Reference ref : refs) {
+        SCOPED_TRACE(ref.name);
+        ASSERT_EQ(ref.glm.run(), GlmStatus::ok);
+        EXPECT_EQ(ref.glm.ncoef, 3);
+        EXPECT_EQ(ref.glm.nclval, 0);
+        EXPECT_EQ(ref.glm.nrmiss, 0);
+        for (int e = 1; e <= 3; ++e) {
+            EXPECT_NEAR(ref.glm.estimate(e), ref.b[e - 1], 1e-6);
+            EXPECT_NEAR(ref.glm.se(e), ref.se[e - 1], 1e-6);
+            EXPECT_DOUBLE_EQ(ref.glm.z(e), ref.glm.estimate(e) / ref.glm.se(e));
+            EXPECT_NEAR(ref.glm.gr[e - 1], 0.0, 1e-6);  // the score vanishes at the estimates
+        }
+        EXPECT_NEAR(ref.glm.loglik, ref.loglik, 1e-7);
+        EXPECT_EQ(ref.glm.coef[3], 7.0);  // rows beyond NEF untouched
+        EXPECT_EQ(ref.glm.clval[0], 7.0);
+    }
+}
+
+TEST(GlmFitter, ResidualsPValuesAndMeans) {
+    Glm g{0, {kU1, kU2, kOne10}, kCounts};
+    ASSERT_EQ(g.run(), GlmStatus::ok);
+    // R: residuals y - fitted and Pr(>|z|) of summary().
+    const double resid[10] = {0.24643141902367383,  0.50054021317856168,  -1.1561978429081146, 0.023363383583962061,
+                              0.81273869749866101,  0.50805684847621535,  0.13286646456707629, -0.70807887519963619,
+                              -0.035838738181293017, -0.32388157003909157};
+    for (int i = 1; i <= 10; ++i) EXPECT_NEAR(g.residual(i), resid[i - 1], 1e-7);
+    EXPECT_NEAR(g.p(1), 3.3292713868847786e-06, 1e-10);
+    EXPECT_NEAR(g.p(2), 3.7792724135632311e-01, 1e-7);
+    EXPECT_NEAR(g.p(3), 2.3354967283455078e-01, 1e-7);
+    EXPECT_DOUBLE_EQ(g.xmean[0], 1.64);
+    EXPECT_DOUBLE_EQ(g.xmean[1], 0.5);
+    EXPECT_DOUBLE_EQ(g.xmean[2], 1.0);
+    for (int a = 0; a < 3; ++a) EXPECT_DOUBLE_EQ(g.cov[a * Glm::kLd + a], g.se(a + 1) * g.se(a + 1));
+
+    // With the offset and frequencies the residual is still y - mean.
+    Glm o{0, {kU1, kU2, kOne10}, kCounts, kLogExposure, {}, kCountFreq};
+    ASSERT_EQ(o.run(), GlmStatus::ok);
+    EXPECT_NEAR(o.residual(6), 5.002301001451789, 1e-7);
+    EXPECT_NEAR(o.residual(10), -2.4809750842385707, 1e-7);
+}
+
+TEST(GlmFitter, DispatchToleranceIsCloseToTheReference) {
+    // Probit scoring converges only linearly: the estimates of the last step
+    // moved by less than 0.001 of their size.
+    Glm g{4, {kX1, kX2, kOne14}, kBinary};
+    g.eps = EPS;
+    g.maxit = 30;
+    ASSERT_EQ(g.run(), GlmStatus::ok);
+    EXPECT_NEAR(g.estimate(1), 1.8994393454855256, 2e-3 * 1.9);
+    EXPECT_NEAR(g.estimate(2), 0.42726174845940607, 2e-3 * 0.43);
+    EXPECT_NEAR(g.estimate(3), -3.0427487959435568, 2e-3 * 3.04);
+}
+
+TEST(GlmFitter, RowsLeftOutCountAsMissing) {
+    Glm all{0, {kU1, kU2, kOne10}, kCounts};
+    Glm part = all;
+    part.iadd.assign(10, 1);
+    part.iadd[2] = 0;
+    ASSERT_EQ(part.run(), GlmStatus::ok);
+    EXPECT_EQ(part.nrmiss, 1);
+    EXPECT_TRUE(std::isnan(part.residual(3)));
+    // The same as the fit of the nine rows.
+    Glm nine{0, {{}, {}, {}}, {}};
+    for (int i = 0; i < 10; ++i) {
+        if (i == 2) continue;
+        nine.effects[0].push_back(kU1[i]);
+        nine.effects[1].push_back(kU2[i]);
+        nine.effects[2].push_back(1.0);
+        nine.y.push_back(kCounts[i]);
+    }
+    ASSERT_EQ(nine.run(), GlmStatus::ok);
+    for (int e = 1; e <= 3; ++e) EXPECT_NEAR(part.estimate(e), nine.estimate(e), 1e-12);
+}
+
+TEST(GlmFitter, StatusOfEveryRefusal) {
+    const std::vector<double> a = {1, 2, 3, 4}, one = {1, 1, 1, 1}, y = {1, 0, 2, 5};
+    struct Case {
+        const char* name;
+        Glm glm;
+        GlmStatus status;
+    } cases[] = {
+        {"model 2", {2, {a, one}, y}, GlmStatus::unknown_model},
+        {"model 5", {5, {a, one}, y}, GlmStatus::unknown_model},
+        {"model 13", {13, {a, one}, y}, GlmStatus::unknown_model},
+        {"model -1", {-1, {a, one}, y}, GlmStatus::unknown_model},
+        {"no response", [&] { Glm g{0, {a, one}, y}; g.irt = 0; return g; }(), GlmStatus::bad_columns},
+        {"response past the columns", [&] { Glm g{0, {a, one}, y}; g.irt = 4; return g; }(), GlmStatus::bad_columns},
+        {"frequency on the response", [&] { Glm g{0, {a, one}, y}; g.ifrq = 3; return g; }(), GlmStatus::bad_columns},
+        {"effect on the response", [&] { Glm g{0, {a, one}, y}; g.indef = {1, 3}; return g; }(), GlmStatus::bad_columns},
+        {"effect on the offset", [&] { Glm g{0, {a, one}, y, a}; g.indef = {1, 3}; return g; }(), GlmStatus::bad_columns},
+        {"censoring", [&] { Glm g{0, {a, one}, y}; g.icen = 1; return g; }(), GlmStatus::bad_columns},
+        {"intercept", [&] { Glm g{0, {a, one}, y}; g.intcep = 1; return g; }(), GlmStatus::bad_columns},
+        {"class variables", [&] { Glm g{0, {a, one}, y}; g.nclvar = 1; return g; }(), GlmStatus::bad_columns},
+        {"interaction", [&] { Glm g{0, {a, one}, y}; g.nvef = {1, 2}; return g; }(), GlmStatus::bad_columns},
+        {"no effect", [&] { Glm g{0, {a, one}, y}; g.nef = 0; return g; }(), GlmStatus::bad_columns},
+        {"more effects than rows", {0, {a, one, {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}, y}, GlmStatus::too_few_rows},
+        {"all rows left out", [&] { Glm g{0, {a, one}, y}; g.iadd = {0, 0, 0, 0}; return g; }(), GlmStatus::too_few_rows},
+        {"all frequencies zero", {0, {a, one}, y, {}, {}, {0, 0, 0, 0}}, GlmStatus::too_few_rows},
+        {"predictor not a number", {0, {{1, NaN, 3, 4}, one}, y}, GlmStatus::bad_value},
+        {"infinite response", {0, {a, one}, {1, 0, Inf, 5}}, GlmStatus::bad_value},
+        {"infinite offset", {0, {a, one}, y, {0, -Inf, 0, 0}}, GlmStatus::bad_value},
+        {"negative count", {0, {a, one}, {1, -1, 2, 5}}, GlmStatus::bad_value},
+        {"negative frequency", {0, {a, one}, y, {}, {}, {1, -1, 1, 1}}, GlmStatus::bad_value},
+        {"binomial response 2", {3, {a, one}, {0, 1, 2, 1}}, GlmStatus::bad_value},
+        {"theta 0", {1, {a, one}, y, {}, {2, 2, 0, 2}}, GlmStatus::bad_value},
+        {"theta negative", {1, {a, one}, y, {}, {2, -1, 2, 2}}, GlmStatus::bad_value},
+        {"all counts zero", {0, {a, one}, {0, 0, 0, 0}}, GlmStatus::bad_value},
+        {"all binomial responses 1", {4, {a, one}, {1, 1, 1, 1}}, GlmStatus::bad_value},
+        {"constant predictor beside the constant", {0, {{2, 2, 2, 2}, one}, y}, GlmStatus::singular},
+        {"collinear predictors", {3, {a, {2, 4, 6, 8}, one}, {0, 1, 0, 1}}, GlmStatus::singular},
+        {"zero column", {0, {a, {0, 0, 0, 0}, one}, y}, GlmStatus::singular},
+        {"separated responses", {3, {a, one}, {0, 0, 1, 1}}, GlmStatus::no_convergence},
+        {"one iteration", [&] { Glm g{0, {a, one}, y}; g.maxit = 1; g.eps = 1e-15; return g; }(), GlmStatus::no_convergence},
+        {"no iteration", [&] { Glm g{0, {a, one}, y}; g.maxit = 0; return g; }(), GlmStatus::no_convergence},
+    };
+    for (Case c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.glm.run(), c.status);
+        EXPECT_EQ(c.glm.coef[0], 7.0);
+        EXPECT_EQ(c.glm.loglik, 7.0);
+        EXPECT_EQ(c.glm.casestat[1], 7.0);
+    }
+}
+
+}  // namespace
+}  // namespace quor

@@ -1,0 +1,190 @@
+// SAVE, RESTORE and DELETE on the group-level data a regression created: the
+// aggregate file's bytes, its place, the values read back, and the failures
+// that must leave the user's files and the run as they were.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pipeline/aggregate_file.h"
+#include "session_fixture.h"
+
+namespace quor {
+namespace {
+
+using testing::SessionOptions;
+using testing::StringSession;
+using testing::kTowns;
+using testing::name60;
+
+
+// The towns loaded (LAT, LON and Time at the group level), then two columns
+// as a regression leaves them: unit 3 was not fitted.
+void regressed(StringSession& t, const std::string& data = "towns.dat") {
+    t.memory.put(data, kTowns);
+    ASSERT_TRUE(t.load());
+    quor::Run& r = t.run();
+    ASSERT_EQ(r.file.NVAR2, 3);
+    r.file.REGRESULTS = true;
+    r.file.NVAR2 = 5;
+    r.data.VAR2NAME[3] = name60("Income-1");
+    r.data.VAR2NAME[4] = name60("Const-1");
+    const double income[] = {0.5, -1.125, -99.0}, constant[] = {9.25, 1234567.25, -99.0};
+    for (int g = 1; g <= 3; ++g) {
+        r.data.VARS2(4, g) = income[g - 1];
+        r.data.VARS2(5, g) = constant[g - 1];
+    }
+}
+
+const std::string kSaved =
+    "$NVAR:  6\r\n"
+    "Group    Size     LAT      LON      Time     Income-1 Const-1   \r\n"
+    "   1.     2.000       40.0000000    -83.0000000      1.0000000      0.5000000      9.2500000\r\n"
+    "   2.     2.000       41.5000000    -81.7000000      1.0000000     -1.1250000 1234567.2500000\r\n";
+
+TEST(SaveRestore, SaveWritesTheUnitsWithCreatedValuesAndRestoreReadsThemBack) {
+    StringSession t("towns.dat\n\nSAVE\nRESTORE\nSAVE\n", SessionOptions{true});
+    regressed(t);
+    quor::Run& r = t.run();
+    EXPECT_EQ(t.line(), "  \n>SAVE\n");
+    EXPECT_EQ(t.memory.contents("Atowns.dat").value_or("none"), kSaved);
+    EXPECT_FALSE(t.memory.contents("Atowns.BAK"));  // there was no file to keep
+    EXPECT_NE(t.log.find("\n Changed file saved; old given .bak extension.\n"), std::string::npos);
+    EXPECT_EQ(r.data.AGGNAME, "Atowns.dat");
+
+    // What the restore must replace.
+    r.file.NVAR2 = 3;
+    r.data.VARS2(4, 1) = 0.0;
+    r.file.HAVEDIST = r.file.HAVECORR = true;
+    r.file.DOGROUP2(1) = true;
+    r.data.NCUR = 3;
+    EXPECT_EQ(t.line(), "  \n>RESTORE\n Restoring Aggregate Data....\n Reading in data...\n"
+                        "/ Restoring Individual Data....\n Reading in data...\n/");
+    EXPECT_EQ(r.file.NVAR2, 6);
+    EXPECT_EQ(r.data.NVAR2BASE, 1);
+    const char* names[] = {"Size", "LAT", "LON", "Time", "Income-1", "Const-1"};
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(r.data.VAR2NAME[k], name60(names[k])) << k;
+    EXPECT_EQ(r.data.CAPSNAME2[4].substr(0, 9), "INCOME-1 ");
+    EXPECT_EQ(r.data.VARS2(1, 1), 2.0);
+    EXPECT_EQ(r.data.VARS2(3, 2), -81.7);
+    EXPECT_EQ(r.data.VARS2(5, 1), 0.5);
+    EXPECT_EQ(r.data.VARS2(6, 2), 1234567.25);
+    // Unit 3 had no line: its size, and every other value missing.
+    EXPECT_EQ(r.data.VARS2(1, 3), 1.0);
+    for (int k = 2; k <= 6; ++k) EXPECT_EQ(r.data.VARS2(k, 3), -99.0) << k;
+    // The cases as a load leaves them; case-level work goes on over the cases.
+    EXPECT_EQ(r.data.NCASES, 5);
+    EXPECT_EQ(r.data.NCUR, 5);
+    EXPECT_EQ(r.data.NUNITS, 3);
+    EXPECT_EQ(r.data.FIXGPID(4), 2);
+    EXPECT_EQ(r.data.GPSIZE(1), 2.0);
+    EXPECT_EQ(r.data.GPID2(3), 3);
+    EXPECT_FALSE(r.file.HAVEDIST);
+    EXPECT_FALSE(r.file.HAVECORR);
+    EXPECT_FALSE(r.file.DOGROUP2(1));
+    EXPECT_TRUE(r.file.REGRESULTS);
+    EXPECT_EQ(t.log.substr(t.log.find(" Restoring")), " Restoring Aggregate Data....\n Reading  6 variables.\n"
+                                                       " Restoring Individual Data....\n Reading  4 variables.\n");
+
+    // A second SAVE keeps the first file as the backup (trailing blanks
+    // dropped) and writes the restored columns after the size.
+    EXPECT_EQ(t.line(), "  \n>SAVE\n");
+    std::string backup = kSaved;
+    backup.replace(backup.find("Const-1   "), 10, "Const-1");
+    EXPECT_EQ(t.memory.contents("Atowns.BAK").value_or("none"), backup);
+    const std::string again = t.memory.contents("Atowns.dat").value_or("");
+    EXPECT_EQ(again.substr(0, again.find('\n') + 1), "$NVAR:  7\r\n");
+}
+
+TEST(SaveRestore, TheAggregateFileGoesBesideTheDataFileAndNeverOverALoadedFile) {
+    StringSession t("data/towns.dat\n\nSAVE\n", SessionOptions{true});
+    regressed(t, "data/towns.dat");
+    t.line();
+    EXPECT_TRUE(t.memory.contents("data/Atowns.dat"));
+    EXPECT_EQ(t.run().data.AGGNAME, "data/Atowns.dat");
+
+    StringSession u("towns.dat\n\nSAVE\nRESTORE\n", SessionOptions{true});
+    regressed(u);
+    note_loaded_file(u.run(), "Atowns.dat");  // read as data earlier in the run
+    u.memory.put("Atowns.dat", "mine\n");
+    EXPECT_EQ(u.line(), "  \n>SAVE\n Atowns.dat was loaded as data in this run and is not written over;\n"
+                        " the aggregate data go to Atowns-1.dat\n");
+    EXPECT_EQ(u.memory.contents("Atowns.dat").value_or(""), "mine\n");
+    EXPECT_EQ(u.memory.contents("Atowns-1.dat").value_or(""), kSaved);
+    // RESTORE reads it from there.
+    EXPECT_EQ(u.line().substr(0, 42), "  \n>RESTORE\n Restoring Aggregate Data....\n");
+    EXPECT_EQ(u.run().file.NVAR2, 6);
+}
+
+TEST(SaveRestore, AFailedSaveLeavesTheOldFileAsItWas) {
+    // No file before: nothing is left behind.
+    StringSession t("towns.dat\n\nSAVE\n", SessionOptions{true});
+    regressed(t);
+    t.memory.fail(MemoryFileSystem::Op::write);
+    EXPECT_EQ(t.line(), "  \n>SAVE\n" + std::string(" ERROR #181: Unable to save file; it may be in use.") +
+                            std::string(42, ' ') + "\n");
+    EXPECT_FALSE(t.memory.contents("Atowns.dat"));
+    EXPECT_EQ(t.memory.names(), std::vector<std::string>{"towns.dat"});
+
+    // An old file: the backup is made, the new contents cannot take its place.
+    StringSession u("towns.dat\n\nSAVE\n", SessionOptions{true});
+    regressed(u);
+    u.memory.put("Atowns.dat", "old\r\n");
+    u.memory.fail(MemoryFileSystem::Op::rename, 2);
+    u.line();
+    EXPECT_EQ(u.memory.contents("Atowns.dat").value_or(""), "old\r\n");
+    EXPECT_EQ(u.memory.contents("Atowns.BAK").value_or(""), "old\r\n");
+}
+
+TEST(SaveRestore, RestoreChangesNothingUnlessBothFilesReadAndMatch) {
+    auto saved = [](StringSession& t) {
+        regressed(t);
+        t.line();
+        t.run().file.HAVEDIST = true;
+    };
+    // The data file cannot be read.
+    StringSession t("towns.dat\n\nSAVE\nRESTORE\n", SessionOptions{true});
+    saved(t);
+    t.memory.unreadable("towns.dat");
+    const std::string shown = t.line();
+    EXPECT_NE(shown.find(" ERROR #183"), std::string::npos) << shown;
+    EXPECT_EQ(t.run().file.NVAR2, 5);
+    EXPECT_EQ(t.run().data.VARS2(4, 1), 0.5);
+    EXPECT_EQ(t.run().data.NVAR2BASE, 3);
+    EXPECT_TRUE(t.run().file.HAVEDIST);
+
+    // The aggregate file holds a group the data file does not.
+    StringSession u("towns.dat\n\nSAVE\nRESTORE DUMP\n", SessionOptions{true});
+    saved(u);
+    std::string other = kSaved;
+    other.replace(other.find("\n   2.") + 1, 5, "   9.");
+    u.memory.put("Atowns.dat", other);
+    Flow flow = Flow::next;
+    const std::string refused = u.line(&flow);
+    EXPECT_EQ(refused.substr(refused.rfind('/') + 1),
+              " The groups of Atowns.dat are not those of towns.dat; nothing restored.\n");
+    EXPECT_EQ(flow, Flow::abandon);
+    EXPECT_FALSE(u.run().settings.DUMP);  // the rest of the line is dropped
+    EXPECT_EQ(u.run().file.NVAR2, 5);
+    EXPECT_TRUE(u.run().file.HAVEDIST);
+
+    // The aggregate file is gone and the user gives up at its name.
+    StringSession v("towns.dat\n\nSAVE\nRESTORE\nEXIT\n", SessionOptions{true});
+    saved(v);
+    (void)v.memory.remove("Atowns.dat");
+    EXPECT_EQ(v.line(), "  \n>RESTORE\n Cannot find data file--re-enter using complete path.\n"
+                        " (To return to menu, enter 'EXIT' for filename.)\n > EXIT\n");
+    EXPECT_EQ(v.log.substr(v.log.rfind("EXIT")), "EXIT\n Error in finding original data\n");
+    EXPECT_EQ(v.run().file.NVAR2, 5);
+
+    // Another data file has no saved aggregate data.
+    StringSession w("towns.dat\n\nSAVE\nFILE\nother.dat\n\nRESTORE\n", SessionOptions{true});
+    saved(w);
+    w.memory.put("other.dat", kTowns);
+    EXPECT_EQ(w.line(), "  \n>FILE\n");
+    ASSERT_TRUE(w.session.data_file_dialogue());
+    const std::string other_file = w.line();
+    EXPECT_EQ(other_file.substr(other_file.find(">RESTORE")), ">RESTORE\n There is no saved aggregate data.\n");
+}
+
+}  // namespace
+}  // namespace quor
