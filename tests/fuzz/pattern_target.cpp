@@ -71,6 +71,12 @@ struct Tables {
 
 bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// The closing line stands alone on the window (a typed layout may hold its words).
+bool says_loaded(const std::string& window) {
+    const std::string line = " INPUT FILE LOADED\n";
+    return window.starts_with(line) || window.find("\n" + line) != std::string::npos;
+}
+
 void check_refused(const Tables& t, const Told& told, int npat, const std::string& window) {
     for (int g = 1; g <= kGroups; ++g) {
         expect(same_bits(t.total(g), kOldTotal), "a refused read leaves the totals");
@@ -82,7 +88,7 @@ void check_refused(const Tables& t, const Told& told, int npat, const std::strin
     for (int i = 1; i <= kItems; ++i) expect(t.maxj(i) == kOldMaxj, "a refused read leaves the categories");
     expect(npat == told.npat && t.endslot == -3 && t.topbit == -3, "a refused read leaves the counts");
     expect(t.descend && t.leftfast, "a refused read leaves the switches");
-    expect(window.find("INPUT FILE LOADED") == std::string::npos, "a refused read does not say it loaded");
+    expect(!says_loaded(window), "a refused read does not say it loaded");
 }
 
 // The number of codes the items can take: 2^NITEMS, or the product of the
@@ -98,7 +104,7 @@ long long codes_of(const Tables& t, const Told& told) {
 }
 
 void check_loaded(const Tables& t, const Told& told, int npat, const std::string& window) {
-    expect(window.find("INPUT FILE LOADED") != std::string::npos, "a loaded file says so");
+    expect(says_loaded(window), "a loaded file says so");
     expect(t.endslot == told.npat + 1, "ENDSLOT follows the patterns");
     expect(t.topbit == 1 << (told.nitems - 1), "TOPBIT weighs the first item");
     expect(npat >= 1 && npat <= kSlots, "the patterns fit the table");
