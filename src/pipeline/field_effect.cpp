@@ -95,6 +95,11 @@ SliceEnd run_slice(StepContext& s, int t, int n, VecRef<const double> UNIT_TIME,
         io.log_window(ff("No valid correlation function observations."));
         return SliceEnd::next;
     }
+    // Without a pair every quotient is 0 / 0: nothing to report or record.
+    if (sums.NPAIRS == 0) {
+        io.log_window(ff("No valid pairs for this analysis; no field effect computed."));
+        return SliceEnd::next;
+    }
     const double mean_now = sums.value_sum / sums.value_count;
     if (r.file.MOVE) {
         io.log_window(" Results for times " + fmt_fixed(slice_time - r.settings.TWINDOW, 8, 2) + " - " +
