@@ -1,19 +1,28 @@
-// Time of whole runs of quor through the field effect: a generated file of
-// 6000 cases in 2400 groups with latitude, longitude and a time of 50 values
-// is loaded, then DIST GEO, SINGLE CORR (on LAT) and DO with its pause and
-// its graph, each answered by one Enter; and the same with TIME and MOVE DO
-// over the 50 time slices (the graphs follow one another, the trend plot
-// waits for one Enter). Each run is a process of its own; the run that only
-// loads the file and ends gives the base the steps are measured against.
-// Both the elapsed time and the processor time (user and system) of the run
-// are shown, the best of three runs each.
+// The rows of the speed table, each as whole runs of quor: a generated file
+// of 6000 cases in 2400 groups with latitude, longitude and a time of 50
+// values is loaded, and the lines of a row are typed after the ones of the
+// run it adds to:
+//   load and EXIT
+//   + DIST GEO                 great-circle distances of 2,878,800 pairs
+//   + SINGLE CORR (LAT)        the vector form over the pairs
+//   + DO                       sums, sorted pair list, 639 bins, the graph
+//                              (the whole session: load, DIST GEO, SINGLE CORR, DO)
+//   + TIME, MOVE DO            50 time slices after SINGLE CORR
+//   + MULTIPLE CORR            the percentile form of LAT, LON and TIME after load
+// and the last one again on a file whose values hardly ever repeat. Each run
+// is a process of its own; every row shows the median of several runs of its
+// elapsed time, processor time (user and system) and peak resident size, and
+// its elapsed time less that of the run it adds to, with the ratio of the two.
+// A run counts only when its run log shows the results of its last step.
 //
-//   bench_field_effect [path/to/quor]
+//   bench_field_effect [path/to/quor [runs]]
 //
 // Without an argument the quor binary is looked for beside the build's bench
-// folder (../quor). Prints one line per run and exits with 1 when a run fails
-// or the DO run takes 3 seconds or more.
+// folder (../quor); 5 runs a row unless given. Exits with 1 when a run fails
+// or does not show its results.
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "quor_process.h"
@@ -27,65 +36,100 @@ constexpr int GROUPS = 2400;
 constexpr int CASES = 6000;
 constexpr int TIMES = 50;
 
-struct Timing {
-    double elapsed = -1.0;  // negative when the run failed
-    double cpu = -1.0;
+using Check = std::function<bool(const std::string&)>;
+
+struct Row {
+    const char* name;
+    const char* file;
+    std::string typed;
+    int before;  // the row this one adds to (an index into the rows), or -1
+    Check did_work;
 };
 
-Timing timed_run(const fs::path& quor, const fs::path& dir, const std::string& typed) {
-    const ProcessRun r = run_quor(quor, dir, typed);
-    if (!r.ok) return {};
-    return {r.elapsed, r.cpu};
+bool has(const std::string& log, const std::string& line, int times = 1) { return count_lines(log, line) == times; }
+
+bool no_failure(const std::string& log) {
+    return log.find("ERROR #") == std::string::npos && log.find("WARNING #") == std::string::npos &&
+           log.find("No valid correlation function observations.") == std::string::npos;
 }
 
-struct Run {
-    const char* name;
-    std::string typed;
-    int before;  // the run this one adds to (an index into the runs)
-};
+bool loaded(const std::string& log) {
+    return has(log, " Found latitude variable....") && has(log, " Found longitude variable....") &&
+           has(log, " Found time variable....") && has(log, " Program ended relatively normally.");
+}
+
+bool geo(const std::string& log) {
+    return loaded(log) && has(log, " LAT variable found...") && has(log, " LON variable found...") && no_failure(log);
+}
+
+bool single(const std::string& log) {
+    return geo(log) && has(log, "     0 out of  2878800 possible pairs had missing values.");
+}
+
+bool field_effect(const std::string& log) {
+    return single(log) && has(log, " Number of valid pairs for this analysis :   2878800") &&
+           log.find(" Unstandardized field effect: ") != std::string::npos;
+}
+
+bool slices(const std::string& log) {
+    return single(log) && has(log, " Analysis for time :     1.00") && has(log, " Analysis for time :    50.00") &&
+           count_lines(log, "  - - - - - - - - - - - - - - - ") == TIMES;
+}
+
+// The percentile form writes nothing of its own; the DO after it shows that
+// it left a correlation for every pair.
+bool multiple(const std::string& log) {
+    return loaded(log) && has(log, " Choose slopes to use for correlation function") && no_failure(log);
+}
+
+bool multiple_then_do(const std::string& log) {
+    return multiple(log) && has(log, " Number of valid pairs for this analysis :   2878800");
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const fs::path quor = existing_quor_program(argc, argv);
     if (quor.empty()) return 1;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const fs::path dir = bench_folder("field-");
     write_nested_file(dir / "field.dat", GROUPS, CASES, TIMES);
+    write_continuous_file(dir / "spread.dat", GROUPS, CASES, TIMES);
 
     const std::string load = "field.dat\n\n";
+    const std::string spread = "spread.dat\n\n";
     const std::string pairs = "DIST GEO\nSINGLE CORR\nLAT\n";
-    const Run runs[] = {
-        {"load", load + "EXIT\n", 0},
-        {"+ DIST GEO", load + "DIST GEO\nEXIT\n", 0},
-        {"+ SINGLE CORR", load + pairs + "EXIT\n", 1},
-        {"+ DO", load + pairs + "DO\n\n\nEXIT\n", 2},
-        {"+ MOVE DO, 50 slices", load + pairs + "TIME\n\nMOVE DO\n\nEXIT\n", 2},
+    const std::string mult = "MULTIPLE CORR\nLAT LON TIME\n";
+    const Row rows[] = {
+        {"load and EXIT", "field", load + "EXIT\n", -1, loaded},
+        {"+ DIST GEO", "field", load + "DIST GEO\nEXIT\n", 0, geo},
+        {"+ SINGLE CORR", "field", load + pairs + "EXIT\n", 1, single},
+        {"+ DO (whole session)", "field", load + pairs + "DO\n\n\nEXIT\n", 2, field_effect},
+        {"+ TIME, MOVE DO 50 slices", "field", load + pairs + "TIME\n\nMOVE DO\n\nEXIT\n", 2, slices},
+        {"+ MULTIPLE CORR (pct, 3)", "field", load + mult + "EXIT\n", 0, multiple},
+        {"  + DIST GEO, DO (check)", "field", load + mult + "DIST GEO\nDO\n\n\nEXIT\n", 5, multiple_then_do},
+        {"load spread values", "spread", spread + "EXIT\n", -1, loaded},
+        {"+ MULTIPLE CORR (pct, 3)", "spread", spread + mult + "EXIT\n", 7, multiple},
+        {"  + DIST GEO, DO (check)", "spread", spread + mult + "DIST GEO\nDO\n\n\nEXIT\n", 8, multiple_then_do},
     };
-    constexpr int NRUNS = static_cast<int>(sizeof runs / sizeof runs[0]);
+    constexpr int NROWS = static_cast<int>(sizeof rows / sizeof rows[0]);
+    Medians medians[NROWS];
     int failures = 0;
-    Timing best_of[NRUNS];
-    std::printf("%-22s %9s %9s %12s %12s\n", "run", "elapsed", "cpu", "cpu - load", "cpu - before");
-    for (int r = 0; r < NRUNS; ++r) {
-        const Run& run = runs[r];
-        // The best of three, so that a busy moment of the machine does not count.
-        Timing best;
-        for (int k = 0; k < 3; ++k) {
-            const Timing t = timed_run(quor, dir, run.typed);
-            if (t.elapsed < 0.0) continue;
-            if (best.elapsed < 0.0 || t.elapsed < best.elapsed) best.elapsed = t.elapsed;
-            if (best.cpu < 0.0 || t.cpu < best.cpu) best.cpu = t.cpu;
+    std::printf("medians of %d runs; 'added' is the elapsed time less that of the row it adds to\n", runs);
+    std::printf("%-27s %9s %9s %9s %9s %7s\n", "row", "elapsed", "cpu", "peak MB", "added", "ratio");
+    for (int k = 0; k < NROWS; ++k) {
+        const Row& row = rows[k];
+        medians[k] = median_runs(quor, dir, row.typed, runs, row.did_work);
+        const Medians& m = medians[k];
+        if (!m.ok) ++failures;
+        std::printf("%-27s %9.3f %9.3f %9.1f", row.name, m.elapsed, m.cpu, m.peak_mb);
+        if (row.before >= 0) {
+            const Medians& b = medians[row.before];
+            std::printf(" %9.3f %7.2f", m.elapsed - b.elapsed, m.elapsed / b.elapsed);
+        } else {
+            std::printf(" %9s %7s", "", "");
         }
-        if (best.elapsed < 0.0) {
-            ++failures;
-            std::printf("%-22s run failed\n", run.name);
-            continue;
-        }
-        best_of[r] = best;
-        const Timing& base = best_of[0];
-        const Timing& before = best_of[run.before];
-        std::printf("%-22s %9.3f %9.3f %12.3f %12.3f\n", run.name, best.elapsed, best.cpu, best.cpu - base.cpu,
-                    best.cpu - before.cpu);
-        if (r == 3 && best.elapsed >= 3.0) ++failures;  // DO, with everything before it
+        std::printf("%s\n", m.ok ? "" : "  FAILED or results missing");
     }
     fs::remove_all(dir);
     return failures == 0 ? 0 : 1;

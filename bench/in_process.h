@@ -47,8 +47,9 @@ private:
 };
 
 // A whole run of quor in DIR on the console's script, with the system clock,
-// seeded generators, no fonts and graphs kept in memory.
-inline void run_in_process(const std::filesystem::path& dir, TimedConsole& console) {
+// seeded generators, no fonts and graphs kept in memory; the permutation test
+// refits on REFIT_THREADS threads (0: the machine's).
+inline void run_in_process(const std::filesystem::path& dir, TimedConsole& console, int refit_threads = 0) {
     quor::SilentTone tone;
     quor::Io io(console, tone);
     quor::SystemClock clock;
@@ -64,6 +65,7 @@ inline void run_in_process(const std::filesystem::path& dir, TimedConsole& conso
     std::filesystem::current_path(dir);
     {
         quor::Session session(platform, graphics);
+        session.refit_threads = refit_threads;
         quor::install_analysis_steps(session.steps);
         session.run_program();
     }

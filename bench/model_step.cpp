@@ -25,41 +25,8 @@ using namespace quor_bench;
 
 namespace {
 
-constexpr int GROUPS = 2400;
-constexpr int CASES = 6000;
-
-// Score = 2 + 0.5 Hours + 0.3 Effort + a small deviation; within a group of
-// three cases Hours runs 1, 2, 3 and Effort rises by 1 and then by 2, so the
-// three design rows are independent.
-void write_model_file(const fs::path& path) {
-    std::ofstream out(path, std::ios::binary);
-    out << "$NVAR:  3\r\nGroup Hours Effort Score\r\n";
-    for (int g = 1; g <= GROUPS; ++g) {
-        const int in_group = g <= CASES - 2 * GROUPS ? 3 : 2;
-        for (int k = 0; k < in_group; ++k) {
-            const int hours = k + 1;
-            const int effort = g % 5 + k * (k + 1) / 2;
-            const double score = 2.0 + 0.5 * hours + 0.3 * effort + ((g * 7 + k * 3) % 11 - 5) * 0.01;
-            out << g << ' ' << hours << ' ' << effort << ' ' << score << "\r\n";
-        }
-    }
-}
-
-struct Timing {
-    double elapsed = -1.0;  // negative when no run succeeded
-    double cpu = -1.0;
-};
-
-void keep_best(Timing& best, const ProcessRun& r) {
-    if (!r.ok) return;
-    if (best.elapsed < 0.0 || r.elapsed < best.elapsed) best.elapsed = r.elapsed;
-    if (best.cpu < 0.0 || r.cpu < best.cpu) best.cpu = r.cpu;
-}
-
-void remove_logs(const fs::path& dir) {
-    for (const auto& e : fs::directory_iterator(dir))
-        if (e.path().extension() == ".log") fs::remove(e.path());
-}
+constexpr int GROUPS = MODEL_GROUPS;
+constexpr int CASES = MODEL_CASES;
 
 // The REGRESS line run inside this process: seconds from the read of the
 // line to the read of the next command (the answers in between are typed at
@@ -68,17 +35,6 @@ double regress_line_in_process(const fs::path& dir) {
     TimedConsole console({"model.dat", "", "REGRESS", "R", "Score", "Hours Effort", "EXIT"});
     run_in_process(dir, console);
     return console.seconds(2, 6);
-}
-
-// The number of lines of the run log (the last run's) that hold TEXT.
-int log_lines_with(const fs::path& dir, const std::string& text) {
-    int n = 0;
-    for (const auto& e : fs::directory_iterator(dir)) {
-        if (e.path().extension() != ".log") continue;
-        std::ifstream in(e.path());
-        for (std::string line; std::getline(in, line);) n += line.find(text) != std::string::npos;
-    }
-    return n;
 }
 
 }  // namespace
@@ -90,7 +46,7 @@ int main(int argc, char** argv) {
     write_model_file(dir / "model.dat");
     const std::string load = "model.dat\n\n";
     // The two runs take turns, so that a busy stretch of the machine weighs on both.
-    Timing base, regress;
+    BestRun base, regress;
     for (int k = 0; k < 7; ++k) {
         remove_logs(dir);
         keep_best(base, run_quor(quor, dir, load + "EXIT\n"));

@@ -1,6 +1,7 @@
 // Peak memory and time of whole runs of quor: a generated data file is loaded
 // and the run ends with EXIT. Each run is a process of its own, so its peak
-// resident size is the whole program's.
+// resident size is the whole program's. A load takes memory only for what the
+// file needs: the pair matrices come when a step first uses them.
 //
 //   bench_session_memory [path/to/quor]
 //
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
     if (quor.empty()) return 1;
     const Scenario scenarios[] = {
         {"50 groups", 50, 200, 30.0},
-        {"2400 groups", 2400, 6000, 600.0},
+        {"2400 groups", 2400, 6000, 40.0},
     };
     const fs::path dir = bench_folder("");
     int failures = 0;

@@ -11,9 +11,11 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include "core/alloc_status.h"
+#include "core/zeroed_storage.h"
 
 namespace quor {
 
@@ -78,14 +80,54 @@ private:
 };
 
 namespace detail {
+
+// Elements that all-zero bytes make a valid value of (numbers and flags) are
+// kept in storage the operating system supplies zeroed; others are
+// constructed.
+template <class T>
+inline constexpr bool zero_bytes_fit = std::is_trivially_default_constructible_v<T> && std::is_trivially_destructible_v<T>;
+
+// Releases a block the way allocate_block obtained it.
+template <class T>
+struct BlockRelease {
+    std::size_t bytes = 0;
+    void operator()(T* p) const {
+        if constexpr (zero_bytes_fit<T>)
+            free_zeroed_block(p, bytes);
+        else
+            delete[] p;
+    }
+};
+
+template <class T>
+using Block = std::unique_ptr<T[], BlockRelease<T>>;
+
 // Allocates n value-initialised elements; returns the allocation status.
 template <class T>
-int allocate_block(std::unique_ptr<T[]>& out, std::size_t n) {
+int allocate_block(Block<T>& out, std::size_t n) {
     if (out) return ALLOC_ALREADY_ALLOCATED;
-    T* p = new (std::nothrow) T[n == 0 ? 1 : n]();
-    if (!p) return ALLOC_OUT_OF_MEMORY;
-    out.reset(p);
+    if (n == 0) n = 1;
+    if (n > static_cast<std::size_t>(PTRDIFF_MAX) / sizeof(T)) return ALLOC_BAD_DIMENSIONS;
+    if constexpr (zero_bytes_fit<T>) {
+        void* p = zeroed_block(n * sizeof(T));
+        if (!p) return ALLOC_OUT_OF_MEMORY;
+        out = Block<T>(static_cast<T*>(p), BlockRelease<T>{n * sizeof(T)});
+    } else {
+        T* p = new (std::nothrow) T[n]();
+        if (!p) return ALLOC_OUT_OF_MEMORY;
+        out = Block<T>(p, BlockRelease<T>{});
+    }
     return ALLOC_OK;
+}
+
+// Every element of a block zero (false) again.
+template <class T>
+void zero_elements(const Block<T>& b, std::size_t n) {
+    if (!b) return;
+    if constexpr (zero_bytes_fit<T>)
+        zero_block(b.get(), b.get_deleter().bytes);
+    else
+        for (std::size_t k = 0; k < n; ++k) b[k] = T();
 }
 }  // namespace detail
 
@@ -101,8 +143,10 @@ public:
     Mat(Mat&&) noexcept = default;
     Mat& operator=(Mat&&) noexcept = default;
 
-    // Allocates ld x ncd elements, all zero. Status: ALLOC_OK, ALLOC_OUT_OF_MEMORY,
-    // or ALLOC_ALREADY_ALLOCATED when the matrix already holds storage.
+    // Allocates ld x ncd elements, all zero, in storage the operating system
+    // supplies zeroed (see core/zeroed_storage.h). Status: ALLOC_OK,
+    // ALLOC_OUT_OF_MEMORY, or ALLOC_ALREADY_ALLOCATED when the matrix already
+    // holds storage.
     int allocate(int ld, int ncd) {
         if (ld < 0 || ncd < 0) return ALLOC_BAD_DIMENSIONS;
         int st = detail::allocate_block(data_, static_cast<std::size_t>(ld) * static_cast<std::size_t>(ncd));
@@ -133,9 +177,12 @@ public:
         std::size_t n = static_cast<std::size_t>(ld_) * static_cast<std::size_t>(ncd_);
         for (std::size_t k = 0; k < n; ++k) data_[k] = v;
     }
+    // Every element zero (false) again, as after allocate(); a large matrix
+    // gives its pages back and takes no memory until written again.
+    void zero() { detail::zero_elements(data_, static_cast<std::size_t>(ld_) * static_cast<std::size_t>(ncd_)); }
 
 private:
-    std::unique_ptr<T[]> data_;
+    detail::Block<T> data_;
     int ld_ = 0;
     int ncd_ = 0;
 };
@@ -179,7 +226,7 @@ public:
     }
 
 private:
-    std::unique_ptr<T[]> data_;
+    detail::Block<T> data_;
     int size_ = 0;
 };
 

@@ -6,9 +6,15 @@
 #include "graphics/graph_frame.h"
 #include "graphics/histogram.h"
 #include "matrix/copies.h"
+#include "matrix/strip_missing.h"
 #include "platform/number_text.h"
 
 namespace quor {
+
+namespace {
+// The missing code of a spread.
+constexpr double kMissing = -99.0;
+}  // namespace
 
 void PLOT_VARIANCE(GraphContext& gc, MatRef<const double> VRNC, VecRef<const double> VARIANCE, int LDV, int NROWS,
                    VecRef<const bool> IVDO, VecRef<const std::string> VARNAME, int NPERM, bool FIRST, bool TRIM,
@@ -61,8 +67,12 @@ void PLOT_VARIANCE(GraphContext& gc, MatRef<const double> VRNC, VecRef<const dou
             }
             ++u;
             EXTRACT(vec_ref(work), VRNC, VRNC.ld(), NPERM, 0, NPERM, u, true);
+            // A permutation that gave no spread has no place in the histogram,
+            // and an observed value that is missing no mark.
+            int present = 0;
+            STRIPMISS(vec_ref(work), vec_ref(work), NPERM, present, kMissing);
             double xmin = 0, xmax = 0, ymax = 0;
-            HISTOGRAM(gc, vec_ref(work), NPERM, W, true, VARIANCE(u), xmin, xmax, ymax, TRIM);
+            HISTOGRAM(gc, vec_ref(work), present, W, VARIANCE(u) != kMissing, VARIANCE(u), xmin, xmax, ymax, TRIM);
             const std::string yname[1] = {"proportion"};
             const double lo[1] = {0}, hi[1] = {ymax};
             DRAW_AXES(gc, "variance", VecRef<const std::string>(yname, 1), xmin, xmax, VecRef<const double>(lo, 1),

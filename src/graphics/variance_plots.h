@@ -12,8 +12,9 @@
 namespace quor {
 
 // The u-th entry k of IVDO(1..NROWS) that is true plots row u of VRNC (LDV x
-// NPERM) with VARIANCE(u) marked, titled VARNAME(k). FIRST is not consulted.
-// CAPTURE is false on return.
+// NPERM) with VARIANCE(u) marked, titled VARNAME(k); spreads equal to the
+// missing code -99.0 are left out, and a missing VARIANCE(u) is not marked.
+// FIRST is not consulted. CAPTURE is false on return.
 void PLOT_VARIANCE(GraphContext& gc, MatRef<const double> VRNC, VecRef<const double> VARIANCE, int LDV, int NROWS,
                    VecRef<const bool> IVDO, VecRef<const std::string> VARNAME, int NPERM, bool FIRST, bool TRIM,
                    bool COMPACT, bool& CAPTURE);

@@ -8,11 +8,23 @@
 
 namespace quor {
 
-void SETRMAT(MatRef<double> MAT, int LD, int NR, int NC, double VAL) {
+namespace {
+template <class T>
+void set_block(MatRef<T> MAT, int LD, int NR, int NC, T VAL) {
     MAT = with_ld(MAT, LD);
-    for (int j = 1; j <= NC; ++j)
-        for (int i = 1; i <= NR; ++i) MAT(i, j) = VAL;
+    if (NR < 1 || NC < 1) return;
+    // The corner bounds every element written.
+    (void)MAT(NR, NC);
+    for (int j = 1; j <= NC; ++j) {
+        T* column = MAT.col(j).data();
+        for (int i = 0; i < NR; ++i) column[i] = VAL;
+    }
 }
+}  // namespace
+
+void SETRMAT(MatRef<double> MAT, int LD, int NR, int NC, double VAL) { set_block(MAT, LD, NR, NC, VAL); }
+
+void SETRMAT(MatRef<bool> MAT, int LD, int NR, int NC, double VAL) { set_block(MAT, LD, NR, NC, VAL != 0.0); }
 
 namespace {
 template <class T>

@@ -15,6 +15,9 @@ namespace quor {
 
 // MAT(i, j) = VAL for i = 1..NR, j = 1..NC. MAT: row capacity LD.
 void SETRMAT(MatRef<double> MAT, int LD, int NR, int NC, double VAL);
+// The same for a selector that records only whether an entry differs from
+// 0.0 (the pair mask): MAT(i, j) = VAL != 0.0.
+void SETRMAT(MatRef<bool> MAT, int LD, int NR, int NC, double VAL);
 
 // B(i, j) = A(i, j) for i = 1..NR, j = 1..NC. A: row capacity LDA; B: LDB.
 void MATCOPY(MatRef<const double> A, MatRef<double> B, int LDA, int LDB, int NR, int NC);

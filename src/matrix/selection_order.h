@@ -46,6 +46,10 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <vector>
+
+#include "core/parallel.h"
+#include "core/zeroed_storage.h"
 
 namespace quor {
 
@@ -85,9 +89,13 @@ void plain_selection(int N, KeyOf& key_of, Step& step) {
     }
 }
 
+// Work storage; a large block has its pages brought in at once (see
+// core/zeroed_storage.h), as the sorts write their work arrays whole.
 template <class T>
 std::unique_ptr<T[]> work_array(std::size_t n) {
-    return std::unique_ptr<T[]>(new (std::nothrow) T[n]);
+    std::unique_ptr<T[]> a(new (std::nothrow) T[n]);
+    if (a) prefault_pages(a.get(), n * sizeof(T));
+    return a;
 }
 
 // The records grouped by class: bag[0..count) holds the positions of the
@@ -160,6 +168,10 @@ bool group_by_table(int N, KeyOf& key_of, std::size_t most, Classes& c) {
         return true;
     };
     if (!grow(1024)) return false;
+    // Each position's class number, in storage taken as it is written (the
+    // table may give up long before the end).
+    c.slot.reset(new (std::nothrow) std::int32_t[static_cast<std::size_t>(N) + 1]);
+    if (!c.slot) return false;
     std::int32_t* slot = c.slot.get();
     for (int p = 1; p <= N; ++p) {
         const std::uint64_t k = key_of(p);
@@ -187,7 +199,8 @@ bool group_by_table(int N, KeyOf& key_of, std::size_t most, Classes& c) {
     // The classes in key order; the first entry of each class by its number.
     auto order = work_array<std::int32_t>(found + 1);
     c.ends = work_array<std::int32_t>(found + 1);
-    if (!order || !c.ends) return false;
+    c.bag = work_array<std::int32_t>(static_cast<std::size_t>(N));
+    if (!order || !c.ends || !c.bag) return false;
     for (std::size_t d = 0; d < found; ++d) order[d] = static_cast<std::int32_t>(d);
     std::sort(order.get(), order.get() + found, [&](std::int32_t a, std::int32_t b) { return distinct[a] < distinct[b]; });
     std::size_t at = 0;
@@ -210,32 +223,114 @@ bool group_by_table(int N, KeyOf& key_of, std::size_t most, Classes& c) {
     return true;
 }
 
+// Sorts a[0..n) by key, keeping the order of equal keys, when the keys agree
+// in every bit from bit `bits` up: a most-significant-digit radix sort, up to
+// 11 bits a digit (fewer for a short bucket, so that its buckets stay
+// few), each bucket sorted on its own once it is apart (where it fits the
+// caches), short buckets by insertion. tmp holds n entries.
+template <class Keyed>
+void msd_sort(Keyed* a, Keyed* tmp, std::size_t n, int bits) {
+    constexpr int DIGIT = 11;
+    constexpr std::size_t SHORT = 48;
+    while (n >= 2 && bits > 0) {
+        if (n < SHORT) {
+            for (std::size_t q = 1; q < n; ++q) {
+                const Keyed v = a[q];
+                std::size_t r = q;
+                for (; r > 0 && a[r - 1].key() > v.key(); --r) a[r] = a[r - 1];
+                a[r] = v;
+            }
+            return;
+        }
+        const int d = std::min({bits, DIGIT, static_cast<int>(std::bit_width(n)) - 3});
+        const int shift = bits - d;
+        const std::uint64_t mask = (std::uint64_t{1} << d) - 1;
+        std::size_t start[(1 << DIGIT) + 1] = {};
+        for (std::size_t e = 0; e < n; ++e) ++start[((a[e].key() >> shift) & mask) + 1];
+        const std::size_t buckets = std::size_t{1} << d;
+        bool one_bucket = false;
+        for (std::size_t b = 1; b <= buckets && !one_bucket; ++b) one_bucket = start[b] == n;
+        if (one_bucket) {
+            // Every key holds the same digit: on to the next one.
+            bits = shift;
+            continue;
+        }
+        for (std::size_t b = 1; b <= buckets; ++b) start[b] += start[b - 1];
+        std::size_t next[(1 << DIGIT) + 1];
+        std::copy(start, start + buckets + 1, next);
+        for (std::size_t e = 0; e < n; ++e) tmp[next[(a[e].key() >> shift) & mask]++] = a[e];
+        std::copy(tmp, tmp + n, a);
+        for (std::size_t b = 0; b < buckets; ++b)
+            msd_sort(a + start[b], tmp + start[b], start[b + 1] - start[b], shift);
+        return;
+    }
+}
+
+// The first digit of a long list split over a few threads, which changes
+// nothing of the order: each part counts its entries per bucket, the parts'
+// places in every bucket follow one another in their order, so the scatter
+// keeps the order of equal keys; then the buckets, shared out in runs of
+// about equal length, are sorted on their own (msd_sort). The sorted entries
+// end in `to`.
+template <class Keyed>
+void parallel_msd_sort(Keyed* from, Keyed* to, std::size_t n, int bits) {
+    constexpr int TOP = 16;
+    constexpr std::size_t RUN = std::size_t{1} << 16;
+    const int d = std::min(bits, TOP);
+    const int shift = bits - d;
+    const std::size_t buckets = std::size_t{1} << d;
+    const std::uint64_t mask = buckets - 1;
+    const int parts = work_parts(n, RUN);
+    std::vector<std::vector<std::size_t>> place(static_cast<std::size_t>(parts), std::vector<std::size_t>(buckets));
+    split_work(n, RUN, [&](int k, std::size_t first, std::size_t last) {
+        std::size_t* count = place[static_cast<std::size_t>(k)].data();
+        for (std::size_t e = first; e < last; ++e) ++count[(from[e].key() >> shift) & mask];
+    });
+    std::vector<std::size_t> start(buckets + 1);
+    std::size_t at = 0;
+    for (std::size_t b = 0; b < buckets; ++b) {
+        start[b] = at;
+        for (int k = 0; k < parts; ++k) {
+            std::size_t& c = place[static_cast<std::size_t>(k)][b];
+            const std::size_t here = c;
+            c = at;
+            at += here;
+        }
+    }
+    start[buckets] = n;
+    split_work(n, RUN, [&](int k, std::size_t first, std::size_t last) {
+        std::size_t* next = place[static_cast<std::size_t>(k)].data();
+        for (std::size_t e = first; e < last; ++e) to[next[(from[e].key() >> shift) & mask]++] = from[e];
+    });
+    // Runs of buckets of about n / parts entries each.
+    split_work(static_cast<std::size_t>(parts), 1, [&](int, std::size_t k0, std::size_t k1) {
+        for (std::size_t k = k0; k < k1; ++k) {
+            const std::size_t lo = n / static_cast<std::size_t>(parts) * k;
+            const std::size_t hi = k + 1 == static_cast<std::size_t>(parts) ? n + 1 : n / static_cast<std::size_t>(parts) * (k + 1);
+            for (std::size_t b = 0; b < buckets; ++b) {
+                if (start[b] < lo || start[b] >= hi) continue;
+                msd_sort(to + start[b], from + start[b], start[b + 1] - start[b], shift);
+            }
+        }
+    });
+}
+
 // Sorts the first count entries by key, keeping the order of equal keys
-// (a least-significant-digit radix sort, one byte a pass; passes in which
-// every key holds the same byte are skipped). False when the work storage is
-// not available.
+// (see msd_sort; the bits in which every key agrees are passed over). False
+// when the work storage is not available.
 template <class Keyed>
 bool sort_by_key(std::unique_ptr<Keyed[]>& items, std::size_t count) {
-    std::size_t hist[8][256] = {};
-    for (std::size_t e = 0; e < count; ++e) {
-        std::uint64_t k = items[e].key;
-        for (int d = 0; d < 8; ++d) ++hist[d][(k >> (8 * d)) & 0xFF];
-    }
-    std::unique_ptr<Keyed[]> other;
-    for (int d = 0; d < 8; ++d) {
-        std::size_t* h = hist[d];
-        if (h[(items[0].key >> (8 * d)) & 0xFF] == count) continue;
-        if (!other) {
-            other.reset(new (std::nothrow) Keyed[count]);
-            if (!other) return false;
-        }
-        std::size_t at = 0;
-        for (int b = 0; b < 256; ++b) {
-            std::size_t c = h[b];
-            h[b] = at;
-            at += c;
-        }
-        for (std::size_t e = 0; e < count; ++e) other[h[(items[e].key >> (8 * d)) & 0xFF]++] = items[e];
+    if (count < 2) return true;
+    std::uint64_t differ = 0;
+    for (std::size_t e = 1; e < count; ++e) differ |= items[e].key() ^ items[0].key();
+    if (differ == 0) return true;
+    std::unique_ptr<Keyed[]> other = work_array<Keyed>(count);
+    if (!other) return false;
+    const int bits = 64 - std::countl_zero(differ);
+    if (count < (std::size_t{1} << 18)) {
+        msd_sort(items.get(), other.get(), count, bits);
+    } else {
+        parallel_msd_sort(items.get(), other.get(), count, bits);
         items.swap(other);
     }
     return true;
@@ -245,31 +340,69 @@ bool sort_by_key(std::unique_ptr<Keyed[]>& items, std::size_t count) {
 // sort keeps the order of positions within a key. False when storage is short.
 template <class KeyOf>
 bool group_by_sorting(int N, KeyOf& key_of, Classes& c) {
+    // 12 bytes an entry: the key in two halves, so that no padding follows.
     struct Keyed {
-        std::uint64_t key;
+        std::uint32_t low, high;
         std::int32_t pos;
+        std::uint64_t key() const { return std::uint64_t{high} << 32 | low; }
     };
     const std::size_t n = static_cast<std::size_t>(N);
     auto keyed = work_array<Keyed>(n);
     if (!keyed) return false;
-    std::size_t count = 0;
-    for (int p = 1; p <= N; ++p) {
-        std::uint64_t k = key_of(p);
-        c.slot[static_cast<std::size_t>(p)] = -1;
-        if (k != kUnordered) keyed[count++] = Keyed{k, p};
-    }
+    // The keys are read, and the classes laid out, a part of the positions per
+    // thread; each part writes only its own entries, at places counted first.
+    constexpr std::size_t RUN = std::size_t{1} << 16;
+    const int parts = work_parts(n, RUN);
+    std::vector<std::size_t> ordered(static_cast<std::size_t>(parts) + 1, 0);
+    split_work(n, RUN, [&](int k, std::size_t first, std::size_t last) {
+        std::size_t here = 0;
+        for (std::size_t p = first + 1; p <= last; ++p) here += key_of(static_cast<int>(p)) != kUnordered;
+        ordered[static_cast<std::size_t>(k) + 1] = here;
+    });
+    for (int k = 0; k < parts; ++k) ordered[static_cast<std::size_t>(k) + 1] += ordered[static_cast<std::size_t>(k)];
+    split_work(n, RUN, [&](int k, std::size_t first, std::size_t last) {
+        std::size_t at = ordered[static_cast<std::size_t>(k)];
+        for (std::size_t p = first + 1; p <= last; ++p) {
+            const std::uint64_t key = key_of(static_cast<int>(p));
+            if (key != kUnordered)
+                keyed[at++] = Keyed{static_cast<std::uint32_t>(key), static_cast<std::uint32_t>(key >> 32),
+                                    static_cast<std::int32_t>(p)};
+        }
+    });
+    const std::size_t count = ordered[static_cast<std::size_t>(parts)];
     if (count > 0 && !sort_by_key(keyed, count)) return false;
-    std::size_t classes = 0;
-    for (std::size_t e = 0; e < count; ++e) {
-        if (e > 0 && keyed[e].key != keyed[e - 1].key) ++classes;
-        c.bag[e] = keyed[e].pos;
-        c.slot[static_cast<std::size_t>(keyed[e].pos)] = static_cast<std::int32_t>(e);
-    }
-    if (count > 0) ++classes;
+    // The book-keeping of the sweep only now, when the sort's own storage is
+    // given back; an unordered record has no entry.
+    c.slot = work_array<std::int32_t>(n + 1);
+    c.bag = work_array<std::int32_t>(n);
+    if (!c.slot || !c.bag) return false;
+    if (count < n) std::fill(c.slot.get(), c.slot.get() + n + 1, -1);
+    // Entry e starts a class when its key differs from the one before.
+    std::vector<std::size_t> starts(static_cast<std::size_t>(parts) + 1, 0);
+    split_work(count, RUN, [&](int k, std::size_t first, std::size_t last) {
+        std::size_t here = 0;
+        for (std::size_t e = first; e < last; ++e) {
+            if (e == 0 || keyed[e].key() != keyed[e - 1].key()) ++here;
+            c.bag[e] = keyed[e].pos;
+            c.slot[static_cast<std::size_t>(keyed[e].pos)] = static_cast<std::int32_t>(e);
+        }
+        starts[static_cast<std::size_t>(k) + 1] = here;
+    });
+    const int count_parts = work_parts(count, RUN);
+    for (int k = 0; k < count_parts; ++k) starts[static_cast<std::size_t>(k) + 1] += starts[static_cast<std::size_t>(k)];
+    const std::size_t classes = starts[static_cast<std::size_t>(count_parts)];
     c.ends = work_array<std::int32_t>(classes);
     if (classes > 0 && !c.ends) return false;
-    for (std::size_t e = 1, k = 0; e <= count; ++e)
-        if (e == count || keyed[e].key != keyed[e - 1].key) c.ends[k++] = static_cast<std::int32_t>(e);
+    // The class that starts at entry e ends where the next one starts.
+    split_work(count, RUN, [&](int k, std::size_t first, std::size_t last) {
+        std::size_t at = starts[static_cast<std::size_t>(k)];  // classes started before entry `first`
+        for (std::size_t e = first; e < last; ++e) {
+            if (e > 0 && keyed[e].key() == keyed[e - 1].key()) continue;
+            ++at;
+            if (e > 0) c.ends[at - 2] = static_cast<std::int32_t>(e);
+        }
+    });
+    if (classes > 0) c.ends[classes - 1] = static_cast<std::int32_t>(count);
     c.count = count;
     c.classes = classes;
     return true;
@@ -314,11 +447,11 @@ template <class KeyOf, class Step, class Prefetch>
 bool class_sweep(int N, KeyOf& key_of, Step& step, Prefetch& prefetch) {
     const std::size_t n = static_cast<std::size_t>(N);
     Classes c;
-    c.slot = work_array<std::int32_t>(n + 1);
-    c.bag = work_array<std::int32_t>(n);
-    if (!c.slot || !c.bag) return false;
     const std::size_t most_distinct = std::min<std::size_t>(n / 8, std::size_t{1} << 16);
-    if (!group_by_table(N, key_of, most_distinct, c) && !group_by_sorting(N, key_of, c)) return false;
+    if (!group_by_table(N, key_of, most_distinct, c)) {
+        c = Classes{};
+        if (!group_by_sorting(N, key_of, c)) return false;
+    }
     std::int32_t* bag = c.bag.get();
     std::int32_t* slot = c.slot.get();
     // Work storage for ordering the longest bag.

@@ -17,6 +17,7 @@
 // paired, which clears every earlier pair result.
 #pragma once
 
+#include "matrix/allerr.h"
 #include "pipeline/steps.h"
 
 namespace quor {
@@ -38,5 +39,17 @@ bool correlation_at_case_level(const Run& r);
 // flags, HAVEDIST, HAVECORR and the row counts are cleared. False, with IERR
 // set, when the rows cannot be held.
 bool make_room_for_pairs(StepContext& s, int rows);
+
+// Allocates the pair matrices a step is about to use, each when it first is
+// (PairMatrices::need). False, with the failure reported through ALLERR under
+// STEPNAME, when one cannot be had.
+template <class... M>
+bool need_pairs(StepContext& s, M&... matrices) {
+    int status = ALLOC_OK;
+    ((status = status == ALLOC_OK ? s.run.pairs.need(matrices) : status), ...);
+    if (status == ALLOC_OK) return true;
+    ALLERR(s.io, status, s.run.IERR, s.run.settings.STEPNAME);
+    return false;
+}
 
 }  // namespace quor

@@ -42,6 +42,7 @@ StepResult correlation_step(StepContext& s) {
     // Cases that are paired need as many rows of the pair matrices; more
     // than they can hold is refused by the routines.
     if (d.rows <= MAXUNITS && !make_room_for_pairs(s, d.rows)) return StepResult::abandon;
+    if (!need_pairs(s, r.pairs.GAM, r.pairs.SAVEGAM)) return StepResult::abandon;
 
     int nmisspair = 0;
     if (r.file.CORRMODE == CORR_SINGLE) {

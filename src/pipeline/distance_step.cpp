@@ -32,14 +32,9 @@ DistanceData distance_data(Run& r) {
 bool make_room_for_pairs(StepContext& s, int rows) {
     Run& r = s.run;
     if (!pairs_fit(s.io, rows, {}, r.IERR)) return false;
-    if (room_of(r.pairs.DIST.ref()) >= rows) return true;
-    const int old = room_of(r.pairs.DIST.ref());
-    int status = r.pairs.resize(rows);
-    if (status != ALLOC_OK) {
-        ALLERR(s.io, status, r.IERR, r.settings.STEPNAME);
-        // Back to the old size, so that the pair matrices exist whatever happens.
-        (void)r.pairs.resize(old);
-    }
+    if (r.pairs.rows() >= rows) return true;
+    int status = r.pairs.set_rows(rows);
+    if (status != ALLOC_OK) ALLERR(s.io, status, r.IERR, r.settings.STEPNAME);
     // Nothing of the earlier pairs is left.
     r.file.HAVEGEO = r.file.HAVEDIFF = r.settings.HAVEOUT = r.settings.HAVESOCIAL = false;
     r.file.HAVESINGLE = r.file.HAVEMULT = false;
@@ -59,6 +54,14 @@ StepResult distance_step(StepContext& s) {
         return StepResult::failed;
     }
 
+    // The matrices of the kind, allocated when first used.
+    const bool room = r.file.DISTTYPE == DIST_OUT ? need_pairs(s, r.pairs.DIST, r.pairs.SAVEDIST3, r.pairs.DIST_DONE)
+                                                  : need_pairs(s, r.pairs.DIST, r.pairs.SAVEDIST, r.pairs.DIST_DONE);
+    if (!room) {
+        r.file.HAVEDIST = false;
+        r.file.DISTROWS = 0;
+        return StepResult::abandon;
+    }
     bool* done = nullptr;
     int rows = 0;
     if (r.file.DISTTYPE == DIST_OUT) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,7 +80,7 @@ void show_results(Io& io, const Run& r, const SliceSums& s, double mean_now) {
 
 enum class SliceEnd { next, stop, abandon };
 
-SliceEnd run_slice(StepContext& s, int t, int n, VecRef<const double> UNIT_TIME, VecRef<const bool> FINITE,
+SliceEnd run_slice(StepContext& s, int t, int n, VecRef<const double> UNIT_TIME, SliceRows* ROWS, bool listed,
                    VecRef<bool> RECORDED) {
     Run& r = s.run;
     Io& io = s.io;
@@ -90,7 +92,8 @@ SliceEnd run_slice(StepContext& s, int t, int n, VecRef<const double> UNIT_TIME,
         io.log(ff(r.file.TIMEON ? "Gp(i), Time(i), Gp(j), Time(j), Num, L Den, F den"
                                 : "Gp(i), Gp(j), Num, L Den, F den"));
 
-    const SliceSums sums = slice_sums(io, r, n, slice_time, UNIT_TIME, FINITE);
+    PairList list{r.pairs.LIST};
+    const SliceSums sums = slice_sums(io, r, n, slice_time, UNIT_TIME, ROWS, listed ? &list : nullptr);
     if (sums.value_count == 0) {
         io.log_window(ff("No valid correlation function observations."));
         return SliceEnd::next;
@@ -118,8 +121,9 @@ SliceEnd run_slice(StepContext& s, int t, int n, VecRef<const double> UNIT_TIME,
                         field_effect_record(r.results.NRESREC, r.file.MOVE, slice_time, sums.NUM, sums.NUM / sums.LDEN,
                                             sums.NUM / sums.FDEN, sums.NUM / sums.FDEN * mean_now));
     if (r.settings.NOSHOW) return SliceEnd::stop;
-    // MASK selects exactly the pairs counted.
-    return correlation_curve(s, t, n, sums.NPAIRS) == StepResult::abandon ? SliceEnd::abandon : SliceEnd::next;
+    // MASK selects exactly the pairs counted, and the list holds them.
+    const StepResult curve = correlation_curve(s, t, n, sums.NPAIRS, listed ? &list : nullptr);
+    return curve == StepResult::abandon ? SliceEnd::abandon : SliceEnd::next;
 }
 
 }  // namespace
@@ -128,7 +132,7 @@ namespace {
 
 // Row i of a pair matrix, entry j at data[(j - 1) * stride + offset]: a row
 // of a column-major matrix (stride its leading dimension, offset i - 1) or a
-// row buffer (stride 1, offset 0).
+// row buffer (stride 1).
 template <class T>
 struct RowView {
     T* data = nullptr;
@@ -142,44 +146,61 @@ RowView<T> matrix_row(MatRef<T> M, int i) {
     return {M.data(), M.ld(), i - 1};
 }
 
+// What the pairs of one row share.
+struct RowPass {
+    Io& io;
+    const Run& r;
+    int n;
+    bool groups;  // the rows are units of nested cases
+    const std::vector<char>& in_slice;
+    VecRef<const double> UNIT_TIME;
+    PairList* list;  // or none
+};
+
 // The pairs (i, j), j = i + 1 .. n, of one row in their order: MASK entries
-// and sums. i_inside: row i lies inside the slice window (with MOVE).
-void sum_row(Io& io, const Run& r, int i, int n, bool groups, bool i_inside, const std::vector<char>& in_slice,
-             RowView<const double> dist_row, RowView<const double> gam_row, RowView<const double> weight_row,
-             RowView<double> mask_row, VecRef<const double> UNIT_TIME, SliceSums& s) {
+// and sums, and the pairs counted into the list. i_inside: row i lies inside
+// the slice window (with MOVE).
+void sum_row(const RowPass& p, int i, bool i_inside, RowView<const double> dist_row, RowView<const double> gam_row,
+             RowView<const double> weight_row, RowView<bool> mask_row, SliceSums& s) {
+    const Run& r = p.r;
     const double missing = r.fixed.MISSING;
-    for (int j = i + 1; j <= n; ++j) {
-        if (r.file.AGGMODE && !r.file.DOGROUP(j)) {
-            mask_row[j] = 0.0;
+    const bool aggregate = r.file.AGGMODE, self = r.settings.SELF, weight = r.file.WEIGHT, log = r.file.LOG;
+    const bool move = r.file.MOVE, timeon = r.file.TIMEON, debug = r.settings.DEBUGDO;
+    const std::int32_t* ids = p.groups ? r.data.GPID2.data() : r.data.GPID.data();
+    const bool* dogroup = r.file.DOGROUP.data();
+    for (int j = i + 1; j <= p.n; ++j) {
+        if (aggregate && !dogroup[j - 1]) {
+            mask_row[j] = false;
             continue;
         }
         const double dist = dist_row[j];
         const double gam = gam_row[j];
         if (dist == missing || gam == missing) {
-            mask_row[j] = 0.0;
-            if (r.settings.DEBUGDO) debug_missing(io, r, groups, i, j, UNIT_TIME);
+            mask_row[j] = false;
+            if (debug) debug_missing(p.io, r, p.groups, i, j, p.UNIT_TIME);
             continue;
         }
-        if (!r.settings.SELF && (groups ? r.data.GPID2(i) == r.data.GPID2(j) : r.data.GPID(i) == r.data.GPID(j))) {
-            mask_row[j] = 0.0;
+        if (!self && ids[i - 1] == ids[j - 1]) {
+            mask_row[j] = false;
             continue;
         }
-        const double w = r.file.WEIGHT ? weight_row[j] : 1.0;
-        double d = r.file.LOG ? std::log(dist + 1.0) : dist;
+        const double w = weight ? weight_row[j] : 1.0;
+        double d = log ? std::log(dist + 1.0) : dist;
         s.NPAIRS += 1;
         bool inside = true;
-        if (r.file.MOVE)
-            inside = i_inside && in_slice[static_cast<std::size_t>(j)];
-        else if (r.file.TIMEON)
-            inside = inside_pair_window(UNIT_TIME(i), UNIT_TIME(j), r.settings.TWINDOW, missing);
+        if (move)
+            inside = i_inside && p.in_slice[static_cast<std::size_t>(j)];
+        else if (timeon)
+            inside = inside_pair_window(p.UNIT_TIME(i), p.UNIT_TIME(j), r.settings.TWINDOW, missing);
         const double mask = inside ? 1.0 : 0.0;
-        mask_row[j] = mask;
+        mask_row[j] = inside;
         if (!inside) s.NPAIRS -= 1;
+        if (inside && p.list) p.list->add(gam, d);
         d = mask * d;
         s.NUM = s.NUM + gam * d * w;
         s.LDEN = s.LDEN + gam * w * mask;
         s.FDEN = s.FDEN + d * w;
-        if (r.settings.DEBUGDO && inside) debug_pair(io, r, groups, i, j, UNIT_TIME, s);
+        if (debug && inside) debug_pair(p.io, r, p.groups, i, j, p.UNIT_TIME, s);
     }
 }
 
@@ -189,24 +210,34 @@ void sum_row(Io& io, const Run& r, int i, int n, bool groups, bool i_inside, con
 // cache lines of each column.
 constexpr int TILE = 32;
 
-void gather_rows(MatRef<const double> M, int i0, int i1, int n, std::vector<double>& rows) {
+template <class T>
+void gather_rows(MatRef<const T> M, int i0, int i1, int n, T* rows) {
+    constexpr int AHEAD = 8;
     for (int j = i0 + 1; j <= n; ++j) {
-        const double* column = M.col(j).data();
+        const T* column = M.col(j).data();
+        // The columns lie a page or more apart: the one a few steps on is
+        // asked for now.
+        if (j + AHEAD <= n) {
+            const char* ahead = reinterpret_cast<const char*>(M.col(j + AHEAD).data() + (i0 - 1));
+            for (int b = 0; b < (i1 - i0 + 1) * static_cast<int>(sizeof(T)); b += 64) __builtin_prefetch(ahead + b);
+        }
         const int top = std::min(i1, j - 1);
         for (int i = i0; i <= top; ++i) rows[static_cast<std::size_t>(i - i0) * n + (j - 1)] = column[i - 1];
     }
 }
 
-void scatter_rows(MatRef<double> M, int i0, int i1, int n, const std::vector<double>& rows) {
+template <class T>
+void scatter_rows(MatRef<T> M, int i0, int i1, int n, const T* rows) {
     for (int j = i0 + 1; j <= n; ++j) {
-        double* column = M.col(j).data();
+        T* column = M.col(j).data();
         const int top = std::min(i1, j - 1);
         for (int i = i0; i <= top; ++i) column[i - 1] = rows[static_cast<std::size_t>(i - i0) * n + (j - 1)];
     }
 }
 
-RowView<const double> buffer_row(const std::vector<double>& rows, int i, int i0, int n) {
-    return {rows.data() + static_cast<std::size_t>(i - i0) * n, 1, 0};
+template <class T>
+RowView<T> buffer_row(T* rows, int i, int i0, int n) {
+    return {rows + static_cast<std::size_t>(i - i0) * n, 1, 0};
 }
 
 // The rows of DIST, GAM and (with WEIGHT) WGHT, read a tile at a time.
@@ -218,14 +249,14 @@ public:
     // Reads rows i0 .. i1.
     void gather(int i0, int i1) {
         i0_ = i0;
-        gather_rows(r_.pairs.DIST, i0, i1, n_, dist_);
-        gather_rows(r_.pairs.GAM, i0, i1, n_, gam_);
-        if (r_.file.WEIGHT) gather_rows(r_.on_demand.WGHT, i0, i1, n_, weight_);
+        gather_rows<double>(r_.pairs.DIST, i0, i1, n_, dist_.data());
+        gather_rows<double>(r_.pairs.GAM, i0, i1, n_, gam_.data());
+        if (r_.file.WEIGHT) gather_rows<double>(r_.on_demand.WGHT, i0, i1, n_, weight_.data());
     }
-    RowView<const double> dist(int i) const { return buffer_row(dist_, i, i0_, n_); }
-    RowView<const double> gam(int i) const { return buffer_row(gam_, i, i0_, n_); }
+    RowView<const double> dist(int i) const { return buffer_row<const double>(dist_.data(), i, i0_, n_); }
+    RowView<const double> gam(int i) const { return buffer_row<const double>(gam_.data(), i, i0_, n_); }
     RowView<const double> weight(int i) const {
-        return r_.file.WEIGHT ? buffer_row(weight_, i, i0_, n_) : RowView<const double>{};
+        return r_.file.WEIGHT ? buffer_row<const double>(weight_.data(), i, i0_, n_) : RowView<const double>{};
     }
     std::size_t size() const { return size_; }
 
@@ -247,88 +278,159 @@ void count_value(const Run& r, int i, bool i_inside, SliceSums& s) {
 
 }  // namespace
 
-void finite_rows(const Run& r, int N, VecRef<bool> FINITE) {
+std::size_t SliceRows::offset(int i) const {
+    // Rows 1 .. i - 1 hold n - 1, n - 2, ..., n - i + 1 entries.
+    const std::size_t k = static_cast<std::size_t>(i - 1);
+    return k * static_cast<std::size_t>(n) - k * (k + 1) / 2;
+}
+
+bool slice_rows(const Run& r, int N, SliceRows& ROWS) {
     const int n = N;
+    ROWS = SliceRows{};
+    ROWS.n = n;
+    const std::size_t entries = std::max<std::size_t>(1, static_cast<std::size_t>(n) * (n - 1) / 2);
+    int status = ROWS.DIST.allocate(static_cast<int>(entries));
+    if (status == ALLOC_OK) status = ROWS.GAM.allocate(static_cast<int>(entries));
+    if (status == ALLOC_OK && r.file.WEIGHT) status = ROWS.WGHT.allocate(static_cast<int>(entries));
+    if (status == ALLOC_OK) status = ROWS.FINITE.allocate(n);
+    if (status == ALLOC_OK) status = ROWS.MASK_SET.allocate(n);
+    if (status != ALLOC_OK) return false;
+    ROWS.MASK_SET.fill(true);
+
+    // The tiles are read by columns and written into the packed rows.
     PairTiles tiles(r, n);
     const bool groups = !correlation_at_case_level(r);
+    const std::int32_t* ids = groups ? r.data.GPID2.data() : r.data.GPID.data();
+    const bool* dogroup = r.file.DOGROUP.data();
     for (int i0 = 1; i0 <= n; i0 += TILE) {
         const int i1 = std::min(n, i0 + TILE - 1);
         tiles.gather(i0, i1);
         for (int i = i0; i <= i1; ++i) {
             const RowView<const double> dist = tiles.dist(i), gam = tiles.gam(i), weight = tiles.weight(i);
+            double* pd = ROWS.DIST.data() + ROWS.offset(i);
+            double* pg = ROWS.GAM.data() + ROWS.offset(i);
+            double* pw = r.file.WEIGHT ? ROWS.WGHT.data() + ROWS.offset(i) : nullptr;
             bool finite = true;
-            for (int j = i + 1; j <= n && finite; ++j) {
-                if (r.file.AGGMODE && !r.file.DOGROUP(j)) continue;
+            for (int j = i + 1; j <= n; ++j) {
+                const int k = j - i - 1;
+                pd[k] = dist[j];
+                pg[k] = gam[j];
+                if (pw) pw[k] = weight[j];
+                if (!finite) continue;
+                if (r.file.AGGMODE && !dogroup[j - 1]) continue;
                 if (dist[j] == r.fixed.MISSING || gam[j] == r.fixed.MISSING) continue;
-                if (!r.settings.SELF &&
-                    (groups ? r.data.GPID2(i) == r.data.GPID2(j) : r.data.GPID(i) == r.data.GPID(j)))
-                    continue;
+                if (!r.settings.SELF && ids[i - 1] == ids[j - 1]) continue;
                 const double d = r.file.LOG ? std::log(dist[j] + 1.0) : dist[j];
                 const double w = r.file.WEIGHT ? weight[j] : 1.0;
                 finite = std::isfinite(gam[j]) && std::isfinite(d) && std::isfinite(w) && std::isfinite(gam[j] * w);
             }
-            FINITE(i) = finite;
+            ROWS.FINITE(i) = finite;
         }
+    }
+    return true;
+}
+
+namespace {
+
+// The slices of a MOVE line over the packed rows: rows outside the slice
+// whose pairs are all finite add exact zeros and select nothing, so they are
+// passed over and only their MASK entries are cleared, where they may still
+// select.
+void move_slice(const RowPass& p, Run& r, SliceRows& rows, SliceSums& s) {
+    const int n = p.n;
+    MatRef<bool> MASK = r.pairs.MASK;
+    if (rows.mask_fresh) {
+        // The step's start may have selected any pair: the upper triangle is
+        // cleared column by column, once.
+        for (int j = 2; j <= n; ++j) {
+            bool* column = MASK.col(j).data();
+            for (int i = 1; i < j; ++i) column[i - 1] = false;
+        }
+        rows.MASK_SET.fill(false);
+        rows.mask_fresh = false;
+    }
+    for (int i = 1; i <= n; ++i) {
+        const bool passed_over = r.file.AGGMODE && !r.file.DOGROUP(i);
+        const bool i_inside = p.in_slice[static_cast<std::size_t>(i)];
+        if (!passed_over) count_value(r, i, i_inside, s);
+        if (passed_over || (!i_inside && rows.FINITE(i))) {
+            if (rows.MASK_SET(i)) {
+                const RowView<bool> mask = matrix_row<bool>(MASK, i);
+                for (int j = i + 1; j <= n; ++j) mask[j] = false;
+                rows.MASK_SET(i) = false;
+            }
+            continue;
+        }
+        // Row i of the packed rows: entry j at offset(i) + j - i - 1.
+        const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(rows.offset(i)) - i;
+        const RowView<const double> dist{rows.DIST.data(), 1, at}, gam{rows.GAM.data(), 1, at};
+        const RowView<const double> weight =
+            r.file.WEIGHT ? RowView<const double>{rows.WGHT.data(), 1, at} : RowView<const double>{};
+        sum_row(p, i, i_inside, dist, gam, weight, matrix_row<bool>(MASK, i), s);
+        rows.MASK_SET(i) = true;
     }
 }
 
-SliceSums slice_sums(Io& io, Run& r, int N, double SLICE_TIME, VecRef<const double> UNIT_TIME,
-                     VecRef<const bool> FINITE) {
+// One slice read a tile of rows at a time: the pairs are visited row by row,
+// i ascending and j ascending within a row, as the sums require.
+void tiled_slice(const RowPass& p, Run& r, SliceSums& s) {
+    const int n = p.n;
+    PairTiles tiles(r, n);
+    std::unique_ptr<bool[]> mask_rows(new bool[tiles.size()]);
+    for (int i0 = 1; i0 <= n; i0 += TILE) {
+        const int i1 = std::min(n, i0 + TILE - 1);
+        tiles.gather(i0, i1);
+        for (int i = i0; i <= i1; ++i) {
+            RowView<bool> mask_row = buffer_row<bool>(mask_rows.get(), i, i0, n);
+            if (r.file.AGGMODE && !r.file.DOGROUP(i)) {
+                for (int j = i + 1; j <= n; ++j) mask_row[j] = false;
+                continue;
+            }
+            const bool i_inside = p.in_slice[static_cast<std::size_t>(i)];
+            count_value(r, i, i_inside, s);
+            sum_row(p, i, i_inside, tiles.dist(i), tiles.gam(i), tiles.weight(i), mask_row, s);
+        }
+        scatter_rows<bool>(r.pairs.MASK, i0, i1, n, mask_rows.get());
+    }
+}
+
+}  // namespace
+
+SliceSums slice_sums(Io& io, Run& r, int N, double SLICE_TIME, VecRef<const double> UNIT_TIME, SliceRows* ROWS,
+                     PairList* LIST) {
     SliceSums s;
     const int n = N;
     if (n < 1) return s;
-    const bool groups = !correlation_at_case_level(r);
     // Which rows lie inside the slice window.
     std::vector<char> in_slice(static_cast<std::size_t>(n) + 1, 1);
     if (r.file.MOVE)
         for (int i = 1; i <= n; ++i)
             in_slice[static_cast<std::size_t>(i)] =
                 inside_slice(UNIT_TIME(i), SLICE_TIME, r.settings.TWINDOW, r.fixed.MISSING);
-    const RowView<const double> no_weights{};
-
-    if (r.file.MOVE && !r.settings.DEBUGDO && FINITE.size() >= n) {
-        // Every pair of a row outside the slice gets MASK 0.0 and adds a zero
-        // to each sum, which leaves the sums as they are when its values are
-        // finite: such rows are passed over, their MASK entries cleared.
-        for (int j = 2; j <= n; ++j) {
-            double* column = r.pairs.MASK.col(j).data();
-            for (int i = 1; i < j; ++i) column[i - 1] = 0.0;
-        }
-        for (int i = 1; i <= n; ++i) {
-            if (r.file.AGGMODE && !r.file.DOGROUP(i)) continue;
-            const bool i_inside = in_slice[static_cast<std::size_t>(i)];
-            count_value(r, i, i_inside, s);
-            if (!i_inside && FINITE(i)) continue;
-            sum_row(io, r, i, n, groups, i_inside, in_slice, matrix_row<const double>(r.pairs.DIST, i),
-                    matrix_row<const double>(r.pairs.GAM, i),
-                    r.file.WEIGHT ? matrix_row<const double>(r.on_demand.WGHT, i) : no_weights,
-                    matrix_row<double>(r.pairs.MASK, i), UNIT_TIME, s);
-        }
-        return s;
-    }
-
-    // The pairs are visited row by row, i ascending and j ascending within a
-    // row, as the sums require; the rows are read and written a tile at a time.
-    PairTiles tiles(r, n);
-    std::vector<double> mask_rows(tiles.size());
-    for (int i0 = 1; i0 <= n; i0 += TILE) {
-        const int i1 = std::min(n, i0 + TILE - 1);
-        tiles.gather(i0, i1);
-        for (int i = i0; i <= i1; ++i) {
-            RowView<double> mask_row{mask_rows.data() + static_cast<std::size_t>(i - i0) * n, 1, 0};
-            if (r.file.AGGMODE && !r.file.DOGROUP(i)) {
-                for (int j = i + 1; j <= n; ++j) mask_row[j] = 0.0;
-                continue;
-            }
-            const bool i_inside = in_slice[static_cast<std::size_t>(i)];
-            count_value(r, i, i_inside, s);
-            sum_row(io, r, i, n, groups, i_inside, in_slice, tiles.dist(i), tiles.gam(i), tiles.weight(i), mask_row,
-                    UNIT_TIME, s);
-        }
-        scatter_rows(r.pairs.MASK, i0, i1, n, mask_rows);
-    }
+    const RowPass pass{io, r, n, !correlation_at_case_level(r), in_slice, UNIT_TIME, LIST};
+    if (r.file.MOVE && !r.settings.DEBUGDO && ROWS && ROWS->n == n)
+        move_slice(pass, r, *ROWS, s);
+    else
+        tiled_slice(pass, r, s);
     return s;
 }
+
+namespace {
+
+// The storage of the pair lists the sums build: every pair of n rows fits.
+// False when it cannot be had; the pair lists then come from the line forms.
+// A single slice is about to list most pairs: its pages are brought in at
+// once.
+bool list_room(Run& r, int n, bool single_slice) {
+    const long long pairs = std::max(1LL, static_cast<long long>(n) * (n - 1) / 2);
+    if (r.pairs.LIST.allocated() && r.pairs.LIST.ld() == 2 && r.pairs.LIST.ncd() >= pairs) return true;
+    r.pairs.LIST.release();
+    if (r.pairs.LIST.allocate(2, static_cast<int>(pairs)) != ALLOC_OK) return false;
+    if (single_slice) detail::prefault_pages(r.pairs.LIST.data(), static_cast<std::size_t>(pairs) * 2 * sizeof(double));
+    return true;
+}
+
+}  // namespace
 
 StepResult field_effect_step(StepContext& s) {
     Run& r = s.run;
@@ -336,6 +438,7 @@ StepResult field_effect_step(StepContext& s) {
     // The rows of the pairs: the units, or the cases when both were paired at
     // case level.
     const int n = paired_rows(r) > 0 ? paired_rows(r) : r.data.NUNITS;
+    if (!need_pairs(s, r.pairs.DIST, r.pairs.GAM, r.pairs.MASK)) return StepResult::abandon;
     if (n > r.pairs.MASK.ld() || n > r.pairs.MASK.ncd() || n > r.pairs.DIST.ld() || n > r.pairs.GAM.ld() ||
         n > r.pairs.VEC_NOW.size() || n > r.file.DOGROUP.size()) {
         ERRMESS(io, 138, r.IERR);
@@ -379,13 +482,16 @@ StepResult field_effect_step(StepContext& s) {
         return StepResult::abandon;
     }
     if (r.file.MOVE || r.file.TIMEON) unit_times(r, unit_time);
-    // With several slices, the rows whose pairs hold only finite values are
-    // found once, so that each slice can pass over those outside its window.
-    Vec<bool> finite;
-    if (r.file.MOVE && nslices > 1 && !r.settings.DEBUGDO && finite.allocate(n) == ALLOC_OK) finite_rows(r, n, finite);
+    // With several slices the rows are read once for all of them, so that
+    // each slice can pass over those outside its window.
+    SliceRows rows;
+    const bool packed = r.file.MOVE && nslices > 1 && !r.settings.DEBUGDO && slice_rows(r, n, rows);
+    // The sums list the pairs of the slice as they count them, unless the
+    // line forms are to be listed (DEBUG) or no list is made (NOSHOW).
+    const bool listed = !r.settings.DEBUGDO && !r.settings.NOSHOW && list_room(r, n, nslices == 1);
 
     for (int t = 1; t <= nslices; ++t) {
-        SliceEnd end = run_slice(s, t, n, unit_time, finite, recorded);
+        SliceEnd end = run_slice(s, t, n, unit_time, packed ? &rows : nullptr, listed, recorded);
         if (end == SliceEnd::abandon) return StepResult::abandon;
         if (end == SliceEnd::stop) return StepResult::ok;
     }

@@ -61,6 +61,23 @@ SlopeSummary summarise_slopes(StepContext& s, VecRef<double> UNITVEC, bool warn)
     return f;
 }
 
+double slope_spread(StepContext& s, VecRef<double> UNITVEC) {
+    const Run& r = s.run;
+    if (r.settings.BOX) return summarise_slopes(s, UNITVEC, false).spread;
+    const double missing = r.fixed.MISSING;
+    int n = r.data.NUNITS;
+    bool present = false;
+    for (int J = 1; J <= n && !present; ++J) present = UNITVEC(J) != missing;
+    if (!present) return missing;
+    if (r.settings.CUTOUTLIERS) CUT_OUT(s.io, UNITVEC, n, missing);
+    // MEAN_MED_SD's variance: MEANSD over the present values in index order.
+    double mean = missing, sd = missing, var = missing;
+    int nvalid = 0;
+    for (int J = 1; J <= n; ++J) nvalid += UNITVEC(J) != missing;
+    MEANSD(s.io, UNITVEC, n, mean, sd, var, missing, true);
+    return nvalid >= 2 ? var : missing;
+}
+
 void slope_statistics(StepContext& s) {
     Run& r = s.run;
     ModelState& m = r.model;

@@ -29,6 +29,11 @@ struct SlopeSummary {
 // The permutation test measures each permuted row's spread with it.
 SlopeSummary summarise_slopes(StepContext& s, VecRef<double> UNITVEC, bool warn);
 
+// The spread alone of summarise_slopes, the same value: without BOX it takes
+// only the variance (no sort for bounds and median), which is what the
+// permutation test measures of every permuted row.
+double slope_spread(StepContext& s, VecRef<double> UNITVEC);
+
 // Summarises every coefficient row of BMAIN into VARIANCE, LOWBOUND,
 // HIGHBOUND, MIDPOINT and NSLOPES, one printed line a row.
 void slope_statistics(StepContext& s);

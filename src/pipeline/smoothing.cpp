@@ -98,8 +98,10 @@ void kernel_passes(MatRef<double> SMOOTH, MatRef<double> SMOOTHED, int NPTS, int
 void raw_points(MatRef<const double> LIST, int NLISTED, double dmin, double dmax, MatRef<double> SMOOTH) {
     const bool spread = dmax > dmin;
     for (int k = 1; k <= NLISTED; ++k) {
-        SMOOTH(1, k) = spread ? 100.0 * (LIST(2, k) - dmin) / (dmax - dmin) : 50.0;
-        SMOOTH(2, k) = LIST(1, k) * 45.0 + 50.0;
+        // Both values are read before either is written: SMOOTH may be LIST.
+        const double c = LIST(1, k), d = LIST(2, k);
+        SMOOTH(1, k) = spread ? 100.0 * (d - dmin) / (dmax - dmin) : 50.0;
+        SMOOTH(2, k) = c * 45.0 + 50.0;
     }
 }
 
@@ -119,10 +121,9 @@ void release_reported(Io& io, Vec<double>& v, Run& r) {
 }
 
 // The pair list LIST(1..2, 1..NLISTED) of the `selected` pairs MASK selects
-// over rows 1..n, sorted by distance, with its smallest and largest distance.
-// The line forms hold just those pairs. False after an allocation failure
-// (reported).
-bool build_pair_list(StepContext& s, int n, int selected, int& NLISTED, double& dmin, double& dmax) {
+// over rows 1..n, from the line forms of DIST and GAM, with its smallest and
+// largest distance. False after an allocation failure (reported).
+bool list_from_line_forms(StepContext& s, int n, int selected, int& NLISTED, double& dmin, double& dmax) {
     Run& r = s.run;
     Io& io = s.io;
     const int room = std::max(1, selected);
@@ -155,6 +156,25 @@ bool build_pair_list(StepContext& s, int n, int selected, int& NLISTED, double& 
         if (r.pairs.LIST(2, k) < dmin) dmin = r.pairs.LIST(2, k);
         if (r.pairs.LIST(2, k) > dmax) dmax = r.pairs.LIST(2, k);
     }
+    release_reported(io, DISTLINE, r);
+    release_reported(io, GAMLINE, r);
+    return true;
+}
+
+// The pair list of the slice (from LISTED, or from the line forms), sorted
+// by distance, with its smallest and largest distance. False after an
+// allocation failure (reported).
+bool build_pair_list(StepContext& s, int n, int selected, const PairList* LISTED, int& NLISTED, double& dmin,
+                     double& dmax) {
+    Run& r = s.run;
+    Io& io = s.io;
+    if (LISTED) {
+        NLISTED = LISTED->NLISTED;
+        dmin = LISTED->dmin;
+        dmax = LISTED->dmax;
+    } else if (!list_from_line_forms(s, n, selected, NLISTED, dmin, dmax)) {
+        return false;
+    }
     REALSORT2(r.pairs.LIST, NLISTED);
 
     if (r.settings.SPIT) {
@@ -163,8 +183,6 @@ bool build_pair_list(StepContext& s, int n, int selected, int& NLISTED, double& 
         for (int k = 1; k <= NLISTED; ++k)
             io.log(" " + fmt_fixed(r.pairs.LIST(1, k), 20, 5) + "     " + fmt_fixed(r.pairs.LIST(2, k), 20, 5));
     }
-    release_reported(io, DISTLINE, r);
-    release_reported(io, GAMLINE, r);
     return true;
 }
 
@@ -185,22 +203,24 @@ void keep_slice_curve(Run& r, int t) {
 
 }  // namespace
 
-StepResult correlation_curve(StepContext& s, int t, int N, int NSELECTED) {
+StepResult correlation_curve(StepContext& s, int t, int N, int NSELECTED, const PairList* LISTED) {
     Run& r = s.run;
     Io& io = s.io;
     int NLISTED = 0;
     double dmin = 0.0, dmax = 0.0;
-    if (!build_pair_list(s, N, NSELECTED, NLISTED, dmin, dmax)) return StepResult::abandon;
+    if (!build_pair_list(s, N, NSELECTED, LISTED, NLISTED, dmin, dmax)) return StepResult::abandon;
     if (r.settings.RUSH) return StepResult::ok;
 
     r.settings.STEPNAME = "Smoothing";
+    // The bins take 2 x NPTS entries; the raw pairs' plot positions take the
+    // place of the pair list itself, which the graph is the last to read.
     Vec<double> smooth_store;
-    int status = smooth_store.allocate(2 * std::max(r.fixed.NPTS, NLISTED));
+    int status = smooth_store.allocate(2 * r.fixed.NPTS);
     if (status != ALLOC_OK) {
         ALLERR(io, status, r.IERR, r.settings.STEPNAME);
         return StepResult::abandon;
     }
-    MatRef<double> SMOOTH(smooth_store.data(), 2, std::max(r.fixed.NPTS, NLISTED));
+    MatRef<double> SMOOTH(smooth_store.data(), 2, r.fixed.NPTS);
     if (r.fixed.NPTS > MAXBINS) {
         const std::string over = ff("Number of points for computation exceeds maximum");
         const std::string aborted = ff("Analyses aborted.");
@@ -228,13 +248,14 @@ StepResult correlation_curve(StepContext& s, int t, int N, int NSELECTED) {
     }
     const int half_width = r.fixed.NPTS / r.settings.KERNEL;
     kernel_passes(SMOOTH, SMOOTHED, r.fixed.NPTS, half_width, r.settings.TEXTURE, r.graph.SAVE_LINE);
-    raw_points(r.pairs.LIST, NLISTED, dmin, dmax, SMOOTH);
+    MatRef<double> RAW(r.pairs.LIST.data(), 2, NLISTED);
+    raw_points(RAW, NLISTED, dmin, dmax, RAW);
 
     r.graph.SAVE_NAME[NLINES_KEPT - 1] = r.file.MOVE ? slice_name(r.slices.TIMES(t)) : std::string(8, ' ');
     GraphContext gc{io, s.graphics, s.platform.clock, s.platform.files};
     int maxx = r.fixed.MAXX, maxy = r.fixed.MAXY;
     const bool wait = !(r.file.MOVE && !r.settings.SLOW);
-    GRAPHIT(gc, SMOOTHED, SMOOTH, r.fixed.NPTS, NLISTED, r.line.CAPTUREREQ, r.graph.FIRSTGRAPH, maxx, maxy,
+    GRAPHIT(gc, SMOOTHED, RAW, r.fixed.NPTS, NLISTED, r.line.CAPTUREREQ, r.graph.FIRSTGRAPH, maxx, maxy,
             r.settings.CROP, r.settings.LOCK, std::min(dmin, dmax), dmax, r.graph.SAVE_LINE, MAXLINEPTS,
             vec_ref(r.graph.SAVE_NAME), r.graph.NSAVED, r.settings.HIDE, r.fixed.VERSION, r.fixed.WINCONFIGOK,
             r.fixed.WINCONFIG, wait, r.settings.CLIP, half_width);

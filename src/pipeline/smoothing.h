@@ -14,6 +14,9 @@
 // at the middle of its distances; the graph's x axis labels dmin and dmax.
 #pragma once
 
+#include <cassert>
+#include <cstddef>
+
 #include "core/mat.h"
 #include "platform/io.h"
 #include "pipeline/steps.h"
@@ -68,10 +71,34 @@ void raw_points(MatRef<const double> LIST, int NLISTED, double dmin, double dmax
 // right-justified in 6 columns (6 asterisks when it does not fit) and 2 blanks.
 std::string slice_name(double time);
 
+// The pair list of a slice as the field-effect sums build it, in the order
+// of the line forms: record k of LIST is (correlation, distance) of the k-th
+// pair counted, the distance logged with LOG, which is what the line forms
+// under the slice's MASK give once the missing values are dropped. dmin and
+// dmax are the smallest and largest distance, compared in list order.
+struct PairList {
+    MatRef<double> LIST;  // 2 x as many records as there can be pairs
+    int NLISTED = 0;
+    double dmin = 999999999999.0;
+    double dmax = 0.0;
+
+    void add(double gam, double dist) {
+        assert(NLISTED < LIST.ncd());
+        double* record = LIST.data() + 2 * static_cast<std::ptrdiff_t>(NLISTED);
+        record[0] = gam;
+        record[1] = dist;
+        ++NLISTED;
+        if (dist < dmin) dmin = dist;
+        if (dist > dmax) dmax = dist;
+    }
+};
+
 // The pair list, the curve and the graph of time slice t (1-based; with MOVE
 // its time is TIMES(t)) from MASK, DIST and GAM over their rows 1..N as the
-// field-effect step left them, MASK selecting NSELECTED pairs (i < j); with MOVE and RETAIN the curve joins the kept curves afterwards.
-// Returns abandon after an allocation failure or too many bins.
-StepResult correlation_curve(StepContext& s, int t, int N, int NSELECTED);
+// field-effect step left them, MASK selecting NSELECTED pairs (i < j); with
+// MOVE and RETAIN the curve joins the kept curves afterwards. LISTED, when
+// given, is the slice's pair list already in LIST: the line forms are not
+// read again. Returns abandon after an allocation failure or too many bins.
+StepResult correlation_curve(StepContext& s, int t, int N, int NSELECTED, const PairList* LISTED = nullptr);
 
 }  // namespace quor

@@ -84,6 +84,7 @@ StepResult SocialDistance::run() {
     if (!choose() || !sort_cases() || !number_groups()) return fail(r, StepResult::abandon);
     // Every pair of cases gets a place in the pair matrices.
     if (!make_room_for_pairs(s, ncases)) return fail(r, StepResult::failed);
+    if (!need_pairs(s, r.pairs.DIST)) return fail(r, StepResult::abandon);
     if (!group_distances()) return fail(r, StepResult::abandon);
     lay_out();
     r.settings.HAVESOCIAL = true;

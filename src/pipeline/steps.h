@@ -39,6 +39,9 @@ struct StepContext {
     FitWorkspace fits;
     // Releases one structure and returns its status; tests can make it fail.
     std::function<int(Mat<double>&)> release_storage;
+    // The threads the permutation test may refit on (0: as many as the
+    // machine has, at most 8); its results are those of one thread.
+    int refit_threads = 0;
 };
 
 // The outcome of one step.

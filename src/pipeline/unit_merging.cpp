@@ -17,6 +17,7 @@
 #include "matrix/allerr.h"
 #include "matrix/sorts.h"
 #include "pipeline/aggregate_file.h"
+#include "pipeline/analysis_steps.h"
 #include "platform/files.h"
 #include "platform/number_text.h"
 #include "relations/compaction.h"
@@ -378,6 +379,9 @@ StepResult merge_units(StepContext& s, ModelDesign* design) {
         s.io.log_window(ff("Collapsing aborted due to lack of distance info."));
         return StepResult::ok;
     }
+    // The distances and their done flags are read and rewritten by every
+    // pass; a kind of distance that never needed the flags has them now.
+    if (!need_pairs(s, r.pairs.DIST, r.pairs.DIST_DONE)) return StepResult::ok;
     Merging m{s, r, design};
     if (!m.allocate()) return StepResult::ok;
     for (;;) {

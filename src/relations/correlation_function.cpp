@@ -1,13 +1,18 @@
 #include "relations/correlation_function.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
+
+#include "core/parallel.h"
 
 #include "console/messages.h"
 #include "console/variable_by_variable.h"
 #include "console/text.h"
 #include "matrix/allerr.h"
 #include "matrix/copies.h"
+#include "matrix/selection_order.h"
 #include "matrix/sorts.h"
 #include "platform/number_text.h"
 #include "relations/distances.h"
@@ -26,6 +31,124 @@ void no_valid_observations(Io& io, bool& done, bool& IERR) {
     io.log_window(" No valid correlation function observations.");
     done = false;
     IERR = true;
+}
+
+// Whether no pair of the present values can give a correlation that is not a
+// number: finite values small enough that neither formula overflows.
+bool single_values_safe(MatRef<const double> VARS, int k, int n, double XMISS) {
+    for (int i = 1; i <= n; ++i) {
+        const double v = VARS(k, i);
+        if (v != XMISS && !(std::fabs(v) < 1.0e150)) return false;
+    }
+    return true;
+}
+
+// The single-variable function of formula FTYPE (1 or 2) for every pair of
+// the units that take part, column by column of the upper triangle of GAM
+// and SAVEGAM, the columns split over a few threads, and GAM's lower triangle
+// mirrored. Each pair's value is the same number whichever thread works it
+// out (the root of each unit's a^2 + 1 is worked out once, the same root the
+// pair formula takes), and the counts are put together afterwards; the values
+// cannot fail (single_values_safe).
+void single_by_columns(MatRef<double> GAM, MatRef<double> SAVEGAM, double XMISS, int FTYPE, MatRef<const double> VARS,
+                       int k, int n, VecRef<const bool> TAKES, int& pairs, int& missing) {
+    (void)GAM(n, n);
+    (void)SAVEGAM(n, n);
+    std::vector<double> value(static_cast<std::size_t>(n) + 1), root(static_cast<std::size_t>(n) + 1);
+    for (int i = 1; i <= n; ++i) {
+        value[static_cast<std::size_t>(i)] = VARS(k, i);
+        root[static_cast<std::size_t>(i)] = std::sqrt(VARS(k, i) * VARS(k, i) + 1.0);
+    }
+    auto takes = [&](int u) { return TAKES.empty() || TAKES(u); };
+    const int parts = std::max(1, std::min(work_threads(), n / 64));
+    const std::vector<int> bounds = column_runs(n, parts);
+    std::vector<int> pairs_of(static_cast<std::size_t>(parts), 0), missing_of(static_cast<std::size_t>(parts), 0);
+    split_work(static_cast<std::size_t>(parts), 1, [&](int, std::size_t first_part, std::size_t last_part) {
+        for (std::size_t p = first_part; p < last_part; ++p) {
+            int counted = 0, lacking = 0;
+            for (int j = bounds[p]; j < bounds[p + 1]; ++j) {
+                if (!takes(j)) continue;
+                double* gam = GAM.col(j).data();
+                double* save = SAVEGAM.col(j).data();
+                const double b = value[static_cast<std::size_t>(j)], rb = root[static_cast<std::size_t>(j)];
+                for (int i = 1; i < j; ++i) {
+                    if (!takes(i)) continue;
+                    ++counted;
+                    const double a = value[static_cast<std::size_t>(i)];
+                    double c;
+                    if (a == XMISS || b == XMISS) {
+                        c = XMISS;
+                        ++lacking;
+                    } else if (FTYPE == 1) {
+                        c = (1.0 + a * b) / (root[static_cast<std::size_t>(i)] * rb);
+                    } else {
+                        c = 1.0 - std::fabs(a - b) * 0.5;
+                    }
+                    gam[i - 1] = c;
+                    save[i - 1] = c;
+                }
+            }
+            pairs_of[p] = counted;
+            missing_of[p] = lacking;
+        }
+    });
+    mirror_upper(GAM, n, TAKES);
+    for (int p = 0; p < parts; ++p) {
+        pairs += pairs_of[static_cast<std::size_t>(p)];
+        missing += missing_of[static_cast<std::size_t>(p)];
+    }
+}
+
+// The single-variable function pair by pair, row by row, with the pair
+// listing of SHOWPAIRS. False after a value that is not a number (reported;
+// HAVESINGLE false).
+bool single_pairs_in_rows(Io& io, MatRef<double> GAM, MatRef<double> SAVEGAM, double XMISS, int FTYPE,
+                          MatRef<const double> VARS, int k, int NPAIRED, bool all_units, VecRef<const bool> DOGROUP,
+                          VecRef<const std::int32_t> GPID, bool TIMEMODE, VecRef<const double> TIME,
+                          VecRef<double> VEC_NOW, bool SHOWPAIRS, bool& HAVESINGLE, int& NMISSPAIR, int& pairs,
+                          int& missing, bool& IERR) {
+    for (int i = 1; i <= NPAIRED; ++i) {
+        if (!all_units && !DOGROUP(i)) continue;
+        const double a = VARS(k, i);
+        VEC_NOW(i) = a;
+        for (int j = i + 1; j <= NPAIRED; ++j) {
+            if (!all_units && !DOGROUP(j)) continue;
+            ++pairs;
+            const double b = VARS(k, j);
+            double c;
+            if (a == XMISS || b == XMISS) {
+                c = XMISS;
+                ++NMISSPAIR;
+                ++missing;
+            } else if (FTYPE == 1) {
+                c = (1.0 + a * b) / (std::sqrt(a * a + 1.0) * std::sqrt(b * b + 1.0));
+            } else if (FTYPE == 2) {
+                c = 1.0 - std::fabs(a - b) * 0.5;
+            } else {
+                io.log_window(" Specify function for single vector");
+                c = XMISS;
+                ++NMISSPAIR;
+                ++missing;
+            }
+            if (std::isnan(c)) {
+                report_nan_pair(io, GPID, i, j, IERR);
+                HAVESINGLE = false;
+                return false;
+            }
+            GAM(i, j) = c;
+            GAM(j, i) = c;
+            SAVEGAM(i, j) = c;
+            if (SHOWPAIRS) {
+                std::string line = " " + fmt_int(GPID(i), 4) + " ";
+                if (TIMEMODE)
+                    line += fmt_fixed(TIME(i), 8, 2) + " " + fmt_int(GPID(j), 4) + fmt_fixed(TIME(j), 8, 2) + " ";
+                else
+                    line += fmt_int(GPID(j), 4);
+                io.log(line + fmt_fixed(a, 10, 2) + " " + fmt_fixed(b, 10, 2) + " " + "    " + fmt_fixed(c, 6, 4));
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -54,46 +177,16 @@ void DO_SINGLE_CORR(Io& io, ChooserMemory& choosers, bool& HAVESINGLE, int NPAIR
     }
     const bool all_units = !USEMASK;
     int pairs = 0, missing = 0;
-    for (int i = 1; i <= NPAIRED; ++i) {
-        if (!all_units && !DOGROUP(i)) continue;
-        const double a = VARS(k, i);
-        VEC_NOW(i) = a;
-        for (int j = i + 1; j <= NPAIRED; ++j) {
-            if (!all_units && !DOGROUP(j)) continue;
-            ++pairs;
-            const double b = VARS(k, j);
-            double c;
-            if (a == XMISS || b == XMISS) {
-                c = XMISS;
-                ++NMISSPAIR;
-                ++missing;
-            } else if (FTYPE == 1) {
-                c = (1.0 + a * b) / (std::sqrt(a * a + 1.0) * std::sqrt(b * b + 1.0));
-            } else if (FTYPE == 2) {
-                c = 1.0 - std::fabs(a - b) * 0.5;
-            } else {
-                io.log_window(" Specify function for single vector");
-                c = XMISS;
-                ++NMISSPAIR;
-                ++missing;
-            }
-            if (std::isnan(c)) {
-                report_nan_pair(io, GPID, i, j, IERR);
-                HAVESINGLE = false;
-                return;
-            }
-            GAM(i, j) = c;
-            GAM(j, i) = c;
-            SAVEGAM(i, j) = c;
-            if (SHOWPAIRS) {
-                std::string line = " " + fmt_int(GPID(i), 4) + " ";
-                if (TIMEMODE)
-                    line += fmt_fixed(TIME(i), 8, 2) + " " + fmt_int(GPID(j), 4) + fmt_fixed(TIME(j), 8, 2) + " ";
-                else
-                    line += fmt_int(GPID(j), 4);
-                io.log(line + fmt_fixed(a, 10, 2) + " " + fmt_fixed(b, 10, 2) + " " + "    " + fmt_fixed(c, 6, 4));
-            }
-        }
+    if (!SHOWPAIRS && (FTYPE == 1 || FTYPE == 2) && single_values_safe(VARS, k, NPAIRED, XMISS)) {
+        for (int i = 1; i <= NPAIRED; ++i)
+            if (all_units || DOGROUP(i)) VEC_NOW(i) = VARS(k, i);
+        single_by_columns(GAM, SAVEGAM, XMISS, FTYPE, VARS, k, NPAIRED, all_units ? VecRef<const bool>{} : DOGROUP,
+                          pairs, missing);
+        NMISSPAIR += missing;
+    } else {
+        if (!single_pairs_in_rows(io, GAM, SAVEGAM, XMISS, FTYPE, VARS, k, NPAIRED, all_units, DOGROUP, GPID, TIMEMODE,
+                                  TIME, VEC_NOW, SHOWPAIRS, HAVESINGLE, NMISSPAIR, pairs, missing, IERR))
+            return;
     }
     if (missing == pairs) {
         no_valid_observations(io, HAVESINGLE, IERR);
@@ -103,6 +196,19 @@ void DO_SINGLE_CORR(Io& io, ChooserMemory& choosers, bool& HAVESINGLE, int NPAIR
 }
 
 namespace {
+
+// The percentile form's scores per pair, pairs row by row (pair (i, j), i < j,
+// at row_start[i] + j - i - 1): their sum, the number of variables the pair
+// shares, and the codes of one variable's pairs while they are sorted.
+struct PercentileSums {
+    Vec<double> sum;
+    Vec<std::uint8_t> count;
+    Vec<std::int32_t> pairs;
+    std::vector<std::size_t> row_start;
+};
+
+// Units are numbered below this in the codes of the pairs.
+constexpr std::int32_t PAIR_CODE = 4096;
 
 // Everything DO_MULT_CORR works with, so that its steps can be told one by
 // one: the choice of the variables, their standardised values, the profile
@@ -144,7 +250,8 @@ struct MultCorr {
     bool standardise();
     void profile_norms();
     void percentile_form();
-    void score_ranks(int c, Mat<double>& records);
+    void score_ranks(int c, PercentileSums& sums);
+    void write_percentiles(const PercentileSums& sums);
     bool pair_sums();
     void min_max_transform();
 };
@@ -252,60 +359,105 @@ void MultCorr::profile_norms() {
 }
 
 // The percentile form: per variable, every pair with both values scored by
-// the rank of its absolute difference among all such pairs; the lower
-// triangle of GAM counts the variables a pair shares.
+// the rank of its absolute difference among all such pairs; the pair's value
+// is the mean of its scores over the variables it shares. The sums and counts
+// of the scores are kept per pair, pairs row by row (the order in which the
+// scores reach each pair is that of the variables, as it would be in GAM),
+// and GAM and SAVEGAM are written once at the end.
 void MultCorr::percentile_form() {
-    const long long most = static_cast<long long>(NPAIRED) * (NPAIRED - 1) / 2;
-    Mat<double> records;
-    int st = records.allocate(3, static_cast<int>(most > 0 ? most : 1));
+    const std::size_t most = static_cast<std::size_t>(NPAIRED) * static_cast<std::size_t>(std::max(0, NPAIRED - 1)) / 2;
+    PercentileSums sums;
+    int st = sums.sum.allocate(static_cast<int>(std::max<std::size_t>(1, most)));
+    if (st == ALLOC_OK) st = sums.count.allocate(static_cast<int>(std::max<std::size_t>(1, most)));
+    if (st == ALLOC_OK) st = sums.pairs.allocate(static_cast<int>(std::max<std::size_t>(1, most)));
     if (st != ALLOC_OK) {
         HAVEMULT = false;
         ALLERR(io, st, IERR, CORR_STEP);
         return;
     }
-    for (double *p = GAM.data(), *end = p + static_cast<std::ptrdiff_t>(GAM.ld()) * GAM.ncd(); p != end; ++p) *p = 0.0;
-    for (int c = 1; c <= nk(); ++c) score_ranks(c, records);
-    for (int i = 1; i < NPAIRED; ++i)
-        for (int j = i + 1; j <= NPAIRED; ++j) {
-            double g = XMISS;
-            if (GAM(j, i) > 0.0) {
-                g = GAM(i, j) / GAM(j, i);
-                ++valued;
-            }
-            GAM(i, j) = g;
-            GAM(j, i) = g;
-            SAVEGAM(j, i) = g;
-        }
+    sums.row_start.resize(static_cast<std::size_t>(NPAIRED) + 2);
+    for (int i = 1; i <= NPAIRED + 1; ++i)
+        sums.row_start[static_cast<std::size_t>(i)] =
+            static_cast<std::size_t>(i - 1) * NPAIRED - static_cast<std::size_t>(i - 1) * i / 2;
+    for (int c = 1; c <= nk(); ++c) score_ranks(c, sums);
+    write_percentiles(sums);
     if (valued == 0) no_valid_observations(io, HAVEMULT, IERR);
 }
 
-// The scores of chosen variable c added to the upper triangle of GAM.
-void MultCorr::score_ranks(int c, Mat<double>& records) {
+// The scores of chosen variable c added to the sums of its pairs. The pairs
+// with both values, row by row, are sorted by their absolute difference
+// (THREESORT's selection sort, its steps carried out on the pairs' codes);
+// the pair that ends at place m scores (np - m) / np.
+void MultCorr::score_ranks(int c, PercentileSums& sums) {
     const int k = chosen[c - 1];
+    std::vector<double> v(static_cast<std::size_t>(NPAIRED) + 1);
+    for (int i = 1; i <= NPAIRED; ++i) v[static_cast<std::size_t>(i)] = VARS(k, i);
+    std::int32_t* code = sums.pairs.data();  // i * 4096 + j at place 1 + its index
     int np = 0;
     for (int i = 1; i < NPAIRED; ++i) {
         if (!present(c, i)) continue;
-        const double a = VARS(k, i);
+        const std::size_t row = sums.row_start[static_cast<std::size_t>(i)] - static_cast<std::size_t>(i) - 1;
         for (int j = i + 1; j <= NPAIRED; ++j) {
             if (!present(c, j)) continue;
-            ++np;
-            records(1, np) = i;
-            records(2, np) = j;
-            records(3, np) = std::fabs(a - VARS(k, j));
-            GAM(j, i) += 1.0;
+            code[np++] = i * PAIR_CODE + j;
+            sums.count(static_cast<int>(row + static_cast<std::size_t>(j)) + 1) += 1;
         }
     }
-    THREESORT(records, np);
-    // The pairs come in the order of their differences, so their entries of
-    // GAM are scattered: each is prefetched a few pairs ahead.
-    constexpr int kAhead = 16;
-    for (int m = 1; m <= np; ++m) {
-        if (m + kAhead <= np)
-            __builtin_prefetch(&GAM(static_cast<int>(records(1, m + kAhead)), static_cast<int>(records(2, m + kAhead))),
-                               1, 0);
-        const int i = static_cast<int>(records(1, m)), j = static_cast<int>(records(2, m));
-        GAM(i, j) += static_cast<double>(np - m) / static_cast<double>(np);
-    }
+    auto pair_key = [&](int p) {
+        const std::int32_t q = code[p - 1];
+        return order_key(std::fabs(v[static_cast<std::size_t>(q / PAIR_CODE)] - v[static_cast<std::size_t>(q % PAIR_CODE)]));
+    };
+    selection_order(np, pair_key, [&](int i, int m) { std::swap(code[i - 1], code[m - 1]); },
+                    [&](int p) { __builtin_prefetch(&code[p - 1], 1, 3); });
+    // The pairs come in the order of their differences, so their sums are
+    // scattered: each is asked for a few pairs ahead.
+    auto place = [&](int m) {
+        const int i = code[m - 1] / PAIR_CODE, j = code[m - 1] % PAIR_CODE;
+        return sums.row_start[static_cast<std::size_t>(i)] + static_cast<std::size_t>(j - i - 1);
+    };
+    // Every pair takes one score, so the places are split over a few threads.
+    constexpr int AHEAD = 32;
+    double* sum = sums.sum.data();
+    split_work(static_cast<std::size_t>(np), std::size_t{1} << 16, [&](int, std::size_t first, std::size_t last) {
+        const int m0 = static_cast<int>(first) + 1, m1 = static_cast<int>(last);
+        for (int m = m0; m <= m1; ++m) {
+            if (m + AHEAD <= m1) __builtin_prefetch(sum + place(m + AHEAD), 1, 0);
+            sum[place(m)] += static_cast<double>(np - m) / static_cast<double>(np);
+        }
+    });
+}
+
+// GAM from the sums: the mean score of each pair in both triangles, XMISS for
+// a pair that shares no variable, 0.0 on the diagonal and outside the pairs;
+// the restore copy in the lower triangle of SAVEGAM.
+void MultCorr::write_percentiles(const PercentileSums& sums) {
+    auto value = [&](int i, int j) {  // i < j
+        const std::size_t q = sums.row_start[static_cast<std::size_t>(i)] + static_cast<std::size_t>(j - i - 1);
+        const std::uint8_t shared = sums.count(static_cast<int>(q) + 1);
+        return shared > 0 ? sums.sum(static_cast<int>(q) + 1) / static_cast<double>(shared) : XMISS;
+    };
+    // The columns are written a part per thread; the pairs with a value are
+    // counted per part.
+    const int columns = GAM.ncd();
+    std::vector<int> valued_of(static_cast<std::size_t>(work_threads()), 0);
+    split_work(static_cast<std::size_t>(columns), 64, [&](int part, std::size_t first, std::size_t last) {
+        for (int j = static_cast<int>(first) + 1; j <= static_cast<int>(last); ++j) {
+            double* gam = GAM.col(j).data();
+            for (int i = 1; i <= GAM.ld(); ++i) {
+                double g = 0.0;
+                if (i <= NPAIRED && j <= NPAIRED && i != j) g = i < j ? value(i, j) : value(j, i);
+                gam[i - 1] = g;
+            }
+            if (j > NPAIRED) continue;
+            double* save = SAVEGAM.col(j).data();
+            for (int i = j + 1; i <= NPAIRED; ++i) {
+                save[i - 1] = gam[i - 1];
+                const std::size_t q = sums.row_start[static_cast<std::size_t>(j)] + static_cast<std::size_t>(i - j - 1);
+                if (sums.count(static_cast<int>(q) + 1) > 0) ++valued_of[static_cast<std::size_t>(part)];
+            }
+        }
+    });
+    for (int v : valued_of) valued += v;
 }
 
 // The pair form's root-mean-square differences, or the profile cosines, into

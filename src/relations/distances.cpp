@@ -1,6 +1,10 @@
 #include "relations/distances.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
+
+#include "core/parallel.h"
 
 #include "console/messages.h"
 #include "console/word_matching.h"
@@ -127,6 +131,8 @@ struct GeoDist {
     bool find_coordinates();
     bool unit_values();
     bool all_pairs(int& missing);
+    bool no_nan_possible() const;
+    void pairs_by_columns(int& missing);
 };
 
 void GeoDist::run() {
@@ -172,6 +178,10 @@ bool GeoDist::unit_values() {
 // of SAVEDIST, counting the pairs without coordinates. False after a distance
 // that is not a number.
 bool GeoDist::all_pairs(int& missing) {
+    if (!SHOWPAIRS && no_nan_possible()) {
+        pairs_by_columns(missing);
+        return true;
+    }
     if (SHOWPAIRS) io.log(ff("  Gp1   Gp2   Lat1   Lon1   Lat2   Lon2  Distance"));
     for (int i = 1; i < NPAIRED; ++i) {
         if (!DOGROUP(i)) continue;
@@ -200,6 +210,66 @@ bool GeoDist::all_pairs(int& missing) {
         }
     }
     return true;
+}
+
+// Whether no pair can give a distance that is not a number: a great-circle
+// distance never does (an arc that is not a number counts as 0), a flat one
+// only from coordinates that are not finite.
+bool GeoDist::no_nan_possible() const {
+    if (geographic) return true;
+    for (int i = 1; i <= NPAIRED; ++i)
+        if (points.valid(i) && !(std::isfinite(points.first(i)) && std::isfinite(points.second(i)))) return false;
+    return true;
+}
+
+// The pairs column by column of the upper triangle, the columns split over a
+// few threads: each pair's distance is the same number whichever thread
+// works it out, the largest distance and the count of pairs without
+// coordinates are put together afterwards, and the lower triangles are
+// mirrored from the upper ones. As no distance can fail, the pairs stored are
+// those of the row-by-row walk.
+void GeoDist::pairs_by_columns(int& missing) {
+    const int n = NPAIRED;
+    (void)DIST(n, n);
+    (void)SAVEDIST(n, n);
+    (void)DIST_DONE(n, n);
+    const int parts = std::max(1, std::min(work_threads(), n / 64));
+    const std::vector<int> bounds = column_runs(n, parts);
+    std::vector<int> missing_of(static_cast<std::size_t>(parts), 0);
+    std::vector<double> largest_of(static_cast<std::size_t>(parts), 0.0);
+    split_work(static_cast<std::size_t>(parts), 1, [&](int, std::size_t first_part, std::size_t last_part) {
+        for (std::size_t k = first_part; k < last_part; ++k) {
+            int lacking = 0;
+            double largest = 0.0;
+            for (int j = bounds[k]; j < bounds[k + 1]; ++j) {
+                if (!DOGROUP(j)) continue;
+                double* dist = DIST.col(j).data();
+                double* save = SAVEDIST.col(j).data();
+                bool* done = DIST_DONE.col(j).data();
+                for (int i = 1; i < j; ++i) {
+                    if (!DOGROUP(i)) continue;
+                    double d = XMISS;
+                    if (!points.valid(i) || !points.valid(j)) {
+                        ++lacking;
+                    } else {
+                        d = points.distance(i, j);
+                        if (d > largest) largest = d;
+                    }
+                    dist[i - 1] = d;
+                    save[i - 1] = d;
+                    done[i - 1] = true;
+                }
+            }
+            missing_of[k] = lacking;
+            largest_of[k] = largest;
+        }
+    });
+    mirror_upper(DIST, n, DOGROUP);
+    mirror_upper(DIST_DONE, n, DOGROUP);
+    for (int k = 0; k < parts; ++k) {
+        missing += missing_of[static_cast<std::size_t>(k)];
+        if (largest_of[static_cast<std::size_t>(k)] > MAXDIST) MAXDIST = largest_of[static_cast<std::size_t>(k)];
+    }
 }
 
 }  // namespace

@@ -1,18 +1,34 @@
 #include "relations/line_form.h"
 
+#include <algorithm>
 #include <cassert>
+#include <memory>
 #include <string>
 
 #include "platform/number_text.h"
 
 namespace quor {
 
-void SET_MASK(MatRef<double> MASK, int LD, int NUNITS, VecRef<const bool> DOGROUP) {
+namespace {
+
+template <class M>
+void set_mask(MatRef<M> MASK, int LD, int NUNITS, VecRef<const bool> DOGROUP) {
     assert(MASK.ld() >= LD && MASK.ncd() >= LD && NUNITS <= LD);
     for (int j = 1; j <= LD; ++j) {
         const bool col_in = j <= NUNITS && DOGROUP(j);
-        for (int i = 1; i <= LD; ++i) MASK(i, j) = (col_in && i <= NUNITS && DOGROUP(i)) ? 1.0 : 0.0;
+        M* column = MASK.col(j).data();
+        for (int i = 1; i <= LD; ++i) column[i - 1] = (col_in && i <= NUNITS && DOGROUP(i)) ? M(1) : M(0);
     }
+}
+
+}  // namespace
+
+void SET_MASK(MatRef<double> MASK, int LD, int NUNITS, VecRef<const bool> DOGROUP) {
+    set_mask(MASK, LD, NUNITS, DOGROUP);
+}
+
+void SET_MASK(MatRef<bool> MASK, int LD, int NUNITS, VecRef<const bool> DOGROUP) {
+    set_mask(MASK, LD, NUNITS, DOGROUP);
 }
 
 namespace {
@@ -38,19 +54,54 @@ void dump_rows(Io& io, MatRef<const double> MATRIX, int NROW, int NCOL) {
 
 }  // namespace
 
-void MAT2LINM(Io& io, MatRef<const double> MATRIX, int NROW, int NCOL, int LD, VecRef<double> LINE, bool VERBOSE,
-              bool SYMM, bool DIAG, int& NLINE, MatRef<const double> MASK) {
-    assert(MATRIX.ld() == LD && MASK.ld() == LD);
-    (void)LD;
+namespace {
+
+bool deselects(double m) { return m == 0.0; }
+bool deselects(bool m) { return !m; }
+
+// The matrix is stored by columns and listed by rows: a tile of rows is read
+// column by column into row buffers (row i of the tile, column j, at
+// rows[(i - i0) * NCOL + j - 1]), so that the rows of a tile share the cache
+// lines of each column.
+constexpr int TILE = 32;
+
+template <class T>
+void gather_tile(MatRef<const T> M, int i0, int i1, int j0, int NCOL, T* rows) {
+    for (int j = j0; j <= NCOL; ++j) {
+        const T* column = M.col(j).data();
+        for (int i = i0; i <= i1; ++i) rows[static_cast<std::size_t>(i - i0) * NCOL + (j - 1)] = column[i - 1];
+    }
+}
+
+template <class M>
+void line_form(Io& io, MatRef<const double> MATRIX, int NROW, int NCOL, VecRef<double> LINE, bool VERBOSE, bool SYMM,
+               bool DIAG, int& NLINE, MatRef<const M> MASK) {
     if (VERBOSE) dump_rows(io, MATRIX, NROW, NCOL);
     const int room = LINE.size();
     int k = 0;
-    for (int i = 1; i <= NROW && k < room; ++i) {
-        for (int j = SYMM ? i : 1; j <= NCOL; ++j) {
-            if (j == i && !DIAG) continue;
-            if (MASK(i, j) == 0.0) continue;
-            if (k == room) break;
-            LINE(++k) = MATRIX(i, j);
+    if (NROW >= 1 && NCOL >= 1) {
+        // The corner bounds every element read.
+        (void)MATRIX(NROW, NCOL);
+        (void)MASK(NROW, NCOL);
+        const int tile = std::min(TILE, NROW);
+        const std::size_t size = static_cast<std::size_t>(tile) * NCOL;
+        std::unique_ptr<double[]> values(new double[size]);
+        std::unique_ptr<M[]> selected(new M[size]);
+        double* line = LINE.data();
+        for (int i0 = 1; i0 <= NROW && k < room; i0 += TILE) {
+            const int i1 = std::min(NROW, i0 + TILE - 1);
+            const int j0 = SYMM ? i0 : 1;
+            gather_tile(MATRIX, i0, i1, j0, NCOL, values.get());
+            gather_tile(MASK, i0, i1, j0, NCOL, selected.get());
+            for (int i = i0; i <= i1 && k < room; ++i) {
+                const std::size_t row = static_cast<std::size_t>(i - i0) * NCOL;
+                for (int j = SYMM ? i : 1; j <= NCOL; ++j) {
+                    if (j == i && !DIAG) continue;
+                    if (deselects(selected[row + static_cast<std::size_t>(j - 1)])) continue;
+                    if (k == room) break;
+                    line[k++] = values[row + static_cast<std::size_t>(j - 1)];
+                }
+            }
         }
     }
     NLINE = k;
@@ -58,6 +109,22 @@ void MAT2LINM(Io& io, MatRef<const double> MATRIX, int NROW, int NCOL, int LD, V
         io.log(" LINE FORM (Out):");
         for (int m = 1; m <= k; ++m) io.log(" " + fmt_fixed(LINE(m), 10, 5));
     }
+}
+
+}  // namespace
+
+void MAT2LINM(Io& io, MatRef<const double> MATRIX, int NROW, int NCOL, int LD, VecRef<double> LINE, bool VERBOSE,
+              bool SYMM, bool DIAG, int& NLINE, MatRef<const double> MASK) {
+    assert(MATRIX.ld() == LD && MASK.ld() == LD);
+    (void)LD;
+    line_form(io, MATRIX, NROW, NCOL, LINE, VERBOSE, SYMM, DIAG, NLINE, MASK);
+}
+
+void MAT2LINM(Io& io, MatRef<const double> MATRIX, int NROW, int NCOL, int LD, VecRef<double> LINE, bool VERBOSE,
+              bool SYMM, bool DIAG, int& NLINE, MatRef<const bool> MASK) {
+    assert(MATRIX.ld() == LD && MASK.ld() == LD);
+    (void)LD;
+    line_form(io, MATRIX, NROW, NCOL, LINE, VERBOSE, SYMM, DIAG, NLINE, MASK);
 }
 
 }  // namespace quor

@@ -15,13 +15,19 @@ namespace quor {
 
 // MASK(i, j) = 1.0 when DOGROUP(i) and DOGROUP(j) are both true (i, j up to
 // NUNITS, diagonal included), 0.0 everywhere else in the LD x LD block.
+// The pair mask of the run records only whether an entry differs from 0.0
+// (true for 1.0), which is all the line forms test.
 void SET_MASK(MatRef<double> MASK, int LD, int NUNITS, VecRef<const bool> DOGROUP);
+void SET_MASK(MatRef<bool> MASK, int LD, int NUNITS, VecRef<const bool> DOGROUP);
 
 // LINE(1..NLINE) = MATRIX(i, j) for i = 1..NROW, j = 1..NCOL (row by row),
 // skipping elements whose MASK entry is exactly 0.0, those below the diagonal
 // when SYMM, and the diagonal unless DIAG. LINE receives at most LINE.size()
 // entries. With VERBOSE the matrix rows and the line form go to the log.
+// A false entry of a mask of flags deselects like 0.0.
 void MAT2LINM(Io& io, MatRef<const double> MATRIX, int NROW, int NCOL, int LD, VecRef<double> LINE, bool VERBOSE,
               bool SYMM, bool DIAG, int& NLINE, MatRef<const double> MASK);
+void MAT2LINM(Io& io, MatRef<const double> MATRIX, int NROW, int NCOL, int LD, VecRef<double> LINE, bool VERBOSE,
+              bool SYMM, bool DIAG, int& NLINE, MatRef<const bool> MASK);
 
 }  // namespace quor

@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/choosers.h"
 #include "core/mat.h"
@@ -36,6 +37,17 @@ int room_of(MatRef<T> m) {
 // user gave up; IERR is left alone otherwise.
 bool choose_variable(Io& io, ChooserMemory& choosers, VecRef<std::string> names, int nv, std::string_view kind,
                      bool which, int& k, bool& IERR);
+
+// The columns 2..n of the upper triangle split into `parts` runs of about
+// equal numbers of pairs: part k takes the columns bounds[k] .. bounds[k+1]-1
+// (bounds has parts + 1 entries, bounds[0] = 2, bounds[parts] = n + 1).
+std::vector<int> column_runs(int n, int parts);
+
+// M(j, i) = M(i, j) for the pairs i < j <= n whose units both take part
+// (TAKES(i) and TAKES(j); every unit when TAKES is empty), the columns split
+// over a few threads; entries of other pairs stay as they are.
+void mirror_upper(MatRef<double> M, int n, VecRef<const bool> TAKES);
+void mirror_upper(MatRef<bool> M, int n, VecRef<const bool> TAKES);
 
 // Puts back a restore copy into both triangles of DIST for the pairs
 // i < j <= n: from SAVE(i, j) (upper) or SAVE(j, i) (lower). MAXDIST becomes

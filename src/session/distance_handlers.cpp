@@ -1,6 +1,8 @@
 // Handlers of the first stretch of the keyword pass: the relational data, the
 // field-effect request, the defaults, the kind of distance, the correlation
 // request, the permutation request and the two ends EXIT and FILE.
+#include <algorithm>
+
 #include "console/messages.h"
 #include "console/prompts.h"
 #include "matrix/allerr.h"
@@ -27,7 +29,7 @@ Flow handle_defaults(Session& s) {
     Run& r = s.run;
     Io& io = s.io;
     CHANGEINTDEF(io, "Number of permutations?", r.settings.NPERM);
-    if (r.settings.NPERM > 1000) r.settings.NPERM = 1000;
+    r.settings.NPERM = std::clamp(r.settings.NPERM, 1, MAXPERM_RUN);
     // A refused radius never replaces the setting: the question comes again
     // with the radius in force as its current value.
     for (;;) {
@@ -129,16 +131,22 @@ Flow handle_permute(Session& s) {
     const int noted = r.file.DISTTYPE;
     r.file.DISTTYPE = DIST_NONE;
     r.file.CORRMODE = CORR_NONE;
-    if (r.on(kw::DIST)) {
-        // A permutation restricted by distance needs distances of the noted kind.
-        bool have = (noted == DIST_GEO && r.file.HAVEGEO) || (noted == DIST_DIFF && r.file.HAVEDIFF) ||
-                    ((noted == DIST_HAMMING || noted == DIST_CARTESIAN) && r.settings.HAVESOCIAL);
-        if (have) {
-            r.settings.PERMDIST = true;
-        } else {
-            r.line.PERMUTEREQ = false;
-            s.io.log_window(ff("No distance specified yet."));
-        }
+    // Only a PERMUTE with DIST restricts its permutations.
+    r.settings.PERMDIST = false;
+    if (!r.on(kw::DIST)) return Flow::next;
+    // A permutation restricted by distance needs distances of the noted kind.
+    bool have = (noted == DIST_GEO && r.file.HAVEGEO) || (noted == DIST_DIFF && r.file.HAVEDIFF) ||
+                ((noted == DIST_HAMMING || noted == DIST_CARTESIAN) && r.settings.HAVESOCIAL);
+    if (!have) {
+        r.line.PERMUTEREQ = false;
+        s.io.log_window(ff("No distance specified yet."));
+    } else if (r.file.DISTROWS != r.data.NUNITS) {
+        // Distances between the cases (social distances of nested cases) say
+        // nothing about how far apart two groups are.
+        r.line.PERMUTEREQ = false;
+        s.io.log_window(ff("Permutations can be restricted only by distances between groups."));
+    } else {
+        r.settings.PERMDIST = true;
     }
     return Flow::next;
 }

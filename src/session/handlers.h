@@ -12,11 +12,6 @@
 //   time_handlers.cpp                            time, aggregation, copying variables
 //   histogram_handlers.cpp                       histograms of distances, correlations, variables
 //   memory_handlers.cpp                          capacities, freeing, the debug listings
-//   seam_handlers.cpp                            the handlers still to be built: their keywords
-//                                                are matched and placed in the pass, and they
-//                                                change nothing yet
-// A handler that is built moves from seam_handlers.cpp to the file of its
-// group. Its entry in keyword_table.cpp already names it.
 #pragma once
 
 #include "session/session.h"

@@ -10,6 +10,7 @@
 #include "graphics/histogram.h"
 #include "matrix/allerr.h"
 #include "matrix/copies.h"
+#include "pipeline/analysis_steps.h"
 #include "platform/number_text.h"
 #include "relations/line_form.h"
 #include "session/handlers.h"
@@ -60,6 +61,8 @@ Flow draw_pairs(Session& s, const PairHistogram& h) {
     const int n = pair_rows(h.rows, r, h.M);
     Mat<double> LINE;
     if (!line_form_room(s, LINE, n)) return Flow::abandon;
+    // The mask is allocated by the first step that needs it.
+    if (!need_pairs(s, r.pairs.MASK)) return Flow::abandon;
     if (h.by_unit_flags)
         SET_MASK(r.pairs.MASK, r.pairs.MASK.ld(), n, r.file.DOGROUP);
     else

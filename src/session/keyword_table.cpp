@@ -89,7 +89,7 @@ constexpr KeywordEntry TABLE[] = {
     {KW(NOOUTLIE), on(), put<&Settings::OUTLIER, false>},
     {KW(BOX), on(), put<&Settings::BOX, true>},
     {KW(VARIANCE), on(), put<&Settings::BOX, false>},
-    {KW(REPLOT), on_while<&Settings::REPLOTOK>(), handle_replot},
+    {KW(REPLOT), on(), handle_replot},
     {KW(UNID), on(), put<&Settings::UNIDPLOT, true>},
     {KW(STAYERS), on(), put<&Settings::STAYPLOT, true>},
     {KW(BARE), on(), handle_bare},

@@ -144,11 +144,12 @@ void Load::case_units() {
 }
 
 // The pair matrices hold one row and column per unit; for a single group id
-// they must hold the groups the social grouping may build.
+// they must hold the groups the social grouping may build. None is allocated
+// here: each step allocates the ones it uses.
 bool Load::size_pairs() {
     int units = r.data.NUNITS;
     if (r.file.SOCIALDATA) units = std::min(r.data.NCASES, MAXUNITS);
-    int status = r.pairs.resize(units);
+    int status = r.pairs.set_rows(units);
     if (status != ALLOC_OK) {
         ALLERR(io, status, r.IERR, r.settings.STEPNAME);
         return false;

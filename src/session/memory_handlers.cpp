@@ -48,8 +48,20 @@ bool release_held(Session& s, Storage& M, bool& failed) {
     return true;
 }
 
-// The variance structure belongs to the permutation test, which frees it.
-void free_variance_structure(Session& s) { s.io.log_window(ff("Nothing to free for PERMUTE yet.")); }
+// The spreads of the permutation test, with what REPLOT would draw of them.
+void free_variance_structure(Session& s) {
+    OnDemand& o = s.run.on_demand;
+    bool failed = false;
+    if (!release_held(s, o.VRNC_PERM, failed)) {
+        s.io.log_window(ff("Variance structure not existent."));
+        return;
+    }
+    if (failed) return;
+    o.VRNC_ROWS = 0;
+    o.VRNC_NAMES.clear();
+    o.VRNC_OBSERVED.clear();
+    s.io.log_window(ff("Variance structure destroyed."));
+}
 
 void free_weights(Session& s) {
     bool failed = false;

@@ -1,8 +1,9 @@
-// Handlers of the switches that do more than set one value, and the kept
-// graph lines.
+// Handlers of the switches that do more than set one value, the kept graph
+// lines, and the histograms of the permutation test drawn again.
 #include "console/messages.h"
 #include "console/text.h"
 #include "platform/number_text.h"
+#include "pipeline/permutation_test.h"
 #include "session/handlers.h"
 #include "session/keyword_table.h"
 
@@ -33,6 +34,18 @@ Flow handle_keep(Session& s) {
 
 Flow handle_drop(Session& s) {
     if (s.run.graph.NSAVED > 0) s.run.graph.NSAVED -= 1;
+    return Flow::next;
+}
+
+// The histograms of the last permutation test, drawn again; without one the
+// line says so.
+Flow handle_replot(Session& s) {
+    const Run& r = s.run;
+    if (!r.settings.REPLOTOK || !r.on_demand.VRNC_PERM.allocated()) {
+        s.io.log_window(ff("There are no permutation results to replot."));
+        return Flow::next;
+    }
+    replot_variance(s);
     return Flow::next;
 }
 

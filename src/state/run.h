@@ -275,7 +275,10 @@ struct LoadedData {
     Vec<double> GPSIZE{MAXUNITS, 0.0};
 };
 
-// The pair matrices over units, sized at load by the number of units.
+// The pair matrices over units. A load sets their size (rows x rows, the
+// declared leading dimension rows); each matrix is allocated, all zero, only
+// when the first step that needs it asks for it (need), so a load allocates
+// none of them and a run that never pairs units none at all.
 struct PairMatrices {
     Mat<double> DIST;
     Mat<double> SAVEDIST;
@@ -283,21 +286,43 @@ struct PairMatrices {
     Mat<bool> DIST_DONE;
     Mat<double> GAM;
     Mat<double> SAVEGAM;
-    Mat<double> MASK;
+    // The pair selector: true where the pair counts. It records only whether
+    // an entry differs from 0.0, which is all that the line forms test.
+    Mat<bool> MASK;
     Vec<double> VEC_NOW{MAXUNITS, 0.0};  // the per-unit values of the correlation function
     double MAXDIST = 0.0;
     Mat<double> LIST;  // the pair list, 2 x pairs, sized by the pairs listed
 
-    // Sizes the pair matrices for n rows (declared leading dimension n),
-    // reusing them when they already have that size; DIST_DONE is cleared.
-    // Returns an allocation status (ALLOC_OK on success).
+    // The rows (and columns) of the pair matrices; 0 before the first load.
+    int rows() const { return rows_; }
+    // Sets the size for n rows and allocates nothing: matrices of another
+    // size are released (what they held is gone); those of this size keep
+    // their values, except DIST_DONE, which is cleared. Each matrix is then
+    // allocated when a step first needs it. Returns an allocation status.
+    int set_rows(int n);
+    // set_rows(n), and every pair matrix allocated.
     int resize(int n);
+    // Allocates m, one of the pair matrices above, at the size, all zero,
+    // unless it is allocated already. Returns an allocation status.
+    template <class T>
+    int need(Mat<T>& m) {
+        if (m.allocated()) return ALLOC_OK;
+        return m.allocate(rows_, rows_);
+    }
+
+private:
+    int rows_ = 0;
 };
 
 // Structures allocated on demand.
 struct OnDemand {
     Mat<double> WGHT;       // pair weights
     Mat<double> VRNC_PERM;  // spreads of the permutation test
+    // What REPLOT draws of VRNC_PERM: its rows 1..VRNC_ROWS, each titled and
+    // marked as the test that filled them drew it, whatever was chosen since.
+    int VRNC_ROWS = 0;
+    std::vector<std::string> VRNC_NAMES;
+    std::vector<double> VRNC_OBSERVED;
 };
 
 // Relational data read by RELATE.
@@ -341,6 +366,15 @@ struct ModelState {
     // UNID[0]: units the latest fitting pass left unfitted; UNID[p]: those of
     // permutation p.
     std::vector<double> UNID = std::vector<double>(MAXPERM_RUN + 1, 0.0);
+    // STAYERS[p]: the fraction of the cases that permutation p left in their
+    // own unit (MISSING for a permutation that failed).
+    std::vector<double> STAYERS = std::vector<double>(MAXPERM_RUN + 1, 0.0);
+    // The permutation test of each coefficient row k: PNUM(k) permutations
+    // gave a spread below the observed one, NSPREAD(k) gave a spread at all,
+    // and PVAL(k) = PNUM(k) / NSPREAD(k) (MISSING when none did).
+    Vec<double> PNUM{MAXVARS_RUN, 0.0};
+    Vec<int> NSPREAD{MAXVARS_RUN, 0};
+    Vec<double> PVAL{MAXVARS_RUN, 0.0};
     // The slope statistics of each coefficient row, rows 1..NSLOPES.
     Vec<double> VARIANCE{MAXVARS_RUN, 0.0};
     Vec<double> LOWBOUND{MAXVARS_RUN, 0.0};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pipeline/analysis_steps.h"
+#include "pipeline/field_effect.h"
 #include "session/session_fixture.h"
 
 namespace quor {
@@ -162,14 +163,17 @@ TEST(SocialDistance, NestedCasesGrowThePairMatrices) {
     StringSession t("INCOME\n");
     load_towns(t);
     quor::Run& r = t.run();
-    ASSERT_EQ(r.pairs.DIST.ld(), 3);
+    ASSERT_EQ(r.pairs.rows(), 3);
+    ASSERT_EQ(r.pairs.resize(3), ALLOC_OK);
+    r.pairs.GAM(1, 2) = 0.5;
     r.file.HAVEGEO = r.file.HAVESINGLE = r.file.HAVECORR = true;
     r.file.GAMROWS = 3;
     r.file.SOCIALSEL = true;
     r.file.DISTTYPE = DIST_CARTESIAN;
     EXPECT_EQ(distance_step(t.session), StepResult::ok);
+    EXPECT_EQ(r.pairs.rows(), 5);
     EXPECT_EQ(r.pairs.DIST.ld(), 5);
-    EXPECT_EQ(r.pairs.GAM.ld(), 5);
+    EXPECT_FALSE(r.pairs.GAM.allocated());  // the units' correlations are gone
     EXPECT_FALSE(r.file.HAVEGEO || r.file.HAVESINGLE || r.file.HAVECORR);
     EXPECT_EQ(r.file.GAMROWS, 0);
     EXPECT_EQ(r.file.DISTROWS, 5);
@@ -512,6 +516,37 @@ TEST(WeightingStep, NoSizeChosen) {
     EXPECT_NE(t.console.text().find(" ERROR #170: Variable input error.  Try again."), std::string::npos);
     EXPECT_FALSE(r.file.SIZETAKEN);
     EXPECT_FALSE(r.on_demand.WGHT.allocated());
+}
+
+// A load allocates none of the pair matrices; each step allocates, all zero,
+// the ones it uses, so a step that reads one before any other step filled it
+// finds zeros and says what is missing as before.
+TEST(PairMatrices, EachStepAllocatesWhatItUses) {
+    StringSession t("POS\n\n\n");
+    load_towns(t);
+    quor::Run& r = t.run();
+    ASSERT_EQ(r.pairs.rows(), 3);
+    EXPECT_FALSE(r.pairs.DIST.allocated() || r.pairs.GAM.allocated() || r.pairs.MASK.allocated());
+
+    r.line.DOREQ = true;
+    const std::size_t loaded = t.console.text().size();
+    EXPECT_EQ(field_effect_step(t.session), StepResult::abandon);
+    EXPECT_EQ(t.console.text().substr(loaded), " No distances computed.\n");
+    ASSERT_TRUE(r.pairs.MASK.allocated() && r.pairs.DIST.allocated() && r.pairs.GAM.allocated());
+    EXPECT_TRUE(r.pairs.MASK(3, 3));  // started over the units
+    EXPECT_EQ(r.pairs.DIST(1, 2), 0.0);
+    EXPECT_FALSE(r.pairs.SAVEGAM.allocated() || r.pairs.SAVEDIST.allocated() || r.pairs.DIST_DONE.allocated());
+
+    r.file.CORRMODE = CORR_SINGLE;
+    EXPECT_EQ(correlation_step(t.session), StepResult::ok);
+    EXPECT_TRUE(r.pairs.SAVEGAM.allocated());
+    EXPECT_FALSE(r.pairs.SAVEDIST.allocated() || r.pairs.DIST_DONE.allocated());
+    r.file.DISTTYPE = DIST_FLAT;
+    EXPECT_EQ(distance_step(t.session), StepResult::ok);
+    EXPECT_TRUE(r.pairs.SAVEDIST.allocated() && r.pairs.DIST_DONE.allocated());
+    EXPECT_FALSE(r.pairs.SAVEDIST3.allocated());
+    EXPECT_EQ(r.pairs.DIST(1, 2), 5.0);
+    EXPECT_TRUE(r.pairs.DIST_DONE(2, 1));
 }
 
 }  // namespace

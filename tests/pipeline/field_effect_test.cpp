@@ -2,12 +2,15 @@
 // windows and the unit times, and the results-file record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "pipeline/field_effect.h"
 #include "pipeline/results_file.h"
 #include "pipeline/time_slices.h"
+#include "relations/line_form.h"
 #include "session/session_fixture.h"
 
 namespace quor {
@@ -38,7 +41,7 @@ struct ThreeUnits {
         r.pairs.VEC_NOW(2) = -1.0;
         r.pairs.VEC_NOW(3) = r.fixed.MISSING;
         for (int g = 1; g <= 3; ++g) r.data.GPID2(g) = 10 * g;
-        r.pairs.MASK.fill(1.0);
+        r.pairs.MASK.fill(true);
     }
     void pair(int i, int j, double d, double g) {
         r.pairs.DIST(i, j) = r.pairs.DIST(j, i) = d;
@@ -56,8 +59,8 @@ TEST(SliceSums, AllPairsCount) {
     EXPECT_EQ(s.NPAIRS, 3);
     EXPECT_EQ(s.value_sum, 1.5);  // |0.5| + |-1.0|; the third unit has none
     EXPECT_EQ(s.value_count, 2);
-    EXPECT_EQ(u.r.pairs.MASK(1, 2), 1.0);
-    EXPECT_EQ(u.r.pairs.MASK(2, 3), 1.0);
+    EXPECT_TRUE(u.r.pairs.MASK(1, 2));
+    EXPECT_TRUE(u.r.pairs.MASK(2, 3));
     EXPECT_EQ(u.t.log, "");
 }
 
@@ -70,9 +73,9 @@ TEST(SliceSums, PairsWithoutADistanceOrACorrelationAreLeftOut) {
     EXPECT_EQ(s.LDEN, 0.5);
     EXPECT_EQ(s.FDEN, 1.0);
     EXPECT_EQ(s.NPAIRS, 1);
-    EXPECT_EQ(u.r.pairs.MASK(1, 3), 0.0);
-    EXPECT_EQ(u.r.pairs.MASK(2, 3), 0.0);
-    EXPECT_EQ(u.r.pairs.MASK(3, 2), 1.0);  // below the diagonal nothing is written
+    EXPECT_FALSE(u.r.pairs.MASK(1, 3));
+    EXPECT_FALSE(u.r.pairs.MASK(2, 3));
+    EXPECT_TRUE(u.r.pairs.MASK(3, 2));  // below the diagonal nothing is written
 }
 
 TEST(SliceSums, ADistanceThatIsNotANumberIsPresent) {
@@ -91,7 +94,7 @@ TEST(SliceSums, WithoutSelfUnitsOfOneIdArePassedOverSilently) {
     SliceSums s = u.sums();
     EXPECT_EQ(s.NPAIRS, 2);
     EXPECT_EQ(s.NUM, 0.25 * 2 + -0.5 * 3);
-    EXPECT_EQ(u.r.pairs.MASK(1, 2), 0.0);
+    EXPECT_FALSE(u.r.pairs.MASK(1, 2));
     // Only the counted pairs are listed, with the running sums.
     EXPECT_EQ(u.t.log,
               "   10   30               0.5000               0.2500               2.0000\n"
@@ -132,7 +135,7 @@ TEST(SliceSums, CaseLevelDataCompareTheCaseIds) {
     u.r.data.GPID(3) = 8;
     SliceSums s = u.sums();
     EXPECT_EQ(s.NPAIRS, 2);
-    EXPECT_EQ(u.r.pairs.MASK(1, 2), 0.0);
+    EXPECT_FALSE(u.r.pairs.MASK(1, 2));
 }
 
 TEST(SliceSums, LoggedDistancesAndWeights) {
@@ -175,9 +178,9 @@ TEST(SliceSums, SlicesCountTheUnitsInsideTheirWindow) {
     EXPECT_EQ(s.FDEN, 1.0);
     EXPECT_EQ(s.value_sum, 1.5);  // unit 3 is outside the slice
     EXPECT_EQ(s.value_count, 2);
-    EXPECT_EQ(u.r.pairs.MASK(1, 2), 1.0);
-    EXPECT_EQ(u.r.pairs.MASK(1, 3), 0.0);
-    EXPECT_EQ(u.r.pairs.MASK(2, 3), 0.0);
+    EXPECT_TRUE(u.r.pairs.MASK(1, 2));
+    EXPECT_FALSE(u.r.pairs.MASK(1, 3));
+    EXPECT_FALSE(u.r.pairs.MASK(2, 3));
 }
 
 TEST(SliceSums, WithoutSlicesTheTimesOfThePairAreCompared) {
@@ -190,7 +193,7 @@ TEST(SliceSums, WithoutSlicesTheTimesOfThePairAreCompared) {
     SliceSums s = u.sums();
     EXPECT_EQ(s.NPAIRS, 1);
     EXPECT_EQ(s.NUM, 0.25 * 2);
-    EXPECT_EQ(u.r.pairs.MASK(1, 3), 1.0);
+    EXPECT_TRUE(u.r.pairs.MASK(1, 3));
     EXPECT_EQ(s.value_count, 2);  // the per-unit values do not depend on the window
 }
 
@@ -202,13 +205,14 @@ TEST(SliceSums, InAggregateModeUnitsOutsideTheGroupsTakeNoPart) {
     EXPECT_EQ(s.NPAIRS, 1);
     EXPECT_EQ(s.NUM, -1.5);
     EXPECT_EQ(s.value_sum, 1.0);
-    EXPECT_EQ(u.r.pairs.MASK(1, 2), 0.0);
-    EXPECT_EQ(u.r.pairs.MASK(1, 3), 0.0);
+    EXPECT_FALSE(u.r.pairs.MASK(1, 2));
+    EXPECT_FALSE(u.r.pairs.MASK(1, 3));
 }
 
 // Passing over the rows outside a slice changes no result: the same sums,
-// pair count and MASK as the full walk, a value that is not a number in an
-// outside row included.
+// pair count, MASK and pair list as the full walk, slice after slice, a value
+// that is not a number in an outside row included. The pair list is the
+// line forms of DIST and GAM under the slice's MASK.
 TEST(SliceSums, RowsOutsideTheSliceArePassedOverExactly) {
     for (bool poisoned : {false, true}) {
         StringSession t;
@@ -228,33 +232,68 @@ TEST(SliceSums, RowsOutsideTheSliceArePassedOverExactly) {
             }
         }
         r.pairs.DIST(3, 9) = r.fixed.MISSING;
-        if (poisoned) r.pairs.GAM(2, 30) = NaN;  // unit 2 has time 3, outside the slice
+        if (poisoned) r.pairs.GAM(2, 30) = NaN;  // unit 2 has time 3, outside the first slice, in the second
         r.file.MOVE = r.file.TIMEON = r.file.LOG = true;
         r.settings.TWINDOW = 0.0;
-        Vec<bool> finite(n, false);
-        finite_rows(r, n, finite);
-        EXPECT_EQ(finite(2), !poisoned);
+        SliceRows rows;
+        ASSERT_TRUE(slice_rows(r, n, rows));
+        EXPECT_EQ(rows.FINITE(2), !poisoned);
+        EXPECT_TRUE(rows.FINITE(3));
 
-        r.pairs.MASK.fill(7.0);
-        const SliceSums full = slice_sums(t.io, r, n, 2.0, times);
-        Mat<double> full_mask(n, n);
-        for (int i = 1; i <= n; ++i)
-            for (int j = 1; j <= n; ++j) full_mask(i, j) = r.pairs.MASK(i, j);
-        r.pairs.MASK.fill(7.0);
-        const SliceSums passed = slice_sums(t.io, r, n, 2.0, times, finite);
-        EXPECT_EQ(passed.NPAIRS, full.NPAIRS);
-        EXPECT_EQ(std::isnan(full.NUM), poisoned);
-        if (!poisoned) {
-            EXPECT_EQ(passed.NUM, full.NUM);
-            EXPECT_EQ(passed.LDEN, full.LDEN);
-            EXPECT_EQ(passed.FDEN, full.FDEN);
+        // The full walks first, then the slices one after another over the rows.
+        const double slices[] = {2.0, 3.0, 5.0};
+        std::vector<SliceSums> full;
+        std::vector<std::vector<bool>> full_mask;
+        for (double slice : slices) {
+            r.pairs.MASK.fill(true);
+            full.push_back(slice_sums(t.io, r, n, slice, times));
+            full_mask.emplace_back();
+            for (int j = 1; j <= n; ++j)
+                for (int i = 1; i <= n; ++i) full_mask.back().push_back(r.pairs.MASK(i, j));
         }
-        EXPECT_EQ(std::isnan(passed.NUM), std::isnan(full.NUM));
-        EXPECT_EQ(std::isnan(passed.LDEN), std::isnan(full.LDEN));
-        EXPECT_EQ(passed.value_sum, full.value_sum);
-        EXPECT_EQ(passed.value_count, full.value_count);
-        for (int i = 1; i <= n; ++i)
-            for (int j = 1; j <= n; ++j) ASSERT_EQ(r.pairs.MASK(i, j), full_mask(i, j)) << i << "," << j;
+        Mat<double> list(2, n * (n - 1) / 2);
+        r.pairs.MASK.fill(true);  // as the step starts it
+        for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE(slices[k]);
+            PairList listed{list};
+            const SliceSums passed = slice_sums(t.io, r, n, slices[k], times, &rows, &listed);
+            const SliceSums& whole = full[static_cast<std::size_t>(k)];
+            EXPECT_EQ(passed.NPAIRS, whole.NPAIRS);
+            EXPECT_EQ(std::isnan(whole.NUM), poisoned);
+            if (!std::isnan(whole.NUM)) {
+                EXPECT_EQ(passed.NUM, whole.NUM);
+                EXPECT_EQ(passed.LDEN, whole.LDEN);
+                EXPECT_EQ(passed.FDEN, whole.FDEN);
+            }
+            EXPECT_EQ(std::isnan(passed.NUM), std::isnan(whole.NUM));
+            EXPECT_EQ(std::isnan(passed.LDEN), std::isnan(whole.LDEN));
+            EXPECT_EQ(passed.value_sum, whole.value_sum);
+            EXPECT_EQ(passed.value_count, whole.value_count);
+            // Above the diagonal as the full walk; on and below it as the start left it.
+            std::size_t e = 0;
+            for (int j = 1; j <= n; ++j)
+                for (int i = 1; i <= n; ++i, ++e)
+                    ASSERT_EQ(r.pairs.MASK(i, j), i < j ? bool(full_mask[static_cast<std::size_t>(k)][e]) : true)
+                        << i << "," << j;
+
+            Vec<double> dists(n * n), gams(n * n);
+            int nd = 0, ng = 0, kept = 0;
+            MAT2LINM(t.io, r.pairs.DIST, n, n, n, dists, false, true, false, nd, r.pairs.MASK);
+            MAT2LINM(t.io, r.pairs.GAM, n, n, n, gams, false, true, false, ng, r.pairs.MASK);
+            STRIPMISS2(dists, gams, nd, kept, r.fixed.MISSING);
+            ASSERT_EQ(listed.NLISTED, kept);
+            EXPECT_EQ(kept, whole.NPAIRS);
+            double lo = 999999999999.0, hi = 0.0;
+            for (int k = 1; k <= kept; ++k) {
+                const double d = std::log(dists(k) + 1.0);
+                EXPECT_EQ(list(1, k), gams(k)) << k;
+                EXPECT_EQ(list(2, k), d) << k;
+                lo = std::min(lo, d);
+                hi = std::max(hi, d);
+            }
+            EXPECT_EQ(listed.dmin, lo);
+            EXPECT_EQ(listed.dmax, hi);
+        }
     }
 }
 

@@ -88,13 +88,14 @@ TEST(ModelStep, RegressionWhoseColumnsWouldNotFitIsRefused) {
         {27, "R\nScore\nAge Hours\n", true, StepResult::abandon},  // 2 chosen + 27 > 28
         {26, "R\nScore\nAge Hours\n", true, StepResult::abandon},  // 3 columns + 26 > 28
         {25, "R\nScore\nAge\n", true, StepResult::ok},             // 2 columns + 25 fit
-        {26, "R\nScore\nAge\n", false, StepResult::ok},            // PERMUTE adds no columns
+        {26, "R\nScore\nAge\n\n", false, StepResult::ok},          // PERMUTE adds no columns (Enter: its plots)
     };
     for (const auto& c : cases) {
         StringSession t(c.typed);
         load(t);
         quor::Run& r = t.run();
         r.file.NVAR2 = c.nvar2;
+        r.settings.NPERM = 3;
         (c.regress ? r.line.REGRESSREQ : r.line.PERMUTEREQ) = true;
         EXPECT_EQ(model_step(t.session), c.result) << c.nvar2;
         const bool refused = c.result == StepResult::abandon;

@@ -46,6 +46,7 @@ void setup(StringSession& t, const std::vector<int>& sizes, const std::vector<st
     t.memory.put("data/towns.dat", kLoaded);
     ASSERT_TRUE(t.session.finish_load());
     const int n = r.data.NUNITS;
+    ASSERT_EQ(r.pairs.resize(n), ALLOC_OK);
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j) r.pairs.DIST(i, j) = i == j ? 0.0 : 100.0;
     for (const auto& [ij, d] : pairs) r.pairs.DIST(ij.first, ij.second) = r.pairs.DIST(ij.second, ij.first) = d;

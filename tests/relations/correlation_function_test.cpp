@@ -1,10 +1,12 @@
 #include "relations/correlation_function.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "matrix/sorts.h"
 #include "platform/number_text.h"
 #include "stats/io_fixture.h"
 
@@ -365,6 +367,75 @@ TEST(MultCorr, OneQuestionPerVariableGivingUpNumbersAndNothingChosen) {
     EXPECT_FALSE(m.have);
     const std::string line = " No valid correlation function observations.\n";
     EXPECT_EQ(t.log.substr(t.log.size() - line.size()), line);
+}
+
+// Enough units that the pairs are worked out column by column on several
+// threads: GAM, SAVEGAM, the per-unit values and the counts are those of the
+// row-by-row walk that the pair listing takes, with both formulas, units
+// left out and missing values.
+TEST(SingleCorr, PairsSplitOverThreadsAreThoseOfTheRowByRowWalk) {
+    for (int ftype : {1, 2}) {
+        std::vector<std::vector<double>> rows;
+        for (int i = 1; i <= 300; ++i) rows.push_back({i % 29 == 0 ? MISS : std::sin(0.37 * i) * 3.0});
+        Corr by_rows({"SLOPE"}, rows), by_columns({"SLOPE"}, rows);
+        for (Corr* c : {&by_rows, &by_columns}) c->dogroup(5) = c->dogroup(260) = false;
+        TestIo listing("slope\n"), quiet("slope\n");
+        by_rows.single(listing, ftype, true, true);
+        by_columns.single(quiet, ftype, false, true);
+        ASSERT_TRUE(by_rows.have && by_columns.have);
+        EXPECT_EQ(by_columns.nmiss, by_rows.nmiss);
+        EXPECT_GT(by_columns.nmiss, 0);
+        EXPECT_EQ(quiet.con.text(), listing.con.text());
+        for (int j = 1; j <= 300; ++j) {
+            ASSERT_EQ(by_columns.vec_now(j), by_rows.vec_now(j)) << j;
+            for (int i = 1; i <= 300; ++i) {
+                ASSERT_EQ(by_columns.gam(i, j), by_rows.gam(i, j)) << i << "," << j;
+                ASSERT_EQ(by_columns.savegam(i, j), by_rows.savegam(i, j)) << i << "," << j;
+            }
+        }
+    }
+}
+
+// The percentile form on enough units that its scores are split over
+// threads: every pair's value is the mean over its shared variables of
+// (np - m) / np, m its place when the pairs of a variable with both values,
+// row by row, are put in the order of THREESORT on their differences.
+TEST(MultCorr, PercentilesOfManyPairsFollowTheSortOfThePairs) {
+    const int n = 600;
+    std::vector<std::vector<double>> rows;
+    for (int i = 1; i <= n; ++i)
+        rows.push_back({static_cast<double>(i % 37), i % 50 == 0 ? MISS : std::floor(std::sin(0.1 * i) * 40.0) / 4.0});
+    Corr m({"A", "B"}, rows);
+    TestIo t("A B\n");
+    m.mult(t, false, true, true);
+    ASSERT_TRUE(m.have);
+    Mat<double> sum(n, n), shared(n, n);
+    for (int k = 1; k <= 2; ++k) {
+        std::vector<std::array<double, 3>> pairs;
+        for (int i = 1; i < n; ++i)
+            for (int j = i + 1; j <= n; ++j)
+                if (m.vars(k, i) != MISS && m.vars(k, j) != MISS)
+                    pairs.push_back({static_cast<double>(i), static_cast<double>(j), std::fabs(m.vars(k, i) - m.vars(k, j))});
+        const int np = static_cast<int>(pairs.size());
+        Mat<double> records(3, np);
+        for (int p = 1; p <= np; ++p)
+            for (int e = 1; e <= 3; ++e) records(e, p) = pairs[static_cast<std::size_t>(p - 1)][static_cast<std::size_t>(e - 1)];
+        THREESORT(records, np);
+        for (int p = 1; p <= np; ++p) {
+            const int i = static_cast<int>(records(1, p)), j = static_cast<int>(records(2, p));
+            sum(i, j) += static_cast<double>(np - p) / static_cast<double>(np);
+            shared(i, j) += 1.0;
+        }
+    }
+    for (int j = 1; j <= n; ++j) {
+        EXPECT_EQ(m.gam(j, j), 0.0);
+        for (int i = 1; i < j; ++i) {
+            const double g = shared(i, j) > 0.0 ? sum(i, j) / shared(i, j) : MISS;
+            ASSERT_EQ(m.gam(i, j), g) << i << "," << j;
+            ASSERT_EQ(m.gam(j, i), g) << i << "," << j;
+            ASSERT_EQ(m.savegam(j, i), g) << i << "," << j;
+        }
+    }
 }
 
 }  // namespace

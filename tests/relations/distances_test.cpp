@@ -1,6 +1,7 @@
 #include "relations/distances.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -324,6 +325,39 @@ TEST_F(OutDistTest, RecordOutsideTheUnitsIsRefusedBeforeAnything) {
     EXPECT_EQ(u.dist(1, 3), -1.0);
     EXPECT_EQ(t.con.text(), message_line(173));
     EXPECT_EQ(t.log, message_line(173));
+}
+
+// Enough units that the pairs are worked out column by column on several
+// threads: every entry of DIST, SAVEDIST and DIST_DONE, the largest distance
+// and the count of missing pairs are those of the row-by-row walk that the
+// pair listing takes, units left out and pairs without coordinates included.
+TEST(GeoDist, PairsSplitOverThreadsAreThoseOfTheRowByRowWalk) {
+    for (int disttype : {2, 1}) {
+        std::vector<std::vector<double>> rows;
+        for (int i = 1; i <= 300; ++i) {
+            const double a = i % 41 == 0 ? MISS : 25.0 + (i * 37 % 101) * 0.23;
+            const double b = i % 53 == 0 ? MISS : -124.0 + (i * 61 % 89) * 0.61;
+            rows.push_back({static_cast<double>(i), a, b});
+        }
+        const std::vector<std::string> names = disttype == 2 ? std::vector<std::string>{"Id", "Lat", "Lon"}
+                                                             : std::vector<std::string>{"Id", "X", "Y"};
+        Units by_rows(names, rows), by_columns(names, rows);
+        for (Units* u : {&by_rows, &by_columns}) u->dogroup(7) = u->dogroup(250) = false;
+        TestIo listing, quiet;
+        bool have_rows = false, have_columns = false;
+        by_rows.geo(listing, disttype, have_rows, false, true);
+        by_columns.geo(quiet, disttype, have_columns);
+        ASSERT_TRUE(have_rows && have_columns);
+        EXPECT_EQ(by_columns.maxdist, by_rows.maxdist);
+        EXPECT_NE(quiet.log.find(" Number of pairs with missing distance: "), std::string::npos);
+        EXPECT_EQ(quiet.con.text(), listing.con.text());  // the same count line
+        for (int j = 1; j <= 300; ++j)
+            for (int i = 1; i <= 300; ++i) {
+                ASSERT_EQ(std::memcmp(&by_columns.dist(i, j), &by_rows.dist(i, j), sizeof(double)), 0) << i << "," << j;
+                ASSERT_EQ(by_columns.savedist(i, j), by_rows.savedist(i, j)) << i << "," << j;
+                ASSERT_EQ(by_columns.done(i, j), by_rows.done(i, j)) << i << "," << j;
+            }
+    }
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ std::vector<Row> rows() {
         {P::real, "-0", " Your radius must be positive.\n" + kRadius + "Radius for permutation / aggregation?\n"
                                                                          "Press <CR> to keep current value of 5....\n"},
         {P::count, "blanks", kRadius},
-        {P::count, "-0", kRadius},  // a count of 0 permutations
+        {P::count, "-0", kRadius},  // 0 permutations: held at 1
 
         {P::one_variable, "long", kNameTooLong},
         {P::one_variable, "digits", kNameTooLong},

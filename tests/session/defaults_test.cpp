@@ -123,5 +123,18 @@ TEST(Defaults, RadiusInMilesIsAnnouncedLogFirst) {
     EXPECT_NE(t.log.find(answer_copy("") + "\n" + miles + "Radius for permutation"), std::string::npos);
 }
 
+// The number of permutations stays within 1 and 1000.
+TEST(Defaults, PermutationsStayWithinOneAndAThousand) {
+    const struct {
+        const char* typed;
+        int nperm;
+    } cases[] = {{"0", 1}, {"-5", 1}, {"1", 1}, {"1000", 1000}, {"1001", 1000}};
+    for (const auto& c : cases) {
+        StringSession t(std::string(c.typed) + "\n\n\n\n\n\n");
+        t.pass({kw::DEFAULTS});
+        EXPECT_EQ(t.run().settings.NPERM, c.nperm) << c.typed;
+    }
+}
+
 }  // namespace
 }  // namespace quor

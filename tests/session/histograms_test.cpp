@@ -24,6 +24,8 @@ void three_units(StringSession& t) {
     t.memory.put("towns.dat", kTowns);
     ASSERT_TRUE(t.load());
     quor::Run& r = t.run();
+    ASSERT_EQ(r.pairs.need(r.pairs.DIST), ALLOC_OK);
+    ASSERT_EQ(r.pairs.need(r.pairs.GAM), ALLOC_OK);
     const double dist[] = {10, 30, -99}, gam[] = {0.5, -0.25, 0.75};
     const int pairs[][2] = {{1, 2}, {1, 3}, {2, 3}};
     for (int p = 0; p < 3; ++p) {
@@ -134,10 +136,10 @@ TEST(Free, EachFormTwiceAndWhatIsMissing) {
     EXPECT_FALSE(r.relations.RELAT_VARS.allocated() || r.relations.RELEGO.allocated());
     EXPECT_FALSE(r.file.RELLOADED);
     EXPECT_EQ(t.line(), "  \n>FREE RELATE\n Relational structures not existent.\n");
-    // The permutation test's own FREE comes with it (its engineer replaces
-    // these two with "Variance structure destroyed." and "... not existent.").
-    EXPECT_EQ(t.line(), "  \n>FREE PERMUTE\n Nothing to free for PERMUTE yet.\n");
-    EXPECT_EQ(t.line(), "  \n>FREE PERMUTE\n Nothing to free for PERMUTE yet.\n");
+    ASSERT_EQ(r.on_demand.VRNC_PERM.allocate(4, 10), ALLOC_OK);
+    EXPECT_EQ(t.line(), "  \n>FREE PERMUTE\n Variance structure destroyed.\n");
+    EXPECT_FALSE(r.on_demand.VRNC_PERM.allocated());
+    EXPECT_EQ(t.line(), "  \n>FREE PERMUTE\n Variance structure not existent.\n");
 }
 
 TEST(Free, AFailedReleaseIsReportedAndNotCalledDestroyed) {

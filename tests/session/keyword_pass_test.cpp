@@ -23,16 +23,6 @@ TEST(KeywordPass, EveryEntryThatRunsHasAHandler) {
         EXPECT_EQ(e.handler == nullptr, e.when.when == When::never) << (e.text ? e.text : "(a clear)");
 }
 
-TEST(KeywordPass, ReplotRunsOnlyWhileThereIsATestToDraw) {
-    const KeywordEntry* replot = entry_of(kw::REPLOT);
-    ASSERT_NE(replot, nullptr);
-    quor::Run r;
-    r.line.COMPICK(kw::REPLOT) = true;
-    EXPECT_FALSE(entry_runs(*replot, r));
-    r.settings.REPLOTOK = true;
-    EXPECT_TRUE(entry_runs(*replot, r));
-}
-
 // The value of the switch Field of the run.
 template <auto Field>
 bool flag(const quor::Run& r) {

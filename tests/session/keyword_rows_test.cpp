@@ -146,11 +146,17 @@ std::vector<Row> rows() {
         {"LINEN", "", nullptr, "", is<&S::TEXTURE, 2>},
         {"SILK", "", nullptr, "", is<&S::TEXTURE, 3>},
         // PERMUTE runs the model step, whose analysis menu comes first; X
-        // leaves it and drops the line.
-        {"PERMUTE", "X\n", set<&F::CORRMODE, CORR_SINGLE>, kMenuWindow,
+        // leaves it and drops the line. Without DIST the permutations are
+        // not restricted, whatever an earlier PERMUTE DIST asked for.
+        {"PERMUTE", "X\n",
+         [](quor::Run& r) {
+             r.file.CORRMODE = CORR_SINGLE;
+             r.settings.PERMDIST = true;
+         },
+         kMenuWindow,
          [](const quor::Run& r) {
              return r.line.PERMUTEREQ && !r.line.DOREQ && r.file.DISTTYPE == DIST_NONE &&
-                    r.file.CORRMODE == CORR_NONE;
+                    r.file.CORRMODE == CORR_NONE && !r.settings.PERMDIST;
          },
          Flow::abandon},
         {"OUTSIDE", "", nullptr, " Relational data not loaded; use RELATE\n", is<&F::OUTSEL, false>, Flow::abandon},
@@ -170,10 +176,8 @@ std::vector<Row> rows() {
         {"NOOUTLIE", "", nullptr, "", is<&S::OUTLIER, false>},
         {"BOX", "", nullptr, "", is<&S::BOX, true>},
         {"VARIANCE", "", set<&S::BOX, true>, "", is<&S::BOX, false>},
-        // Before any permutation test there is nothing to draw again, and
-        // REPLOT says nothing; the permutation engineer adds the row of a
-        // REPLOT after a test.
-        {"REPLOT", "", nullptr, "", unchanged},
+        // Before any permutation test there is nothing to draw again.
+        {"REPLOT", "", nullptr, " There are no permutation results to replot.\n", unchanged},
         {"UNID", "", nullptr, "", is<&S::UNIDPLOT, true>},
         {"STAYERS", "", nullptr, "", is<&S::STAYPLOT, true>},
         {"BARE", "",

@@ -42,8 +42,10 @@ TEST(Load, NestedCasesGetLocationsOfEachGroupsFirstCase) {
     EXPECT_EQ(r.data.GPSIZE(2), 3.0);
     EXPECT_EQ(r.data.FIXGPID(3), 2);
     for (int i = 1; i <= 5; ++i) EXPECT_EQ(r.data.EGO(i), i);
-    EXPECT_EQ(r.pairs.DIST.ld(), 2);
-    EXPECT_EQ(r.pairs.DIST_DONE.ncd(), 2);
+    // The pair matrices are sized for the units; none is allocated before a step needs it.
+    EXPECT_EQ(r.pairs.rows(), 2);
+    EXPECT_FALSE(r.pairs.DIST.allocated() || r.pairs.GAM.allocated() || r.pairs.MASK.allocated() ||
+                 r.pairs.DIST_DONE.allocated());
     // The look-ups leave the names they compared in capitals.
     EXPECT_EQ(r.data.VARNAME[1], name60("LAT"));
     EXPECT_EQ(t.log, " Found latitude variable....\n Found longitude variable....\n");
@@ -128,7 +130,7 @@ TEST(Load, SingleGroupIdIsSocialDataAndNested) {
     EXPECT_EQ(r.data.NGROUPS, 1);
     EXPECT_EQ(r.file.NVAR2, 2);
     EXPECT_EQ(r.data.VARS2(1, 1), 1.0);
-    EXPECT_EQ(r.pairs.DIST.ld(), 3);  // room for the groups the social grouping may build
+    EXPECT_EQ(r.pairs.rows(), 3);  // room for the groups the social grouping may build
 }
 
 TEST(Load, MoreThan2400GroupsAreRefused) {

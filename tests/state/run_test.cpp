@@ -190,24 +190,56 @@ TEST(RunSettings, PerLineResetClearsOnlyTheLineRequests) {
     EXPECT_TRUE(r.settings.DISTREQ && r.settings.CORRREQ && r.settings.PERMDIST);
 }
 
-// The pair matrices are sized by the units of the loaded file.
-TEST(RunSettings, PairMatricesAreSizedByTheUnits) {
+// The pair matrices are sized by the units of the loaded file; a size
+// allocates nothing, and each matrix comes all zero when first needed.
+TEST(RunSettings, PairMatricesAreSizedByTheUnitsAndAllocatedWhenNeeded) {
     quor::Run r;
+    ASSERT_EQ(r.pairs.set_rows(50), ALLOC_OK);
+    EXPECT_EQ(r.pairs.rows(), 50);
+    EXPECT_FALSE(r.pairs.DIST.allocated() || r.pairs.SAVEDIST.allocated() || r.pairs.SAVEDIST3.allocated() ||
+                 r.pairs.DIST_DONE.allocated() || r.pairs.GAM.allocated() || r.pairs.SAVEGAM.allocated() ||
+                 r.pairs.MASK.allocated());
+    ASSERT_EQ(r.pairs.need(r.pairs.GAM), ALLOC_OK);
+    ASSERT_EQ(r.pairs.need(r.pairs.MASK), ALLOC_OK);
+    EXPECT_EQ(r.pairs.GAM.ld(), 50);
+    EXPECT_EQ(r.pairs.GAM.ncd(), 50);
+    EXPECT_EQ(r.pairs.GAM(50, 50), 0.0);
+    EXPECT_FALSE(r.pairs.MASK(50, 1));
     EXPECT_FALSE(r.pairs.DIST.allocated());
-    ASSERT_EQ(r.pairs.resize(50), ALLOC_OK);
-    for (const Mat<double>* m :
-         {&r.pairs.DIST, &r.pairs.SAVEDIST, &r.pairs.SAVEDIST3, &r.pairs.GAM, &r.pairs.SAVEGAM, &r.pairs.MASK}) {
-        EXPECT_EQ(m->ld(), 50);
-        EXPECT_EQ(m->ncd(), 50);
-    }
+    r.pairs.GAM(3, 4) = 2.5;
+    ASSERT_EQ(r.pairs.need(r.pairs.GAM), ALLOC_OK);  // already there: kept
+    EXPECT_EQ(r.pairs.GAM(3, 4), 2.5);
+
+    ASSERT_EQ(r.pairs.resize(50), ALLOC_OK);  // every matrix, the values of this size kept
+    EXPECT_EQ(r.pairs.GAM(3, 4), 2.5);
+    EXPECT_EQ(r.pairs.DIST.ld(), 50);
+    EXPECT_EQ(r.pairs.SAVEDIST3.ncd(), 50);
     EXPECT_EQ(r.pairs.DIST_DONE.ld(), 50);
-    r.pairs.DIST(3, 4) = 2.5;
     r.pairs.DIST_DONE(3, 4) = true;
-    ASSERT_EQ(r.pairs.resize(50), ALLOC_OK);
-    EXPECT_EQ(r.pairs.DIST(3, 4), 2.5);  // kept when the size is the same
+    ASSERT_EQ(r.pairs.set_rows(50), ALLOC_OK);
+    EXPECT_EQ(r.pairs.GAM(3, 4), 2.5);  // kept when the size is the same
     EXPECT_FALSE(r.pairs.DIST_DONE(3, 4));
-    ASSERT_EQ(r.pairs.resize(7), ALLOC_OK);
+    ASSERT_EQ(r.pairs.set_rows(7), ALLOC_OK);
+    EXPECT_FALSE(r.pairs.GAM.allocated());
+    ASSERT_EQ(r.pairs.need(r.pairs.GAM), ALLOC_OK);
     EXPECT_EQ(r.pairs.GAM.ld(), 7);
+    EXPECT_EQ(r.pairs.GAM(3, 4), 0.0);
+}
+
+// Large blocks come from the system zeroed and go back to it when cleared.
+TEST(RunSettings, LargePairMatricesClearToZero) {
+    quor::Run r;
+    ASSERT_EQ(r.pairs.set_rows(2400), ALLOC_OK);
+    ASSERT_EQ(r.pairs.need(r.pairs.DIST_DONE), ALLOC_OK);
+    ASSERT_EQ(r.pairs.need(r.pairs.DIST), ALLOC_OK);
+    EXPECT_EQ(r.pairs.DIST(2400, 2400), 0.0);
+    r.pairs.DIST_DONE(1, 1) = r.pairs.DIST_DONE(2400, 2400) = true;
+    r.per_file_reset();
+    EXPECT_FALSE(r.pairs.DIST_DONE(1, 1));
+    EXPECT_FALSE(r.pairs.DIST_DONE(2400, 2400));
+    r.pairs.DIST(1, 2400) = 3.0;
+    r.pairs.DIST.zero();
+    EXPECT_EQ(r.pairs.DIST(1, 2400), 0.0);
 }
 
 }  // namespace
