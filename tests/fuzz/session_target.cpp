@@ -1,7 +1,8 @@
 // Fuzz target: a whole typed session. The input is what the user types after
 // the data file towns.dat has been named (and Enter given for its number of
-// cases): command lines, the answers of every question and chooser, the
-// Enter of every graph's wait, FILE and the names of other files. The run
+// cases) and DEFAULTS has set 20 permutations: command lines, the answers of
+// every question and chooser, the Enter of every graph's wait, FILE and the
+// names of other files. The run
 // has a fixed clock, seeded generators, its files in memory (the data files
 // of the session scripts) and no display or fonts; it ends when the typed
 // lines run out, as when the window is closed.
@@ -10,6 +11,8 @@
 // held (QUOR never writes over a file the user brought), and no temporary
 // file of a replacement is left behind.
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -84,10 +87,14 @@ void check_files(MemoryFileSystem& fs) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quor;
     using namespace quor::fuzzing;
-    const std::string typed = "towns.dat\n\n" + std::string(reinterpret_cast<const char*>(data), size);
+    // 20 permutations instead of 1000, so that a PERMUTE line stays quick.
+    const std::string typed =
+        "towns.dat\n\nDEFAULTS\n20\n\n\n\n\n\n" + std::string(reinterpret_cast<const char*>(data), size);
     Machine m(typed);
     for (const auto& [name, bytes] : data_files()) m.files.put(name, bytes);
     m.session.run_program();
+    // QUOR_FUZZ_SHOW set: the window's text, to see what an input does.
+    if (std::getenv("QUOR_FUZZ_SHOW")) std::fputs(m.console.text().c_str(), stderr);
     check_files(m.files);
     return 0;
 }
