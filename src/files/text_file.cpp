@@ -127,12 +127,30 @@ void ReplacementFile::discard() {
     temp_.clear();
 }
 
+namespace {
+constexpr std::size_t LOG_BATCH = 1 << 12;
+}  // namespace
+
+FileLineSink::~FileLineSink() { flush(); }
+
 void FileLineSink::write_line(std::string_view line) {
-    file_->write(line);
-    file_->write("\n");
+    if (failed_) return;
+    pending_.append(line);
+    pending_.push_back('\n');
+    if (pending_.size() >= LOG_BATCH) flush();
 }
 
-void FileLineSink::flush() { file_->flush(); }
+void FileLineSink::flush() {
+    if (failed_ || !file_ || pending_.empty()) return;
+    if (file_->write(pending_) && file_->flush()) {
+        written_ += pending_.size();
+        pending_.clear();
+        return;
+    }
+    failed_ = true;
+    pending_.clear();
+    (void)file_->truncate(written_);
+}
 
 std::unique_ptr<FileLineSink> create_new_sink(FileSystem& fs, const std::string& name, CreateResult& result) {
     std::unique_ptr<WriteFile> file = fs.create_new(name, result);

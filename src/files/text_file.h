@@ -87,15 +87,23 @@ private:
     bool failed_ = false;
 };
 
-// A file written line by line, LF line ends.
+// A file written line by line, LF line ends (the run log, the results file).
+// Lines are handed to the file in batches (and at every flush); once a batch
+// fails to reach it, the file is cut back to the lines before the batch and
+// nothing more is written, so that it never ends in part of a line.
 class FileLineSink : public TextSink {
 public:
     explicit FileLineSink(std::unique_ptr<WriteFile> file) : file_(std::move(file)) {}
+    ~FileLineSink() override;
     void write_line(std::string_view line) override;
     void flush() override;
+    bool failed() const override { return failed_; }
 
 private:
     std::unique_ptr<WriteFile> file_;
+    std::string pending_;       // lines not yet handed to the file
+    std::size_t written_ = 0;   // bytes the file holds for certain
+    bool failed_ = false;
 };
 
 // A file created new, only when no file of that name exists: the sink, or

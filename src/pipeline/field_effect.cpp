@@ -117,7 +117,7 @@ SliceEnd run_slice(StepContext& s, int t, int n, VecRef<const double> UNIT_TIME,
     }
     show_results(io, r, sums, mean_now);
     r.results.NRESREC += 1;
-    write_result_record(r,
+    write_result_record(io, r,
                         field_effect_record(r.results.NRESREC, r.file.MOVE, slice_time, sums.NUM, sums.NUM / sums.LDEN,
                                             sums.NUM / sums.FDEN, sums.NUM / sums.FDEN * mean_now));
     if (r.settings.NOSHOW) return SliceEnd::stop;

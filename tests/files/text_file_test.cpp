@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/console_window.h"
+#include "platform/io.h"
 #include "platform/memory_file_system.h"
+#include "platform/tone.h"
 
 namespace quor {
 namespace {
@@ -74,6 +77,44 @@ TEST(TextFileReader, AFailedReadCountsItsLineAndKeepsWhatWasRead) {
     EXPECT_EQ(file.next(line), TextFileReader::Line::error);
     EXPECT_EQ(file.line_number(), 1);
     EXPECT_EQ(file.last_line(), "");
+}
+
+// A log whose batch fails to reach the file is cut back to the lines before
+// it and written no more: it never ends in part of a line.
+TEST(FileLineSink, AFailedBatchLeavesTheLinesBeforeItAndNothingElse) {
+    MemoryFileSystem fs;
+    CreateResult created;
+    FileLineSink log(fs.create_new("run.log", created));
+    log.write_line("one");
+    log.flush();
+    log.write_line("two");
+    log.write_line("three");
+    fs.fail(MemoryFileSystem::Op::write);
+    log.flush();
+    EXPECT_TRUE(log.failed());
+    log.write_line("four");
+    log.flush();
+    EXPECT_EQ(fs.contents("run.log"), "one\n");
+}
+
+// The window says once that the run log was given up; the run goes on.
+TEST(FileLineSink, ARunLogThatFailsIsGivenUpAndTheWindowSaysSo) {
+    MemoryFileSystem fs;
+    CreateResult created;
+    StringConsole console("typed\n");
+    SilentTone tone;
+    Io io(console, tone);
+    io.open_log(std::make_unique<FileLineSink>(fs.create_new("run.log", created)));
+    io.log("kept");
+    EXPECT_EQ(io.read_line(), "typed");
+    io.log("lost");
+    fs.fail(MemoryFileSystem::Op::write);
+    io.flush();
+    EXPECT_FALSE(io.log_open());
+    io.both("on the window only");
+    EXPECT_EQ(console.text(), "typed\n The run log could not be written; the lines from here on are not in it.\n"
+                              "on the window only\n");
+    EXPECT_EQ(fs.contents("run.log"), "kept\n");
 }
 
 }  // namespace
