@@ -4,7 +4,8 @@
 // that unit merging keeps (and their backups on a second pass), and two saves
 // of the aggregate data with the backup of the first. It runs once on files
 // that never fail, then once for every call of each operation that puts a file
-// in place: the n-th create, write, sync or rename fails.
+// in place: the n-th create, write, sync, close or rename fails, or the n-th
+// open of a file that is to be backed up.
 //
 // After each: the run has come to its end ("Bye!"), a message said what
 // failed, and whenever QUOR waits for a typed line no temporary file is left,
@@ -154,12 +155,16 @@ TEST(FailingWrites, EveryFailureIsReportedAndLeavesEveryFileWhole) {
     struct Named {
         Op op;
         const char* name;
+        int first;  // the first call that belongs to a write
     };
-    for (const Named& f : {Named{Op::create, "create"}, Named{Op::write, "write"}, Named{Op::sync, "sync"},
-                           Named{Op::rename, "rename"}}) {
+    // The first open reads the data file; the later ones read a file that is
+    // to be backed up.
+    for (const Named& f : {Named{Op::create, "create", 1}, Named{Op::write, "write", 1}, Named{Op::sync, "sync", 1},
+                           Named{Op::close, "close", 1}, Named{Op::rename, "rename", 1},
+                           Named{Op::open_read, "open", 2}}) {
         const int calls = clean.fs.calls(f.op);
-        ASSERT_GT(calls, 0) << f.name;
-        for (int n = 1; n <= calls; ++n) {
+        ASSERT_GT(calls, f.first) << f.name;
+        for (int n = f.first; n <= calls; ++n) {
             const std::string what = std::string(f.name) + " call " + std::to_string(n);
             const FaultyRun run(f.op, n);
             const std::string& window = run.console.text();
