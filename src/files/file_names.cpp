@@ -63,10 +63,15 @@ void EXTEND(Io& io, FileSystem& fs, std::string_view EXT, std::string& FILENAME,
         }
         ask = true;
 
-        // Only the last "." counts, also when it stands in a directory part.
+        // Only the last "." counts, also when it stands in a directory part;
+        // but a forced extension replaces only the file's own one, so that a
+        // backup stays beside its file ("d.v2/data" -> "d.v2/data.BAK", not
+        // "d.BAK" outside the folder).
         std::size_t dot = answer.rfind('.');
         if (FORCEEXT) {
-            shortname = dot == std::string::npos ? answer : answer.substr(0, dot);
+            const std::size_t slash = answer.rfind('/');
+            const bool own = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+            shortname = own ? answer.substr(0, dot) : answer;
             name = shortname + "." + ext;
         } else if (dot != std::string::npos) {
             shortname = answer.substr(0, dot);

@@ -74,6 +74,7 @@ struct SocialDistance {
     bool choose();
     bool sort_cases();
     bool number_groups();
+    void groups_become_units();
     bool group_distances();
     void lay_out();
 };
@@ -139,8 +140,11 @@ bool SocialDistance::sort_cases() {
     return !r.IERR;
 }
 
-// The groups become the units of the loaded data: their count and each
-// case's group.
+// Data with a single group id take the social groups as their groups: their
+// count and each case's group. Cases in groups of their own (nested in
+// groups, or each its own group) keep them, so that the model step goes on
+// fitting the units that the unit data describe; the social distances stand
+// between the cases either way.
 bool SocialDistance::number_groups() {
     ngroups = ncases > 0 ? group_of(ncases) : 0;
     if (ngroups > MAXUNITS) {
@@ -149,13 +153,36 @@ bool SocialDistance::number_groups() {
         return false;
     }
     r.data.GROUPSMADE = true;
-    r.data.NGROUPS = ngroups;
+    const bool own_groups = !r.file.SOCIALDATA;
     if (r.settings.DEBUGDIST) io.log(ff("i, lookup(i), fixgpid(lookup(i))"));
     for (int i = 1; i <= ncases; ++i) {
-        r.data.FIXGPID(LOOKUP(i)) = group_of(i);
-        if (r.settings.DEBUGDIST) io.log(ff(i, LOOKUP(i), r.data.FIXGPID(LOOKUP(i))));
+        if (!own_groups) r.data.FIXGPID(LOOKUP(i)) = group_of(i);
+        if (r.settings.DEBUGDIST) io.log(ff(i, LOOKUP(i), group_of(i)));
     }
+    if (!own_groups) groups_become_units();
     return true;
+}
+
+// The social groups as the units that the model step fits and the
+// permutation test deals among: numbered 1, 2, ... with their numbers of
+// cases as sizes. Nothing of the unit data of before describes them, so the
+// group-level columns and the results of earlier fits are dropped.
+void SocialDistance::groups_become_units() {
+    LoadedData& d = r.data;
+    d.NGROUPS = ngroups;
+    d.NUNITS = ngroups;
+    for (int g = 1; g <= ngroups; ++g) {
+        d.GPID2(g) = g;
+        d.GPSIZE(g) = 0.0;
+    }
+    for (int c = 1; c <= ncases; ++c) d.GPSIZE(d.FIXGPID(c)) += 1.0;
+    r.file.NVAR2 = 0;
+    d.NVAR2BASE = 0;
+    d.NSIZENAMES = 0;
+    r.file.REGRESULTS = false;
+    r.file.AGGMODE = false;
+    r.file.DOGROUP.fill(true);
+    r.file.DOGROUP2.fill(false);
 }
 
 // One distance per pair of groups, from the first sorted row of each.

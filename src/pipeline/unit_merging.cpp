@@ -15,6 +15,7 @@
 #include "files/data_writer.h"
 #include "files/file_names.h"
 #include "matrix/allerr.h"
+#include "matrix/selection_prefix.h"
 #include "matrix/sorts.h"
 #include "pipeline/aggregate_file.h"
 #include "pipeline/analysis_steps.h"
@@ -80,6 +81,7 @@ struct Merging {
     ModelDesign* design;
 
     Mat<double> LIST3{};           // the pair list: unit i, unit j, distance
+    SelectionPrefix near{};        // the pairs up to the radius, in the sorted order
     Vec<bool> KILLED{};            // merged into another unit in this pass
     Vec<bool> NOTKILLED{};         // the keep flags of the compaction
     Vec<bool> MERGED{};            // took in another unit in this pass
@@ -100,7 +102,11 @@ struct Merging {
     bool save_first();
     void cases_by_unit();
     int list_pairs();
+    double threshold() const;
+    bool list_near_pairs(int K);
     void scan(int K);
+    void scan_near(int K);
+    void examine(int k);
     void merge(int i, int j);
     void move_cases();
     bool compact();
@@ -198,23 +204,53 @@ int Merging::list_pairs() {
     return K;
 }
 
+double Merging::threshold() const {
+    const Settings& set = r.settings;
+    return set.PCTRADIUS ? r.pairs.MAXDIST * set.RADIUS / 100.0 : set.RADIUS;
+}
+
+// The pairs up to the radius, which are all a pass reads of the sorted list,
+// when they are few: the head of the sorted order is then found from them
+// alone (the list is not sorted), far faster than sorting every pair.
+bool Merging::list_near_pairs(int K) {
+    const double t = threshold();
+    near.clear();
+    int count = 0;
+    for (int k = 1; k <= K; ++k) {
+        const double d = LIST3(3, k);
+        if (std::isnan(d)) near.add_unordered(k);
+        else if (d <= t && ++count <= K / 8) near.add(k, d);
+    }
+    return count <= K / 8;
+}
+
 // The sorted pairs up to the radius: each pair of two unfitted units that may
 // still merge in this pass is merged, up to the pass limit. A pair without a
 // distance (missing, or not a number) never qualifies.
 void Merging::scan(int K) {
-    const Settings& set = r.settings;
-    const double threshold = set.PCTRADIUS ? r.pairs.MAXDIST * set.RADIUS / 100.0 : set.RADIUS;
-    const int limit = std::min(K, set.NCOLLAPSE);
+    const double t = threshold();
+    const int limit = std::min(K, r.settings.NCOLLAPSE);
     for (int k = 1; k <= K && merges < limit; ++k) {
         const double d = LIST3(3, k);
-        if (d > threshold) break;
-        if (d == r.fixed.MISSING || !(d <= threshold)) continue;
-        const int i = static_cast<int>(LIST3(1, k));
-        const int j = static_cast<int>(LIST3(2, k));
-        const Vec<bool>& fitted = r.file.DOGROUP2;
-        const Vec<bool>& may = r.model.DOGROUP3;
-        if (!fitted(i) && !fitted(j) && may(i) && may(j)) merge(i, j);
+        if (d > t) break;
+        if (d == r.fixed.MISSING || !(d <= t)) continue;
+        examine(k);
     }
+}
+
+// The same scan over the pairs up to the radius, taken in the sorted order.
+void Merging::scan_near(int K) {
+    const int limit = std::min(K, r.settings.NCOLLAPSE);
+    for (int k = 0; merges < limit && near.next(k);)
+        if (LIST3(3, k) != r.fixed.MISSING) examine(k);
+}
+
+void Merging::examine(int k) {
+    const int i = static_cast<int>(LIST3(1, k));
+    const int j = static_cast<int>(LIST3(2, k));
+    const Vec<bool>& fitted = r.file.DOGROUP2;
+    const Vec<bool>& may = r.model.DOGROUP3;
+    if (!fitted(i) && !fitted(j) && may(i) && may(j)) merge(i, j);
 }
 
 // Unit j into unit i: the sizes add up, and each unit variable becomes the
@@ -350,8 +386,12 @@ bool Merging::pass() {
         s.io.log_window(" Beginning pass number " + fmt_int(m.PASSNO, 2));
     }
     const int K = list_pairs();
-    THREESORT(LIST3, K);
-    scan(K);
+    if (list_near_pairs(K)) {
+        scan_near(K);
+    } else {
+        THREESORT(LIST3, K);
+        scan(K);
+    }
     if (!compact()) return false;
     s.io.log_window(" In pass number " + fmt_int(m.PASSNO, 2) + " QUOR made " + fmt_int(merges, 3) +
                     " collapsings. ");

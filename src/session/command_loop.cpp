@@ -37,8 +37,12 @@ Flow Session::command_line() {
     if (npick == 0 || status != 0 || r.IERR) return Flow::next;
 
     Flow f = keyword_pass();
-    if (f != Flow::next) return f;
-    return run_steps();
+    if (f == Flow::next) f = run_steps();
+    // The graph that saves itself clears the request; one left standing
+    // means no graph of this line could be captured.
+    if ((f == Flow::next || f == Flow::abandon) && r.line.CAPTUREREQ)
+        io.log_window(ff("Nothing captured: CAPTURE saves a correlation graph or the variance histograms of its line."));
+    return f;
 }
 
 }  // namespace quor

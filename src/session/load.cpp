@@ -183,7 +183,9 @@ void set_group_keys(Run& r, int first, int last) {
     for (int k = first; k <= last; ++k) {
         std::string& key = r.data.CAPSNAME2[static_cast<std::size_t>(k - 1)];
         const std::string& name = r.data.VAR2NAME[static_cast<std::size_t>(k - 1)];
-        UPCASE(name, key, trimmed_length(name, NAME_LEN));
+        // The whole key: what a longer name left in it behind this one would
+        // keep the column from being found by its own name.
+        UPCASE(name, key, NAME_LEN);
     }
 }
 

@@ -61,8 +61,7 @@ public:
 };
 
 // The keys of the group-level columns first..last: CAPSNAME2(k) becomes
-// VAR2NAME(k) in capitals over the name's length (the rest of the key is
-// left as it was).
+// VAR2NAME(k) in capitals, the whole key (blanks after the name).
 void set_group_keys(Run& r, int first, int last);
 
 }  // namespace quor

@@ -119,8 +119,9 @@ TEST_F(ExtendTest, BackupNamesOfSavedFiles) {
     struct Case {
         const char* name;
         const char* backup;
-    } cases[] = {{"data.DAT", "data.BAK"}, {"results", "results.BAK"}, {"A.data.DAT", "A.data.BAK"},
-                 {"mydata.DAT", "mydata.BAK"}};
+    } cases[] = {{"data.DAT", "data.BAK"},         {"results", "results.BAK"}, {"A.data.DAT", "A.data.BAK"},
+                 {"mydata.DAT", "mydata.BAK"},     {"d.v2/Adata", "d.v2/Adata.BAK"},
+                 {"d.v2/Adata.DAT", "d.v2/Adata.BAK"}};
     for (const auto& c : cases) {
         Session s;
         std::string name = c.name, shortname;

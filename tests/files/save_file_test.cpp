@@ -82,6 +82,15 @@ TEST_F(SaveFileTest, AnExistingFileKeepsItsOldContentsAsTheBackup) {
     write_file("keep.BAK", "old\n");
     data.save(s.io, ierr, "keep.BAK", false, false, 1);
     EXPECT_EQ(read_file("keep.BAK.BAK"), "old\r\n");
+    // A file without an extension in a folder with a "." in its name: the
+    // backup stands beside it, and a file named after the folder is not hit.
+    std::filesystem::create_directory("d.v2");
+    write_file("d.v2/Adata", "saved before\n");
+    write_file("d.BAK", "a file of the user\n");
+    data.save(s.io, ierr, "d.v2/Adata", false, false, 1);
+    EXPECT_FALSE(ierr);
+    EXPECT_EQ(read_file("d.v2/Adata.BAK"), "saved before\r\n");
+    EXPECT_EQ(read_file("d.BAK"), "a file of the user\n");
 }
 
 TEST_F(SaveFileTest, FailuresLeaveTheOldFileAsItWas) {

@@ -93,9 +93,15 @@ TEST_P(SocialMetrics, DistancesOfTheGroupsLaidOverTheCases) {
     EXPECT_EQ(distance_step(t.session), StepResult::ok);
     EXPECT_FALSE(r.IERR);
     EXPECT_EQ(r.data.NGROUPS, 3);
-    EXPECT_EQ(r.data.NUNITS, 1);  // the units of the model step are not touched
+    // A single group id: the social groups become the units the model step
+    // fits, numbered from 1, each as big as its number of cases.
+    EXPECT_EQ(r.data.NUNITS, 3);
     const int groups[] = {2, 3, 2, 1, 3};
     for (int i = 1; i <= 5; ++i) EXPECT_EQ(r.data.FIXGPID(i), groups[i - 1]) << i;
+    for (int g = 1; g <= 3; ++g) EXPECT_EQ(r.data.GPID2(g), g) << g;
+    EXPECT_EQ(r.data.GPSIZE(1), 1.0);
+    EXPECT_EQ(r.data.GPSIZE(2), 2.0);
+    EXPECT_EQ(r.data.GPSIZE(3), 2.0);
     EXPECT_DOUBLE_EQ(r.pairs.DIST(1, 2), c.d12);
     EXPECT_DOUBLE_EQ(r.pairs.DIST(2, 1), c.d12);
     EXPECT_DOUBLE_EQ(r.pairs.DIST(3, 5), c.d12);

@@ -217,6 +217,26 @@ TEST(UnitMerging, NowWithAutoEndsAfterItsPass) {
     EXPECT_FALSE(r.file.HAVEDIST);
 }
 
+// Forty units, of which only a few pairs lie within the radius (the pass
+// then reads only those, not the whole sorted list): the nearest pair merges
+// first, then the tied pairs in the sorted order, skipping those whose units
+// merged already, up to the pass limit.
+TEST(UnitMerging, AFewPairsWithinTheRadiusAmongMany) {
+    StringSession t("", SessionOptions{true});
+    setup(t, std::vector<int>(40, 1), std::vector<std::pair<double, double>>(40, {40.0, -83.0}),
+          {{{1, 2}, 0.5}, {{1, 20}, 1.0}, {{2, 35}, 1.0}, {{3, 4}, 1.0}, {{5, 30}, 1.0}, {{6, 7}, 5.5}});
+    quor::Run& r = t.run();
+    r.settings.NCOLLAPSE = 2;
+    const std::size_t from = t.console.text().size();
+    ASSERT_EQ(merge_units(t.session, nullptr), StepResult::ok);
+    EXPECT_EQ(r.data.NUNITS, 38);
+    EXPECT_EQ(t.console.text().substr(from),
+              " Case data before merging saved in data/Mtowns.dat\n"
+              " Group   20 has been aggregated with group   10\n"
+              " Group   40 has been aggregated with group   30\n"
+              " In pass number  1 QUOR made   2 collapsings. \n");
+}
+
 // A radius that is not a number lets no pair through.
 TEST(UnitMerging, NoPairWithinARadiusThatIsNotANumber) {
     StringSession t("", SessionOptions{true});

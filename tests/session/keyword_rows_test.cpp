@@ -120,7 +120,10 @@ std::vector<Row> rows() {
          [](const quor::Run& r) {
              return r.file.HAVEDIST && !r.settings.DISTREQ && r.file.DISTROWS == 3 && r.pairs.DIST(1, 2) > 100.0;
          }},
-        {"CAPTURE", "", nullptr, "", is<&L::CAPTUREREQ, true>},
+        // Alone it has no graph to save, and says so.
+        {"CAPTURE", "", nullptr,
+         " Nothing captured: CAPTURE saves a correlation graph or the variance histograms of its line.\n",
+         is<&L::CAPTUREREQ, true>},
         {"CROP", "", nullptr, "", is<&S::CROP, true>},
         {"NOCROP", "", set<&S::CROP, true>, "", is<&S::CROP, false>},
         {"LOCK", "", set<&S::LOCK, false>, "", is<&S::LOCK, true>},
