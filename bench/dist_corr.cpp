@@ -56,13 +56,20 @@ struct Timed {
     const char* label;
     std::size_t from;  // script line of the command
     std::size_t to;    // script line of the next command
+    const char* shows;  // a line the window shows when the command did its work
 };
 
 bool run_session(const fs::path& dir, const std::vector<std::string>& script, const std::vector<Timed>& timed,
                  double limit) {
     TimedConsole console(script);
     run_in_process(dir, console);
-    bool ok = console.reads() >= script.size();
+    // The run reached its EXIT.
+    bool ok = console.reads() == script.size() && console.shows(" Bye!");
+    // A name that does not match is asked again and leaves a step undone.
+    if (console.shows("No match found") || console.shows(" ERROR #")) {
+        std::printf("  a step failed\n");
+        ok = false;
+    }
     for (const Timed& t : timed) {
         if (t.to >= console.reads()) {
             std::printf("%-34s %9s\n", t.label, "not run");
@@ -71,8 +78,9 @@ bool run_session(const fs::path& dir, const std::vector<std::string>& script, co
         }
         const double s = std::chrono::duration<double>(console.read_at(t.to) - console.read_at(t.from)).count();
         const bool within = s < limit;
-        ok = ok && within;
-        std::printf("%-34s %9.3f s %s\n", t.label, s, within ? "within" : "OVER");
+        const bool done = console.shows(t.shows);
+        ok = ok && within && done;
+        std::printf("%-34s %9.3f s %s\n", t.label, s, !done ? "DID NOT SHOW ITS RESULT" : within ? "within" : "OVER");
     }
     return ok;
 }
@@ -90,15 +98,15 @@ int main(int argc, char** argv) {
     std::printf("6000 cases in 2400 groups\n");
     ok = run_session(dir,
                      {"towns.dat", "", "DIST GEO", "SINGLE CORR", "POS", "MULTIPLE CORR", "LAT LON POS", "EXIT"},
-                     {{"  load", 1, 2},
-                      {"  DIST GEO", 2, 3},
-                      {"  SINGLE CORR (POS)", 3, 5},
-                      {"  MULTIPLE CORR (LAT LON POS)", 5, 7}},
+                     {{"  load", 1, 2, " Found longitude variable...."},
+                      {"  DIST GEO", 2, 3, " LON variable found..."},
+                      {"  SINGLE CORR (POS)", 3, 5, "     0 out of  2878800 possible pairs had missing values."},
+                      {"  MULTIPLE CORR (LAT LON POS)", 5, 7, " Choose slopes to use for correlation function"}},
                      limit) &&
          ok;
     std::printf("2400 cases, one group id\n");
     ok = run_session(dir, {"club.dat", "", "SOCIAL DIST", "AGE EDU INCOME", "EXIT"},
-                     {{"  SOCIAL DIST (AGE EDU INCOME)", 2, 4}}, limit) &&
+                     {{"  SOCIAL DIST (AGE EDU INCOME)", 2, 4, " Choose variables to use for distance function"}}, limit) &&
          ok;
     fs::remove_all(dir);
     return ok ? 0 : 1;

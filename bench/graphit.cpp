@@ -75,6 +75,12 @@ struct Setting {
         GRAPHIT(gc, list, list2, NPTS, NPAIRS, capture, first, maxx, maxy, false, true, 0, 1000, save_line, 1500,
                 VecRef<const std::string>(save_name.data(), 6), 0, false, 1.29, true, wc, false, true, 31);
     }
+    // Whether a whole bitmap was saved.
+    bool captured() const {
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().extension() == ".bmp" && fs::file_size(e.path()) > 1000) return true;
+        return false;
+    }
     void clear_files() {
         for (const auto& e : fs::directory_iterator(dir)) fs::remove(e.path());
     }
@@ -85,6 +91,7 @@ void BM_GraphitWithCapture(benchmark::State& state) {
     for (auto _ : state) {
         s.graph(true);
         state.PauseTiming();
+        if (!s.captured()) state.SkipWithError("no bitmap saved");
         s.clear_files();
         state.ResumeTiming();
     }
@@ -102,6 +109,7 @@ void BM_CaptureOnly(benchmark::State& state) {
     for (auto _ : state) {
         DO_CAPTURE(s.gc, "QUOR-FIG", 20, 20, 639, 479);
         state.PauseTiming();
+        if (!s.captured()) state.SkipWithError("no bitmap saved");
         s.clear_files();
         state.ResumeTiming();
     }

@@ -23,8 +23,8 @@ class TimedConsole : public quor::ConsoleWindow {
 public:
     using Clock = std::chrono::steady_clock;
     explicit TimedConsole(std::vector<std::string> script) : script_(std::move(script)) {}
-    void write_line(std::string_view) override {}
-    void write_prompt(std::string_view) override {}
+    void write_line(std::string_view text) override { (shown_ += text) += '\n'; }
+    void write_prompt(std::string_view text) override { shown_ += text; }
     std::string read_line() override {
         reads_.push_back(Clock::now());
         if (next_ >= script_.size()) throw quor::WindowClosed{};
@@ -39,11 +39,15 @@ public:
         if (to >= reads_.size()) return -1.0;
         return std::chrono::duration<double>(reads_[to] - reads_[from]).count();
     }
+    // Whether the window showed a line holding TEXT: the sign that a timed
+    // step did its work.
+    bool shows(std::string_view text) const { return shown_.find(text) != std::string::npos; }
 
 private:
     std::vector<std::string> script_;
     std::size_t next_ = 0;
     std::vector<Clock::time_point> reads_;
+    std::string shown_;
 };
 
 // A whole run of quor in DIR on the console's script, with the system clock,

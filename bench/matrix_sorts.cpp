@@ -63,6 +63,12 @@ void time_sort(benchmark::State& state, const std::vector<double>& original, voi
         sort(quor::MatRef<double>(list.data(), R, kRecords), kRecords);
         benchmark::DoNotOptimize(list.data());
     }
+    // The last list came out in order of its sort key, the last element of a record.
+    for (std::size_t k = 1; k < static_cast<std::size_t>(kRecords); ++k)
+        if (list[R * k + R - 1] < list[R * (k - 1) + R - 1]) {
+            state.SkipWithError("the list is not sorted");
+            break;
+        }
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
 

@@ -34,6 +34,7 @@ constexpr int CASES = MODEL_CASES;
 double regress_line_in_process(const fs::path& dir) {
     TimedConsole console({"model.dat", "", "REGRESS", "R", "Score", "Hours Effort", "EXIT"});
     run_in_process(dir, console);
+    if (!console.shows("groups led to unidentified models in main analyses.")) return -1.0;
     return console.seconds(2, 6);
 }
 

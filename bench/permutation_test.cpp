@@ -30,6 +30,7 @@ namespace {
 double permute_line_in_process(const fs::path& dir, int threads) {
     TimedConsole console({"model.dat", "", "PERMUTE", "R", "Score", "Hours Effort", "", "EXIT"});
     run_in_process(dir, console, threads);
+    if (!console.shows(" P-value for ")) return -1.0;
     return console.seconds(2, 6);
 }
 

@@ -40,11 +40,14 @@ int main(int argc, char** argv) {
     for (const Scenario& s : scenarios) {
         write_nested_file(dir / "bench.dat", s.groups, s.cases, 0);
         // The file name, no number of cases, then EXIT.
-        const ProcessRun o = run_quor(quor, dir, "bench.dat\n\nEXIT\n");
-        const bool within = o.ok && o.peak_mb < s.limit_mb;
+        const ProcessRun o = run_quor_logged(quor, dir, "bench.dat\n\nEXIT\n");
+        // The file was read whole.
+        const bool loaded = o.log.find(" Found latitude variable....") != std::string::npos &&
+                            o.log.find(" ERROR #") == std::string::npos;
+        const bool within = o.ok && loaded && o.peak_mb < s.limit_mb;
         if (!within) ++failures;
         std::printf("%-12s %6d %6d %9.3f %10.1f %9.0f %s\n", s.name, s.groups, s.cases, o.elapsed, o.peak_mb, s.limit_mb,
-                    !o.ok ? "run failed" : within ? "within" : "OVER");
+                    !o.ok || !loaded ? "run failed" : within ? "within" : "OVER");
     }
     fs::remove_all(dir);
     return failures == 0 ? 0 : 1;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/alloc_status.h"
+#include "core/allocation_faults.h"
 #include "core/zeroed_storage.h"
 
 namespace quor {
@@ -149,7 +150,9 @@ public:
     // holds storage.
     int allocate(int ld, int ncd) {
         if (ld < 0 || ncd < 0) return ALLOC_BAD_DIMENSIONS;
-        int st = detail::allocate_block(data_, static_cast<std::size_t>(ld) * static_cast<std::size_t>(ncd));
+        const std::size_t n = static_cast<std::size_t>(ld) * static_cast<std::size_t>(ncd);
+        if (!data_ && detail::allocation_refused(this, n * sizeof(T))) return ALLOC_OUT_OF_MEMORY;
+        int st = detail::allocate_block(data_, n);
         if (st == ALLOC_OK) {
             ld_ = ld;
             ncd_ = ncd;
@@ -203,6 +206,8 @@ public:
 
     int allocate(int n) {
         if (n < 0) return ALLOC_BAD_DIMENSIONS;
+        if (!data_ && detail::allocation_refused(this, static_cast<std::size_t>(n) * sizeof(T)))
+            return ALLOC_OUT_OF_MEMORY;
         int st = detail::allocate_block(data_, static_cast<std::size_t>(n));
         if (st == ALLOC_OK) size_ = n;
         return st;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include "console/messages.h"
@@ -63,6 +64,7 @@ struct Reader {
     int& READSTATUS;
     bool& IDPROB;
     bool SKIPCASES;
+    ReadErrorPlace* PLACE;
 
     TextFileReader file{fs};
     FrqvrtNote note{};  // the number names below never use the width argument 0
@@ -81,6 +83,7 @@ struct Reader {
         finish();
     }
     void read_error(int stored) {
+        if (PLACE) *PLACE = file.is_open() ? ReadErrorPlace{file.line_number(), file.last_line()} : ReadErrorPlace{};
         set_error(IERR);
         READSTATUS = READ_ERROR;
         NCASES = stored;
@@ -387,11 +390,25 @@ void GETDATA(Io& io, FileSystem& fs, int MAXCASES, int MAXVARS, int MAXGROUPS, i
              int& NVARS, int LAYOUT, VecRef<std::int32_t> GPID, VecRef<std::int32_t> EGO, VecRef<std::int32_t> ALTER,
              MatRef<double> VARS, bool& HASNAMES, int& NNAMES, VecRef<std::string> VARNAME, bool& IERR,
              VecRef<std::string> CAPSNAME, int& NGROUPS, bool& DIAGFLAG, MatRef<double> DIAGS, int& READSTATUS,
-             bool& IDPROB, bool SKIPCASES) {
+             bool& IDPROB, bool SKIPCASES, ReadErrorPlace* PLACE) {
     Reader r{io,          fs,       MAXCASES, MAXVARS,  MAXGROUPS, NCASES,     DATANAME, NVARS,
              LAYOUT == 7, GPID,     EGO,      ALTER,    VARS,      HASNAMES,   NNAMES,   VARNAME,
-             IERR,        CAPSNAME, NGROUPS,  DIAGFLAG, DIAGS,     READSTATUS, IDPROB,   SKIPCASES};
+             IERR,        CAPSNAME, NGROUPS,  DIAGFLAG, DIAGS,     READSTATUS, IDPROB,   SKIPCASES,
+             PLACE};
     r.run();
+}
+
+void report_read_error_place(Io& io, const ReadErrorPlace& place) {
+    if (place.line <= 0) {
+        io.both(" The file could not be opened.");
+        return;
+    }
+    constexpr std::size_t shown_length = 60;
+    std::string shown;
+    for (char c : std::string_view(place.text).substr(0, shown_length))
+        shown.push_back(c == ' ' || c == '\t' ? ' ' : is_printable(c) ? c : '?');
+    if (place.text.size() > shown_length) shown += "...";
+    io.both(" Line " + free_num(static_cast<long long>(place.line)) + ": " + shown);
 }
 
 }  // namespace quor

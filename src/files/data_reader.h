@@ -5,7 +5,7 @@
 // optional header line of names (recognised because the first case cannot be
 // read from it as numbers); then the cases in free format (files/free_format.h):
 // layout 6, a group id and NVARS values; layout 7, two unit numbers and NVARS
-// values (a relation record). Lines end with LF or CR LF.
+// values (a relation record). Lines end with LF, CR LF or a CR alone.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,13 @@ constexpr int READ_NO_VARIABLE_COUNT = 1;
 constexpr int READ_END_OF_FILE = 2;
 constexpr int READ_ERROR = 3;
 constexpr int READ_BAD_FIRST_ID = 9;
+
+// Where a read failed (READSTATUS 3): the number of the line in the file that
+// could not be read and its text; line 0 when the file could not be opened.
+struct ReadErrorPlace {
+    int line = 0;
+    std::string text;
+};
 
 // GETDATA(io, fs, MAXCASES, MAXVARS, MAXGROUPS, NCASES, DATANAME, NVARS, LAYOUT,
 // GPID, EGO, ALTER, VARS, HASNAMES, NNAMES, VARNAME, IERR, CAPSNAME, NGROUPS,
@@ -54,12 +61,20 @@ constexpr int READ_BAD_FIRST_ID = 9;
 //   READSTATUS out: see the constants above.
 //   IDPROB     in: let out-of-range unit numbers pass without message (they
 //              are still not stored); out: such a number was seen.
+//   PLACE      out, when given: where a read error (READSTATUS 3) was met.
 // Lines go to the window and the log as the questions and notes require;
 // the file is closed on every return.
 void GETDATA(Io& io, FileSystem& fs, int MAXCASES, int MAXVARS, int MAXGROUPS, int& NCASES, const std::string& DATANAME,
              int& NVARS, int LAYOUT, VecRef<std::int32_t> GPID, VecRef<std::int32_t> EGO, VecRef<std::int32_t> ALTER,
              MatRef<double> VARS, bool& HASNAMES, int& NNAMES, VecRef<std::string> VARNAME, bool& IERR,
              VecRef<std::string> CAPSNAME, int& NGROUPS, bool& DIAGFLAG, MatRef<double> DIAGS, int& READSTATUS,
-             bool& IDPROB, bool SKIPCASES);
+             bool& IDPROB, bool SKIPCASES, ReadErrorPlace* PLACE = nullptr);
+
+// The line that follows message 183 ("File reading error at following
+// location:"), window then log: " Line " and the number of the line, ": " and
+// its text (its first 60 characters, then "..."; a character that cannot be
+// shown appears as "?"); or, for a file that could not be opened, " The file
+// could not be opened.".
+void report_read_error_place(Io& io, const ReadErrorPlace& place);
 
 }  // namespace quor

@@ -29,12 +29,23 @@ int TextFileReader::get() {
 
 TextFileReader::Line TextFileReader::next(std::string& line) {
     if (!file_) return Line::error;
+    last_.clear();
     int c = get();
-    if (c < 0) return error_ ? Line::error : Line::end;
-    line.clear();
-    for (; c >= 0 && c != '\n'; c = get()) line.push_back(static_cast<char>(c));
+    if (c < 0 && !error_) return Line::end;
+    for (; c >= 0 && c != '\n'; c = get()) {
+        if (c == '\r') {
+            // CR LF, or a CR alone: either ends the line.
+            // A byte after a lone CR was read from the buffer: step back to it.
+            const int after = get();
+            if (after >= 0 && after != '\n') --at_;
+            break;
+        }
+        last_.push_back(static_cast<char>(c));
+    }
+    // A line that fails to read still counts, so that the place can be told.
+    ++line_number_;
     if (error_) return Line::error;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    line = last_;
     return Line::ok;
 }
 
@@ -42,6 +53,8 @@ bool TextFileReader::rewind() {
     if (!file_) return false;
     at_ = held_ = 0;
     error_ = false;
+    line_number_ = 0;
+    last_.clear();
     return file_->rewind();
 }
 
@@ -51,6 +64,9 @@ void TextFileReader::close() {
     buffer_.shrink_to_fit();
     at_ = held_ = 0;
     error_ = false;
+    last_.clear();
+    last_.shrink_to_fit();
+    line_number_ = 0;
 }
 
 namespace {
@@ -111,12 +127,30 @@ void ReplacementFile::discard() {
     temp_.clear();
 }
 
+namespace {
+constexpr std::size_t LOG_BATCH = 1 << 12;
+}  // namespace
+
+FileLineSink::~FileLineSink() { flush(); }
+
 void FileLineSink::write_line(std::string_view line) {
-    file_->write(line);
-    file_->write("\n");
+    if (failed_) return;
+    pending_.append(line);
+    pending_.push_back('\n');
+    if (pending_.size() >= LOG_BATCH) flush();
 }
 
-void FileLineSink::flush() { file_->flush(); }
+void FileLineSink::flush() {
+    if (failed_ || !file_ || pending_.empty()) return;
+    if (file_->write(pending_) && file_->flush()) {
+        written_ += pending_.size();
+        pending_.clear();
+        return;
+    }
+    failed_ = true;
+    pending_.clear();
+    (void)file_->truncate(written_);
+}
 
 std::unique_ptr<FileLineSink> create_new_sink(FileSystem& fs, const std::string& name, CreateResult& result) {
     std::unique_ptr<WriteFile> file = fs.create_new(name, result);

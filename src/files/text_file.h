@@ -1,7 +1,8 @@
 // Text files as QUOR reads and writes them, through the platform's file
 // system.
 //
-// Readers take lines ended by LF or CR LF. A file QUOR replaces is never left
+// Readers take lines ended by LF, CR LF or a CR alone (the line end of old
+// Macintosh files, which would otherwise read as one long line). A file QUOR replaces is never left
 // half-written: the new contents go to a temporary file in the same directory,
 // which takes the old file's place in one step (rename) only once it is
 // complete and on the disk. A new file that must not replace another (the run
@@ -38,6 +39,11 @@ public:
     // Back to the first line.
     bool rewind();
     void close();
+    // The number of the line next() read last (1 for the first line of the
+    // file; 0 before the first line and after a rewind), and its text (what
+    // could be read of it, when reading it failed).
+    int line_number() const { return line_number_; }
+    const std::string& last_line() const { return last_; }
 
 private:
     // The next byte, or -1 at the end or after an error (error_ then set).
@@ -49,6 +55,8 @@ private:
     std::size_t at_ = 0;    // next byte of buffer_
     std::size_t held_ = 0;  // bytes held in buffer_
     bool error_ = false;
+    std::string last_;
+    int line_number_ = 0;
 };
 
 // The new contents of a file, written to a temporary file beside it. commit()
@@ -79,15 +87,23 @@ private:
     bool failed_ = false;
 };
 
-// A file written line by line, LF line ends.
+// A file written line by line, LF line ends (the run log, the results file).
+// Lines are handed to the file in batches (and at every flush); once a batch
+// fails to reach it, the file is cut back to the lines before the batch and
+// nothing more is written, so that it never ends in part of a line.
 class FileLineSink : public TextSink {
 public:
     explicit FileLineSink(std::unique_ptr<WriteFile> file) : file_(std::move(file)) {}
+    ~FileLineSink() override;
     void write_line(std::string_view line) override;
     void flush() override;
+    bool failed() const override { return failed_; }
 
 private:
     std::unique_ptr<WriteFile> file_;
+    std::string pending_;       // lines not yet handed to the file
+    std::size_t written_ = 0;   // bytes the file holds for certain
+    bool failed_ = false;
 };
 
 // A file created new, only when no file of that name exists: the sink, or

@@ -3,6 +3,7 @@
 // distances; and the room of the pair matrices shared with the correlation
 // step.
 #include "matrix/allerr.h"
+#include "platform/number_text.h"
 #include "relations/distances.h"
 #include "relations/pair_steps.h"
 #include "pipeline/analysis_steps.h"
@@ -64,6 +65,14 @@ StepResult distance_step(StepContext& s) {
     bool* done = nullptr;
     int rows = 0;
     if (r.file.DISTTYPE == DIST_OUT) {
+        // OUTSIDE may have been chosen on a line whose FREE RELATE then
+        // released the relations.
+        if (!r.file.RELLOADED) {
+            io.both(ff("Relational data not loaded; use RELATE"));
+            r.settings.HAVEOUT = r.file.HAVEDIST = false;
+            r.file.DISTROWS = 0;
+            return StepResult::failed;
+        }
         done = &r.settings.HAVEOUT;
         rows = r.data.NUNITS;
         DO_OUT_DIST(io, s.choosers, r.data.NUNITS, r.settings.HAVEOUT, r.pairs.DIST, r.pairs.SAVEDIST3,

@@ -98,6 +98,11 @@ SliceEnd run_slice(StepContext& s, int t, int n, VecRef<const double> UNIT_TIME,
         io.log_window(ff("No valid correlation function observations."));
         return SliceEnd::next;
     }
+    // Without a pair every quotient is 0 / 0: nothing to report or record.
+    if (sums.NPAIRS == 0) {
+        io.log_window(ff("No valid pairs for this analysis; no field effect computed."));
+        return SliceEnd::next;
+    }
     const double mean_now = sums.value_sum / sums.value_count;
     if (r.file.MOVE) {
         io.log_window(" Results for times " + fmt_fixed(slice_time - r.settings.TWINDOW, 8, 2) + " - " +
@@ -112,7 +117,7 @@ SliceEnd run_slice(StepContext& s, int t, int n, VecRef<const double> UNIT_TIME,
     }
     show_results(io, r, sums, mean_now);
     r.results.NRESREC += 1;
-    write_result_record(r,
+    write_result_record(io, r,
                         field_effect_record(r.results.NRESREC, r.file.MOVE, slice_time, sums.NUM, sums.NUM / sums.LDEN,
                                             sums.NUM / sums.FDEN, sums.NUM / sums.FDEN * mean_now));
     if (r.settings.NOSHOW) return SliceEnd::stop;

@@ -159,7 +159,7 @@ void write_record(Test& t) {
     line << r.results.NRESREC << 1;
     for (int k = 1; k <= m.NSLOPES; ++k)
         line << m.LOWBOUND(k) << m.HIGHBOUND(k) << m.MIDPOINT(k) << m.VARIANCE(k) << m.PVAL(k);
-    write_result_record(r, line.str());
+    write_result_record(t.io, r, line.str());
 }
 
 struct MeanSd {

@@ -14,10 +14,13 @@ std::string field_effect_record(int number, bool with_time, double time, double 
     return line.str();
 }
 
-void write_result_record(Run& r, const std::string& record) {
+void write_result_record(Io& io, Run& r, const std::string& record) {
     if (!r.results.RESULTSON || !r.results.RESFILE) return;
     r.results.RESFILE->write_line(record);
     r.results.RESFILE->flush();
+    if (r.results.RESFILE->failed())
+        io.both(" Record " + std::to_string(r.results.NRESREC) +
+                " could not be written to the results file; the file keeps the records before it.");
 }
 
 }  // namespace quor

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/io.h"
 #include "state/run.h"
 
 namespace quor {
@@ -18,7 +19,7 @@ std::string field_effect_record(int number, bool with_time, double time, double 
 
 // Appends a record to the results file when recording is on and the file is
 // open; every record is flushed at once, so that it survives whatever ends
-// the run.
-void write_result_record(Run& r, const std::string& record);
+// the run. A record that cannot be written is reported, window then log.
+void write_result_record(Io& io, Run& r, const std::string& record);
 
 }  // namespace quor

@@ -110,7 +110,13 @@ bool SocialDistance::choose() {
     CHOOSEWORDS(io, s.choosers, IVDO, r.data.NVARS, r.data.HASNAMES, vec_ref(r.data.CAPSNAME), r.IERR, 0, reuse,
                 REVERSE, MAXVARS_RUN, r.settings.LAYOUT, every, 21, npick, r.fixed.LISTDIVCHAR, r.fixed.NLISTDIV,
                 r.fixed.LISTMAXLEN, false, false);
-    return !r.IERR;
+    if (r.IERR) return false;
+    // Without a variable every pair of cases would be one group at a missing distance.
+    if (npick == 0) {
+        io.both(ff("No variable chosen; no social distances computed."));
+        return false;
+    }
+    return true;
 }
 
 // The cases sorted on the chosen variables, the group number behind each row.

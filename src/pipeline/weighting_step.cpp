@@ -79,8 +79,11 @@ StepResult weighting_step(StepContext& s) {
     }
     int status = r.on_demand.WGHT.allocate(n, n);
     if (status != ALLOC_OK) {
+        // The run goes on unweighted: the next line does not ask for the
+        // storage again unless WEIGHT is typed.
         ALLERR(io, status, r.IERR, r.settings.STEPNAME);
-        return StepResult::end_now;
+        r.file.WEIGHT = false;
+        return StepResult::abandon;
     }
     if (!r.file.SIZETAKEN && !take_sizes(s)) {
         drop_weights(s);

@@ -46,6 +46,10 @@ public:
     virtual bool sync() = 0;
     // Flushes and closes; false when something written was lost.
     virtual bool close() = 0;
+    // Cuts the file back to its first `size` bytes, dropping what is still
+    // waiting to be written, so that a write that failed part way leaves no
+    // part of it behind; later writes go after them. False when it cannot.
+    virtual bool truncate(std::size_t size) = 0;
 };
 
 enum class CreateResult { created, exists, failed };

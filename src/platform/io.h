@@ -20,6 +20,8 @@ public:
     virtual ~TextSink() = default;
     virtual void write_line(std::string_view line) = 0;
     virtual void flush() {}
+    // Lines written did not reach the file.
+    virtual bool failed() const { return false; }
 };
 
 // A file kept in memory, for tests.
@@ -43,7 +45,9 @@ public:
 
     void window(std::string_view line) { console_.write_line(line); }
     void log(std::string_view line) {
-        if (log_) log_->write_line(line);
+        if (!log_) return;
+        log_->write_line(line);
+        check_log();
     }
     // Window first, then the log.
     void both(std::string_view line) {
@@ -58,22 +62,35 @@ public:
     // A prompt: the cursor stays behind it.
     void prompt(std::string_view text) { console_.write_prompt(text); }
     // One typed line (blocking). Throws WindowClosed at the end of input.
-    std::string read_line() { return console_.read_line(); }
+    // The run log holds everything before it while the user types.
+    std::string read_line() {
+        flush();
+        return console_.read_line();
+    }
     void tone(int frequency_hz, int duration_ms) { tone_.BEEPQQ(frequency_hz, duration_ms); }
 
     void open_log(std::unique_ptr<TextSink> sink) { log_ = std::move(sink); }
     void close_log() {
-        if (log_) log_->flush();
+        flush();
         log_.reset();
     }
     bool log_open() const { return static_cast<bool>(log_); }
     void flush() {
-        if (log_) log_->flush();
+        if (!log_) return;
+        log_->flush();
+        check_log();
     }
 
     ConsoleWindow& console() { return console_; }
 
 private:
+    // A run log that can no longer be written is given up, and the window says so.
+    void check_log() {
+        if (!log_->failed()) return;
+        log_.reset();
+        window(" The run log could not be written; the lines from here on are not in it.");
+    }
+
     ConsoleWindow& console_;
     Tone& tone_;
     std::unique_ptr<TextSink> log_;

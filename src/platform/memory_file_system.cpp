@@ -48,6 +48,11 @@ public:
         node_.reset();
         return !fs_.failing(MemoryFileSystem::Op::close);
     }
+    bool truncate(std::size_t size) override {
+        if (!node_) return false;
+        if (size < node_->bytes.size()) node_->bytes.resize(size);
+        return true;
+    }
 
 private:
     MemoryFileSystem& fs_;

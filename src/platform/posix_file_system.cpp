@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <stdio_ext.h>
 
 namespace quor {
 
@@ -45,6 +46,14 @@ public:
         good = std::fclose(file_) == 0 && good;
         file_ = nullptr;
         return good;
+    }
+    bool truncate(std::size_t size) override {
+        if (!file_) return false;
+        // What the stream still holds would otherwise be written at the close.
+        __fpurge(file_);
+        std::clearerr(file_);
+        return ::ftruncate(::fileno(file_), static_cast<off_t>(size)) == 0 &&
+               std::fseek(file_, static_cast<long>(size), SEEK_SET) == 0;
     }
 
 private:

@@ -19,6 +19,13 @@ Flow Session::command_line() {
     UPCASE(r.BIGBUFFER, r.BIGBUFFER, len);
 
     r.per_line_reset();
+    // A line cut to what the buffer holds could run something else than was
+    // typed: it runs nothing.
+    if (trimmed_length(typed, static_cast<int>(typed.size())) > BIGBUFFER_LEN) {
+        io.both(" Command line too long: QUOR keeps " + std::to_string(BIGBUFFER_LEN) +
+                " characters of a line; nothing on it was carried out.");
+        return Flow::next;
+    }
     int npick = 0;
     bool every = false;
     std::int32_t status = 0;

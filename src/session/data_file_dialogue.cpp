@@ -35,15 +35,17 @@ bool Session::data_file_dialogue() {
         int readstatus = 0;
         bool diagflag = false;
         bool idprob = false;
+        ReadErrorPlace place;
         GETDATA(io, platform.files, MAXCASES_RUN, MAXVARS_RUN, MAXUNITS, r.data.NCASES, r.data.FILENAME, r.data.NVARS,
                 r.settings.LAYOUT, r.data.GPID, no_ego, no_alter, r.data.VARS, r.data.HASNAMES, nnames,
                 vec_ref(r.data.VARNAME), r.IERR, vec_ref(r.data.CAPSNAME), groups, diagflag, no_diags, readstatus,
-                idprob, false);
+                idprob, false, &place);
         io.log(blank);
         io.window(blank);
         if (r.data.NCASES == 0 || r.IERR) {
             const int code = readstatus == READ_ERROR ? 183 : readstatus == READ_NO_VARIABLE_COUNT ? 184 : 179;
             ERRMESS(io, code, r.IERR);
+            if (code == 183) report_read_error_place(io, place);
             continue;
         }
         if (finish_load()) {

@@ -30,18 +30,24 @@ Flow handle_defaults(Session& s) {
     Io& io = s.io;
     CHANGEINTDEF(io, "Number of permutations?", r.settings.NPERM);
     r.settings.NPERM = std::clamp(r.settings.NPERM, 1, MAXPERM_RUN);
+    // A refused radius never replaces the setting: the question comes again
+    // with the radius in force as its current value.
     for (;;) {
         if (r.settings.PCTRADIUS)
             io.both(ff("Radius is now set as percentage of maximum distance."));
         else
             io.log_window(ff("Radius is now set as given in statute miles."));
-        CHANGEREALDEF(io, "Radius for permutation / aggregation?", r.settings.RADIUS);
-        if (r.settings.PCTRADIUS && r.settings.RADIUS > 100.0) {
+        double radius = r.settings.RADIUS;
+        CHANGEREALDEF(io, "Radius for permutation / aggregation?", radius);
+        if (r.settings.PCTRADIUS && radius > 100.0) {
             io.log_window(ff("Please express as percentage of maximum distance."));
             continue;
         }
         // A radius that is not a number would let every pair through.
-        if (r.settings.RADIUS > 0.0) break;
+        if (radius > 0.0) {
+            r.settings.RADIUS = radius;
+            break;
+        }
         io.both(ff("Your radius must be positive."));
     }
     CHANGEINTDEF(io, "Number of pairs to collapse in any pass?", r.settings.NCOLLAPSE);

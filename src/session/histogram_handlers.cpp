@@ -104,6 +104,10 @@ Flow handle_histogram(Session& s) {
                 gave_up, 0, reuse, REVERSE, MAXVARS_RUN, r.settings.LAYOUT, every, 21, npick, r.fixed.LISTDIVCHAR,
                 r.fixed.NLISTDIV, r.fixed.LISTMAXLEN, false, false);
     if (gave_up) return Flow::next;
+    if (npick == 0) {
+        io.both(ff("No variable chosen; no histogram drawn."));
+        return Flow::next;
+    }
 
     const int rows = by_unit ? r.data.NUNITS : r.data.NCUR;
     Vec<double> Y(std::max(1, rows), r.fixed.MISSING);

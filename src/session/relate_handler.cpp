@@ -68,14 +68,16 @@ Flow handle_relate(Session& s) {
     int nnames = 0;
     int groups = 0;
     int readstatus = 0;
+    ReadErrorPlace place;
     // Unit numbers are bounded by the units of the loaded file.
     GETDATA(io, s.platform.files, n, kRelationVariables, r.data.NGROUPS, r.relations.NREL, r.relations.RELFILENAME,
             r.relations.NRELVARS, r.settings.LAYOUT, unused_ids, r.relations.RELEGO, r.relations.RELALTER,
             r.relations.RELAT_VARS, hasnames, nnames, vec_ref(r.relations.RELVARNAME), r.IERR,
-            vec_ref(r.relations.RELCAPSNAME), groups, diagflag, r.relations.DIAGS, readstatus, idprob, false);
+            vec_ref(r.relations.RELCAPSNAME), groups, diagflag, r.relations.DIAGS, readstatus, idprob, false, &place);
     r.settings.LAYOUT = 6;
     if (r.IERR) {
         ERRMESS(io, readstatus == READ_ERROR ? 183 : 179, r.IERR);
+        if (readstatus == READ_ERROR) report_read_error_place(io, place);
         return Flow::abandon;
     }
     r.file.RELLOADED = true;

@@ -167,6 +167,10 @@ Flow handle_port(Session& s) {
         r.IERR = true;
         return Flow::abandon;
     }
+    if (npick == 0) {
+        io.both(ff("No variable chosen; no variable copied."));
+        return Flow::next;
+    }
     if (npick + r.file.NVAR2 > MAXVARS_RUN) {
         ERRMESS(io, 137, r.IERR);
         return Flow::abandon;

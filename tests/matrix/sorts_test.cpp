@@ -93,19 +93,43 @@ TEST(Sorts, FloatSortsGiveTheSelectionOrderWithTiesNansAndZeros) {
 // Long lists: keys that repeat often enough to be grouped through a table of
 // the distinct keys (which grows on the way), too many distinct keys for it
 // (the table gives up part way through), and keys nearly all distinct.
+// The number of distinct ordered keys of a list (NaN is unordered, -0.0 and
+// +0.0 are one key).
+int distinct_keys(const std::vector<double>& list, int R, int key) {
+    std::vector<double> keys;
+    for (std::size_t k = static_cast<std::size_t>(key - 1); k < list.size(); k += static_cast<std::size_t>(R))
+        if (!std::isnan(list[k])) keys.push_back(list[k] == 0.0 ? 0.0 : list[k]);
+    std::sort(keys.begin(), keys.end());
+    return static_cast<int>(std::unique(keys.begin(), keys.end()) - keys.begin());
+}
+
+// Long lists take the grouping paths of the class sweep: a table of distinct
+// keys when they number at most one per eight records (the table grows past
+// its first 512 keys only for lists of more than 4096 records), and sorting of
+// the (key, position) pairs when there are more, found as the table fills up.
 TEST(Sorts, LongListsWithManyClasses) {
     std::mt19937_64 g(4242);
-    const int N = 12000;
-    for (int spread : {1000, 12000, 1 << 30}) {
+    const int N = 4400;
+    struct Spread {
+        int spread, fewest, most;  // the distinct keys the list is built to hold
+    } spreads[] = {
+        {600, 513, N / 8},           // the table, grown once
+        {4400, N / 8 + 1, N},        // the table grows, fills up, then sorting
+        {1 << 30, N / 8 + 1, N},     // nearly every key its own class
+    };
+    for (const Spread& sp : spreads) {
         struct Form {
             int R, key;
             void (*sort)(MatRef<double>, int);
         } forms[] = {{2, 2, REALSORT2}, {3, 3, THREESORT}};
         for (const Form& form : forms) {
-            std::vector<double> list = random_records(g, form.R, form.key, N, spread), expect = list;
+            std::vector<double> list = random_records(g, form.R, form.key, N, sp.spread), expect = list;
+            const int distinct = distinct_keys(list, form.R, form.key);
+            ASSERT_GE(distinct, sp.fewest) << "spread=" << sp.spread;
+            ASSERT_LE(distinct, sp.most) << "spread=" << sp.spread;
             reference_sort(expect, form.R, form.key, N, [](int, int, auto&) {});
             form.sort(MatRef<double>(list.data(), form.R, N), N);
-            EXPECT_TRUE(same_bits(list, expect)) << "spread=" << spread << " R=" << form.R;
+            EXPECT_TRUE(same_bits(list, expect)) << "spread=" << sp.spread << " R=" << form.R;
         }
     }
 }

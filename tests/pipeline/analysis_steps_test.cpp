@@ -228,6 +228,26 @@ TEST(SocialDistance, ACancelledChoiceDropsTheLine) {
     EXPECT_FALSE(r.file.HAVEDIST || r.settings.HAVESOCIAL || r.data.GROUPSMADE);
 }
 
+// An empty answer chooses no variable: no social distances, so the field
+// effect after it has none to work on and writes no record.
+TEST(SocialDistance, NoVariableChosenGivesNoDistances) {
+    StringSession t("SOCIAL DIST\n\nSINGLE CORR\nScore\nRESULTS DO\n", testing::SessionOptions{true});
+    load_club(t);
+    install_analysis_steps(t.session.steps);
+    quor::Run& r = t.run();
+    t.console.clear_text();
+    EXPECT_EQ(t.line(),
+              "  \n>SOCIAL DIST\n"
+              " Choose variables to use for distance function\n"
+              " > \n"
+              " No variable chosen; no social distances computed.\n");
+    EXPECT_FALSE(r.file.HAVEDIST || r.settings.HAVESOCIAL || r.data.GROUPSMADE);
+    t.line();
+    EXPECT_EQ(t.line(), "  \n>RESULTS DO\n No distances computed.\n");
+    for (const std::string& name : t.memory.names()) EXPECT_EQ(t.memory.contents(name), "") << name;
+    EXPECT_EQ(r.results.NRESREC, 0);
+}
+
 // A failing distance computation leaves no distances: neither the earlier
 // kind's nor a half-built matrix are taken for the new kind.
 TEST(DistanceStep, FailuresLeaveNoDistances) {

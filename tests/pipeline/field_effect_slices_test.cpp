@@ -183,5 +183,26 @@ TEST(FieldEffectStep, RefusesWithoutDistancesOrCorrelationsOrOfOtherRows) {
     EXPECT_EQ(r.results.NRESREC, 0);
 }
 
+// Per-unit values but not one pair with both a distance and a correlation:
+// the step says so, prints no figures and writes no record.
+TEST(FieldEffectStep, NoValidPairGivesNoFiguresAndNoRecord) {
+    StringSession t("", testing::SessionOptions{true});
+    quor::Run& r = t.run();
+    prepare_units(r, 3);
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) r.pairs.DIST(i, j) = r.fixed.MISSING;
+    ASSERT_EQ(t.pass({kw::RESULTS}), Flow::next);
+    ASSERT_EQ(t.memory.names().size(), 1u);
+    const std::string results = t.memory.names()[0];
+    t.console.clear_text();
+    t.log.clear();
+    EXPECT_EQ(field_effect_step(t.session), StepResult::ok);
+    EXPECT_EQ(t.console.text(), " No valid pairs for this analysis; no field effect computed.\n");
+    EXPECT_EQ(t.log, " No valid pairs for this analysis; no field effect computed.\n");
+    EXPECT_EQ(t.memory.contents(results), "");
+    EXPECT_EQ(r.results.NRESREC, 0);
+    EXPECT_EQ(t.display.shown(), 0);
+}
+
 }  // namespace
 }  // namespace quor

@@ -105,6 +105,22 @@ TEST_P(FileSystemContract, CreateWriteReadRenameRemove) {
     EXPECT_FALSE(fs.remove(a));
 }
 
+// A truncate drops what was written after the size, also what is still
+// waiting to be written, and the writing goes on from there.
+TEST_P(FileSystemContract, TruncateCutsBackAndWritingGoesOn) {
+    FileSystem& fs = *fs_;
+    const std::string a = path("t.log");
+    std::unique_ptr<WriteFile> w = fs.create_or_truncate(a);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->write("first\n"));
+    ASSERT_TRUE(w->flush());
+    ASSERT_TRUE(w->write("half a li"));
+    ASSERT_TRUE(w->truncate(6));
+    ASSERT_TRUE(w->write("second\n"));
+    ASSERT_TRUE(w->close());
+    EXPECT_EQ(read_all(fs, a), "first\nsecond\n");
+}
+
 TEST_P(FileSystemContract, ADirectoryIsNoFile) {
     FileSystem& fs = *fs_;
     mkdir("d");

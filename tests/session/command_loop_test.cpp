@@ -43,5 +43,29 @@ TEST(CommandLine, RefusedLinesRunNothing) {
     EXPECT_TRUE(p.run().line.PERMUTEREQ);
 }
 
+// QUOR keeps 1055 characters of a command line. A line that goes on beyond
+// them (blanks at its end aside) runs nothing and says so.
+TEST(CommandLine, ALineLongerThanTheBufferRunsNothing) {
+    const std::string too_long = " Command line too long: QUOR keeps 1055 characters of a line; nothing on it was carried out.";
+    struct Case {
+        std::string typed;
+        bool runs;
+    };
+    const Case cases[] = {
+        {std::string(100000, ' ') + "DIST GEO", false},
+        {"DIST GEO" + std::string(1047, ' ') + "X", false},  // 1056 characters
+        {"DIST GEO" + std::string(1039, ' ') + "GEO DIST", true},  // 1055
+        {"DIST GEO" + std::string(100000, ' '), true},
+    };
+    for (const Case& c : cases) {
+        StringSession t(c.typed + "\n");
+        EXPECT_EQ(t.session.command_line(), Flow::next);
+        EXPECT_EQ(t.run().settings.DISTREQ, c.runs) << c.typed.size();
+        const std::string window = t.console.text();
+        EXPECT_EQ(window.ends_with("\n" + too_long + "\n"), !c.runs) << c.typed.size();
+        EXPECT_EQ(t.log.find(too_long) != std::string::npos, !c.runs) << c.typed.size();
+    }
+}
+
 }  // namespace
 }  // namespace quor

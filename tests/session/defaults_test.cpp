@@ -62,31 +62,33 @@ TEST(Defaults, EmptyAnswersKeepEveryValue) {
               "Press <CR> to keep current value of 20...\n" + blank + "\n");
 }
 
-// A radius above 100 as a percentage and a radius not above 0 are asked again;
-// NOPERCENTAGE on the same line acts only after DEFAULTS.
+// A radius above 100 as a percentage and a radius not above 0 are asked again,
+// each time with the radius in force as the current value: a refused radius
+// never replaces it, and Enter then keeps it. NOPERCENTAGE on the same line
+// acts only after DEFAULTS.
 TEST(Defaults, BoundsOfPermutationsRadiusAndKernel) {
-    StringSession t("1500\n150\n-1\n12.5\n7\n\n\n2\n");
+    StringSession t("1500\n150\n-1\n0\n\n7\n\n\n2\n");
     t.pass({kw::DEFAULTS, kw::NOPERCENTAGE});
     const quor::Run& r = t.run();
     EXPECT_EQ(r.settings.NPERM, 1000);
-    EXPECT_EQ(r.settings.RADIUS, 12.5);
+    EXPECT_EQ(r.settings.RADIUS, 5.0);
     EXPECT_EQ(r.settings.NCOLLAPSE, 7);
     EXPECT_EQ(r.settings.KERNEL, 20);
     EXPECT_FALSE(r.settings.PCTRADIUS);
+    const std::string ask_radius =
+        " Radius is now set as percentage of maximum distance.\n"
+        "Radius for permutation / aggregation?\n"
+        "Press <CR> to keep current value of 5....\n";
     EXPECT_EQ(t.log,
               "Number of permutations?\n"
-              "Press <CR> to keep current value of 1000...\n" + answer_copy("1500") + "\n"
-              " Radius is now set as percentage of maximum distance.\n"
-              "Radius for permutation / aggregation?\n"
-              "Press <CR> to keep current value of 5....\n" + answer_copy("150") + "\n"
-              " Please express as percentage of maximum distance.\n"
-              " Radius is now set as percentage of maximum distance.\n"
-              "Radius for permutation / aggregation?\n"
-              "Press <CR> to keep current value of 150....\n" + answer_copy("-1") + "\n"
-              " Your radius must be positive.\n"
-              " Radius is now set as percentage of maximum distance.\n"
-              "Radius for permutation / aggregation?\n"
-              "Press <CR> to keep current value of -1....\n" + answer_copy("12.5") + "\n"
+              "Press <CR> to keep current value of 1000...\n" + answer_copy("1500") + "\n" +
+              ask_radius + answer_copy("150") + "\n"
+              " Please express as percentage of maximum distance.\n" +
+              ask_radius + answer_copy("-1") + "\n"
+              " Your radius must be positive.\n" +
+              ask_radius + answer_copy("0") + "\n"
+              " Your radius must be positive.\n" +
+              ask_radius + answer_copy("") + "\n"
               "Number of pairs to collapse in any pass?\n"
               "Press <CR> to keep current value of 5...\n" + answer_copy("7") + "\n"
               "Value of time window?\n"
@@ -96,6 +98,18 @@ TEST(Defaults, BoundsOfPermutationsRadiusAndKernel) {
               "Size of kernel (bigger number is smaller window)?\n"
               "Press <CR> to keep current value of 20...\n" + answer_copy("2") + "\n"
               " That is a silly value.  QUOR is setting it to 20.\n");
+}
+
+TEST(Defaults, AnAcceptedRadiusReplacesTheSetting) {
+    StringSession t("\n-3\n12.5\n\n\n\n\n");
+    t.pass({kw::DEFAULTS});
+    EXPECT_EQ(t.run().settings.RADIUS, 12.5);
+    EXPECT_NE(t.console.text().find(" Your radius must be positive.\n"
+                                    " Radius is now set as percentage of maximum distance.\n"
+                                    "Radius for permutation / aggregation?\n"
+                                    "Press <CR> to keep current value of 5....\n"
+                                    " ? 12.5\n"),
+              std::string::npos);
 }
 
 TEST(Defaults, RadiusInMilesIsAnnouncedLogFirst) {

@@ -148,6 +148,16 @@ TEST(Port, EachUnitTakesTheValueOfItsFirstCase) {
     EXPECT_EQ(r.file.NVAR2, 27);
 }
 
+TEST(Port, AnEmptyAnswerCopiesNothingAndSaysSo) {
+    StringSession t("runs.dat\n\nPORT\n\n", SessionOptions{true});
+    t.memory.put("runs.dat", kRuns);
+    ASSERT_TRUE(t.load());
+    t.run().file.REGRESULTS = true;
+    const int before = t.run().file.NVAR2;
+    EXPECT_EQ(t.line(), "  \n>PORT\n > \n No variable chosen; no variable copied.\n");
+    EXPECT_EQ(t.run().file.NVAR2, before);
+}
+
 TEST(Port, MergedUnitsTakeTheirValuesThroughTheirCases) {
     StringSession t("runs.dat\n\nPORT\nincome\n", SessionOptions{true});
     t.memory.put("runs.dat", kRuns);

@@ -75,5 +75,19 @@ TEST(Relate, RelateWithFreeDoesNotRead) {
     EXPECT_EQ(t.console.text(), " Relational structures not existent.\n");
 }
 
+// OUTSIDE stands before FREE in the keyword pass: on "FREE RELATE OUTSIDE"
+// the relations are chosen, then released. A later DIST finds none to use.
+TEST(Relate, RelationsFreedAfterOutsideGiveNoDistances) {
+    StringSession t("towns.dat\n\nRELATE\nrel.dat\n\nFREE RELATE OUTSIDE\nDIST\n", testing::SessionOptions{true});
+    t.memory.put("towns.dat", testing::kTowns);
+    t.memory.put("rel.dat", "$NVAR:  1\nA B Miles\n1 2 5.0\n1 3 7.5\n2 3 3.0\n");
+    ASSERT_TRUE(t.load());
+    t.line();
+    ASSERT_TRUE(t.run().file.RELLOADED);
+    EXPECT_EQ(t.line(), "  \n>FREE RELATE OUTSIDE\n Relational structures destroyed.\n");
+    EXPECT_EQ(t.line(), "  \n>DIST\n Relational data not loaded; use RELATE\n");
+    EXPECT_FALSE(t.run().file.HAVEDIST);
+}
+
 }  // namespace
 }  // namespace quor

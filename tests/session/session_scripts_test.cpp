@@ -139,6 +139,12 @@ INSTANTIATE_TEST_SUITE_P(Sessions, SessionScript, ::testing::ValuesIn(session_na
                          });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SessionScript);
 
+// Without scripts the suite above has no case and would pass unseen.
+TEST(SessionScripts, TheFolderHoldsScripts) {
+    ASSERT_TRUE(fs::is_directory(kSessions)) << kSessions << " is missing";
+    EXPECT_FALSE(session_names().empty()) << "no NAME.in in " << kSessions;
+}
+
 TEST(UnifiedDiff, ShowsChangedLinesWithContext) {
     EXPECT_EQ(testing::unified_diff("a\nb\n", "a\nb\n", "x"), "");
     EXPECT_EQ(testing::unified_diff("a\nb\nc\n", "a\nB\nc\n", "x"),

@@ -1,6 +1,7 @@
-// A whole run of QUOR in-process on a given console, display and fonts, with
-// the machine stand-ins of the session tests: a counting tone, the clock of
-// 20 December 2011, 14:05, and generators seeded with 1.
+// A whole run of QUOR in-process on a given console, display, fonts and
+// (optionally) file system, with the machine stand-ins of the session tests:
+// a counting tone, the clock of 20 December 2011, 14:05, and generators
+// seeded with 1.
 #pragma once
 
 #include "pipeline/steps.h"
@@ -16,9 +17,10 @@
 namespace quor::testing {
 
 struct WholeRun {
-    WholeRun(ConsoleWindow& console, Display& display, Fonts& fonts)
+    // The files are those of the current directory, or of `fs` when given.
+    WholeRun(ConsoleWindow& console, Display& display, Fonts& fonts, FileSystem* fs = nullptr)
         : io(console, tone),
-          platform{io, clock, permutation_rng, start_rng, window, files},
+          platform{io, clock, permutation_rng, start_rng, window, fs ? *fs : files},
           graphics(window, fonts, display),
           session(platform, graphics) {
         install_analysis_steps(session.steps);
