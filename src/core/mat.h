@@ -138,7 +138,11 @@ template <class T>
 class Mat {
 public:
     Mat() = default;
-    Mat(int ld, int ncd) { (void)allocate(ld, ncd); }
+    // Work storage: a failed allocation throws std::bad_alloc, which the
+    // command loop reports and which drops the line.
+    Mat(int ld, int ncd) {
+        if (allocate(ld, ncd) == ALLOC_OUT_OF_MEMORY) throw std::bad_alloc();
+    }
     Mat(const Mat&) = delete;
     Mat& operator=(const Mat&) = delete;
     Mat(Mat&&) noexcept = default;
@@ -195,9 +199,14 @@ template <class T>
 class Vec {
 public:
     Vec() = default;
-    explicit Vec(int n) { (void)allocate(n); }
+    // Work storage: a failed allocation throws std::bad_alloc (see Mat).
+    explicit Vec(int n) {
+        if (allocate(n) == ALLOC_OUT_OF_MEMORY) throw std::bad_alloc();
+    }
     Vec(int n, const T& v) {
-        if (allocate(n) == ALLOC_OK) fill(v);
+        const int st = allocate(n);
+        if (st == ALLOC_OUT_OF_MEMORY) throw std::bad_alloc();
+        if (st == ALLOC_OK) fill(v);
     }
     Vec(const Vec&) = delete;
     Vec& operator=(const Vec&) = delete;

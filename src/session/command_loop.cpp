@@ -1,8 +1,11 @@
 // The command loop: one typed line, matched against the keyword table and
 // carried out in the fixed order of the keyword pass and the steps.
+#include <new>
+
 #include "console/prompts.h"
 #include "console/text.h"
 #include "console/word_matching.h"
+#include "matrix/allerr.h"
 #include "platform/number_text.h"
 #include "session/session.h"
 
@@ -36,8 +39,16 @@ Flow Session::command_line() {
                 r.fixed.NABBR, r.fixed.DIVCHAR, r.fixed.NDIV);
     if (npick == 0 || status != 0 || r.IERR) return Flow::next;
 
-    Flow f = keyword_pass();
-    if (f == Flow::next) f = run_steps();
+    Flow f = Flow::next;
+    try {
+        f = keyword_pass();
+        if (f == Flow::next) f = run_steps();
+    } catch (const std::bad_alloc&) {
+        // Work storage of a step could not be had: the step is named and the
+        // rest of the line dropped, as for the large structures.
+        ALLERR(io, 6018, r.IERR, r.settings.STEPNAME);
+        f = Flow::abandon;
+    }
     // The graph that saves itself clears the request; one left standing
     // means no graph of this line could be captured.
     if ((f == Flow::next || f == Flow::abandon) && r.line.CAPTUREREQ)

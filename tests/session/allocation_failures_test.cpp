@@ -91,5 +91,47 @@ TEST(AllocationFailures, EachLargeStructureIsReportedAndItsLineDropped) {
     }
 }
 
+// Every allocation of work storage (16 KB or more) along a session, failing in
+// turn: the line that needed it is dropped with the allocation message, and
+// the session goes on to its end, never a crash. Without the failure the
+// session makes `total` such allocations; each of them is failed in turn.
+TEST(AllocationFailures, EveryWorkAllocationAlongASessionFailsInTurn) {
+    const std::vector<std::string> lines = {"DEFAULTS\n20\n\n\n\n\n\n", kDist, kCorr, "DO\n\n\n", kRegress,
+                                            "PERMUTE\nR\nScore\nAge\n\n", "MULTIPLE CORR\nX Y\n", "DO\n\n\n"};
+    auto run = [&](int fail_nth, std::string* window) {
+        std::string typed = "towns.dat\n\n";
+        for (const std::string& l : lines) typed += l;
+        testing::StringSession t(typed, testing::SessionOptions{true});
+        t.memory.put("towns.dat", towns(3));
+        EXPECT_TRUE(t.load());
+        watch_allocations(16 * 1024);
+        if (fail_nth > 0) fail_watched_allocation(fail_nth);
+        try {
+            for (std::size_t k = 0; k < lines.size(); ++k) t.line();
+        } catch (const WindowClosed&) {
+            // The typed lines ran out: the answers of a dropped line were read
+            // as lines of their own.
+        }
+        const int counted = watched_allocations();
+        stop_watching_allocations();
+        if (window) *window = t.console.text();
+        return counted;
+    };
+    std::string clean;
+    const int total = run(0, &clean);
+    ASSERT_GT(total, 10);
+    ASSERT_EQ(clean.find("ERROR #"), std::string::npos) << clean;
+    for (int n = 1; n <= total; ++n) {
+        SCOPED_TRACE(n);
+        std::string window;
+        run(n, &window);
+        // Either the line that needed the storage is dropped and says why, or
+        // the step did without it (a worker thread's copy, say) and the run
+        // is exactly the one without a failure.
+        const bool reported = window.find(kOutOfHeap) != std::string::npos;
+        EXPECT_TRUE(reported || window == clean) << window;
+    }
+}
+
 }  // namespace
 }  // namespace quor
