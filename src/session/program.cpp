@@ -1,7 +1,10 @@
 // The program thread: start-up, the run log and banner, the data-file
 // dialogue and the command loop, until one of the ends of the run.
+#include <new>
+
 #include "console/messages.h"
 #include "files/run_log.h"
+#include "matrix/allerr.h"
 #include "platform/number_text.h"
 #include "session/session.h"
 
@@ -10,6 +13,18 @@ namespace quor {
 bool Session::open_run_log() {
     OPENLOG(io, platform.files, platform.clock, run.fixed.LOGROOT, run.IERR);
     return !run.IERR;
+}
+
+// The data-file dialogue; when the reader's work storage cannot be had, the
+// allocation message is shown and the question asked again.
+bool Session::file_dialogue_reporting_memory() {
+    for (;;) {
+        try {
+            return data_file_dialogue();
+        } catch (const std::bad_alloc&) {
+            ALLERR(io, 6018, run.IERR, run.settings.STEPNAME);
+        }
+    }
 }
 
 int Session::run_program() {
@@ -24,7 +39,7 @@ int Session::run_program() {
             return 1;
         }
         banner();
-        bool going = data_file_dialogue();
+        bool going = file_dialogue_reporting_memory();
         while (going) {
             switch (command_line()) {
                 case Flow::exit_run:
@@ -32,7 +47,7 @@ int Session::run_program() {
                     going = false;
                     break;
                 case Flow::new_file:
-                    going = data_file_dialogue();
+                    going = file_dialogue_reporting_memory();
                     break;
                 case Flow::end_now:
                     going = false;
@@ -44,6 +59,11 @@ int Session::run_program() {
         }
     } catch (const WindowClosed&) {
         // The window was closed: the run ends at once, without end lines.
+    } catch (const std::bad_alloc&) {
+        // The run's own data could not be had at start-up: nothing can run.
+        ALLERR(io, 6018, run.IERR, run.settings.STEPNAME);
+        io.log(ff("Program terminated due to some kind of unhappy occurrence."));
+        code = 1;
     }
     io.close_log();
     return code;

@@ -38,6 +38,8 @@ public:
     void banner();
     // The data-file dialogue; false when the user ended the run with "$NONE".
     bool data_file_dialogue();
+    // data_file_dialogue(), asked again when its work storage cannot be had.
+    bool file_dialogue_reporting_memory();
     // The load after the reader: groups numbered, group-level data of nested
     // cases, unit counts and pair matrices. False when the file is refused.
     bool finish_load();

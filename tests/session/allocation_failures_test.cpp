@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "core/allocation_faults.h"
+#include "platform/console_window.h"
+#include "platform/memory_file_system.h"
 #include "session/session_fixture.h"
+#include "whole_run.h"
 
 namespace quor {
 namespace {
@@ -130,6 +133,37 @@ TEST(AllocationFailures, EveryWorkAllocationAlongASessionFailsInTurn) {
         // is exactly the one without a failure.
         const bool reported = window.find(kOutOfHeap) != std::string::npos;
         EXPECT_TRUE(reported || window == clean) << window;
+    }
+}
+
+// The same for a whole run: a failure while the file is read asks for the
+// file again and the run reaches its end; one at start-up, before anything
+// can run, ends the run with the allocation message.
+TEST(AllocationFailures, EveryWorkAllocationOfAWholeRunFailsInTurn) {
+    auto run = [](int fail_nth, std::string* window) {
+        MemoryFileSystem fs;
+        fs.put("towns.dat", towns(3));
+        StringConsole console("towns.dat\n\ntowns.dat\n\nFLAT DIST\nEXIT\n");
+        Fonts fonts(std::vector<std::string>{});
+        MemoryDisplay display(0);
+        testing::WholeRun whole(console, display, fonts, &fs);
+        watch_allocations(16 * 1024);
+        if (fail_nth > 0) fail_watched_allocation(fail_nth);
+        whole.run();
+        const int counted = watched_allocations();
+        stop_watching_allocations();
+        *window = console.text();
+        return counted;
+    };
+    std::string clean;
+    const int total = run(0, &clean);
+    ASSERT_GT(total, 2);
+    for (int n = 1; n <= total; ++n) {
+        SCOPED_TRACE(n);
+        std::string window;
+        run(n, &window);
+        const bool ended = window.find(" Bye!") != std::string::npos;
+        EXPECT_TRUE(ended || window.find(kOutOfHeap) != std::string::npos) << window;
     }
 }
 
