@@ -12,7 +12,6 @@ namespace {
 // ---- conditions -------------------------------------------------------------
 constexpr Condition on() { return {}; }
 constexpr Condition unless(int k) { return {When::unless, k}; }
-constexpr Condition with(int k) { return {When::with, k}; }
 constexpr Condition either(int k) { return {When::either, k}; }
 constexpr Condition or_error() { return {When::or_error}; }
 constexpr Condition never() { return {When::never}; }
