@@ -75,7 +75,9 @@ Flow handle_relate(Session& s) {
             r.relations.RELAT_VARS, hasnames, nnames, vec_ref(r.relations.RELVARNAME), r.IERR,
             vec_ref(r.relations.RELCAPSNAME), groups, diagflag, r.relations.DIAGS, readstatus, idprob, false, &place);
     r.settings.LAYOUT = 6;
-    if (r.IERR) {
+    // A file that gave no relation record has nothing to use: it fails like
+    // a data file that gave no case.
+    if (r.IERR || r.relations.NREL <= 0) {
         ERRMESS(io, readstatus == READ_ERROR ? 183 : 179, r.IERR);
         if (readstatus == READ_ERROR) report_read_error_place(io, place);
         return Flow::abandon;

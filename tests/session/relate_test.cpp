@@ -52,18 +52,29 @@ TEST(Relate, StoresTheRecordsAndReplacesAnEarlierRead) {
 }
 
 TEST(Relate, AFailedReadLeavesNoRelationsBehind) {
-    TempFile good("good", "$NVAR:  1\nA B D\n1 2 5.0\n");
-    TempFile bad("bad", "$NVAR:  1\nA B D\n1 2 x\n");
-    StringSession t(good.path.string() + "\n\n" + bad.path.string() + "\n\n");
-    quor::Run& r = t.run();
-    r.data.NGROUPS = r.data.NUNITS = 2;
-    t.pass({kw::RELATE});
-    ASSERT_TRUE(r.file.RELLOADED);
-    EXPECT_EQ(t.pass({kw::RELATE, kw::CROP}), Flow::abandon);
-    EXPECT_FALSE(r.file.RELLOADED);
-    EXPECT_FALSE(r.settings.CROP);
-    EXPECT_NE(t.log.find(" ERROR #183"), std::string::npos);
-    EXPECT_EQ(t.pass({kw::OUTSIDE}), Flow::abandon);
+    // A record that does not read, and files that hold no record at all.
+    struct Case {
+        std::string text, message;
+    } cases[] = {
+        {"$NVAR:  1\nA B D\n1 2 x\n", " ERROR #183"},
+        {"", " ERROR #179"},
+        {"$NVAR:  1\n", " ERROR #179"},
+        {"$NVAR:  1\nA B D\n", " ERROR #179"},
+    };
+    for (const auto& c : cases) {
+        TempFile good("good", "$NVAR:  1\nA B D\n1 2 5.0\n");
+        TempFile bad("bad", c.text);
+        StringSession t(good.path.string() + "\n\n" + bad.path.string() + "\n\n");
+        quor::Run& r = t.run();
+        r.data.NGROUPS = r.data.NUNITS = 2;
+        t.pass({kw::RELATE});
+        ASSERT_TRUE(r.file.RELLOADED);
+        EXPECT_EQ(t.pass({kw::RELATE, kw::CROP}), Flow::abandon) << c.text;
+        EXPECT_FALSE(r.file.RELLOADED) << c.text;
+        EXPECT_FALSE(r.settings.CROP);
+        EXPECT_NE(t.log.find(c.message), std::string::npos) << c.text;
+        EXPECT_EQ(t.pass({kw::OUTSIDE}), Flow::abandon);
+    }
 }
 
 TEST(Relate, RelateWithFreeDoesNotRead) {
