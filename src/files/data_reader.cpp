@@ -134,6 +134,7 @@ void Reader::run() {
     ask_number_of_cases();
 
     if (!file.open(DATANAME)) return read_error(0);
+    file.skip_byte_order_mark();
     std::string first;
     switch (file.next(first)) {
         case TextFileReader::Line::ok:

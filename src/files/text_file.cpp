@@ -42,6 +42,7 @@ TextFileReader::Line TextFileReader::next(std::string& line) {
         }
         last_.push_back(static_cast<char>(c));
     }
+    if (skip_mark_ && line_number_ == 0 && last_.rfind("\xEF\xBB\xBF", 0) == 0) last_.erase(0, 3);
     // A line that fails to read still counts, so that the place can be told.
     ++line_number_;
     if (error_) return Line::error;

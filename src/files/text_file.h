@@ -34,6 +34,10 @@ public:
 
     bool open(const std::string& name);
     bool is_open() const { return file_ != nullptr; }
+    // A UTF-8 byte order mark before the first line (as some spreadsheets
+    // write one) is dropped from that line, when asked for: data files are
+    // read as text, copies keep every byte.
+    void skip_byte_order_mark() { skip_mark_ = true; }
     // The next line without its line end.
     Line next(std::string& line);
     // Back to the first line.
@@ -57,6 +61,7 @@ private:
     bool error_ = false;
     std::string last_;
     int line_number_ = 0;
+    bool skip_mark_ = false;
 };
 
 // The new contents of a file, written to a temporary file beside it. commit()

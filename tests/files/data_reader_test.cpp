@@ -220,6 +220,25 @@ TEST_F(GetDataTest, CaseLinesInFreeFormat) {
                                        " The last case in the file is incomplete and was not read."}));
 }
 
+// A spreadsheet's UTF-8 byte order mark before the count line, or before a
+// file's first case when there is no count line, is not part of the text.
+TEST_F(GetDataTest, AByteOrderMarkBeforeTheFirstLine) {
+    Session s("\n");
+    Load l;
+    l.run(s, file("\xEF\xBB\xBF$NVAR:  2\nTown Lat Lon\n7 41.5 -81.5\n8 40.0 -80.0\n"));
+    EXPECT_FALSE(l.ierr);
+    EXPECT_EQ(l.ncases, 2);
+    EXPECT_EQ(l.names(), (Lines{"Lat", "Lon"}));
+    EXPECT_EQ(l.vars(1, 2), 40.0);
+    Session b("\n2\n");
+    Load m;
+    m.run(b, file("\xEF\xBB\xBF" "5 1 2\n6 3 4\n"));
+    EXPECT_FALSE(m.ierr);
+    EXPECT_EQ(m.ncases, 2);
+    EXPECT_EQ(m.gpid(1), 5);
+    EXPECT_EQ(m.vars(2, 2), 4.0);
+}
+
 TEST_F(GetDataTest, ASmallerNumberOfCasesAndOneAboveTheCapacity) {
     std::string text = "$NVAR:  1\n";
     for (int i = 1; i <= 60; ++i) text += std::to_string(i) + " 0.5\n";
