@@ -9,7 +9,6 @@ bool entry_runs(const KeywordEntry& e, const Run& run) {
     switch (c.when) {
         case When::on: return run.on(e.key);
         case When::unless: return run.on(e.key) && !run.on(c.other);
-        case When::with: return run.on(e.key) && run.on(c.other);
         case When::either: return run.on(e.key) || run.on(c.other);
         case When::or_error: return run.on(e.key) || run.IERR;
         case When::always: return true;

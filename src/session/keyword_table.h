@@ -53,7 +53,7 @@ enum Keyword : int {
 };
 }  // namespace kw
 
-enum class When { on, unless, with, either, or_error, always, never };
+enum class When { on, unless, either, or_error, always, never };
 
 struct Condition {
     When when = When::on;

@@ -289,22 +289,23 @@ bool rank_of_columns(Makexy& m, int& rank, int& tested) {
 // they stay dependent.
 bool auto_eliminate(Makexy& m, int r0) {
     if (m.reporting) m.io.both(" Please wait a moment while TRUV attempts to select a valid model.");
-    Vec<bool> FIXME(m.MAXG, true);
+    // The groups kept in one trial: every group but the one on trial.
+    Vec<bool> TRIALKEPT(m.MAXG, true);
     bool dependent = true;
     for (int n = m.NGPSTACK; dependent && n > 1;) {
         --n;
         const int g = m.GPSTACK(n);
         std::vector<int> GPSTSAVE(m.GPSTACK.data(), m.GPSTACK.data() + m.NGPSTACK);
-        if (g >= 1 && g <= m.MAXG) FIXME(g) = false;
-        ADDFIXED(m.LDX, m.MAXCOL, m.MAXG, m.NGPSTACK, m.GPSTACK, m.kept, m.col0, m.GPLIST, m.X, FIXME, m.ncol);
-        if (g >= 1 && g <= m.MAXG) FIXME(g) = true;
+        if (g >= 1 && g <= m.MAXG) TRIALKEPT(g) = false;
+        ADDFIXED(m.LDX, m.MAXCOL, m.MAXG, m.NGPSTACK, m.GPSTACK, m.kept, m.col0, m.GPLIST, m.X, TRIALKEPT, m.ncol);
+        if (g >= 1 && g <= m.MAXG) TRIALKEPT(g) = true;
         int rank = -1, tested = 0;
         if (!rank_of_columns(m, rank, tested)) return false;
         if (rank < 0 || rank < r0) {
             // The group's column was needed: it goes back, and the columns are made afresh.
             m.NGPSTACK = static_cast<int>(GPSTSAVE.size());
             for (int k = 1; k <= m.NGPSTACK; ++k) m.GPSTACK(k) = GPSTSAVE[static_cast<std::size_t>(k - 1)];
-            ADDFIXED(m.LDX, m.MAXCOL, m.MAXG, m.NGPSTACK, m.GPSTACK, m.kept, m.col0, m.GPLIST, m.X, FIXME, m.ncol);
+            ADDFIXED(m.LDX, m.MAXCOL, m.MAXG, m.NGPSTACK, m.GPSTACK, m.kept, m.col0, m.GPLIST, m.X, TRIALKEPT, m.ncol);
             continue;
         }
         m.io.both(" Dropping fixed effect corresponding to group " + fmt_int(g, 2) + ".");
