@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "pipeline/aggregate_file.h"
 #include "session_fixture.h"
@@ -113,6 +114,44 @@ TEST(SaveRestore, TheAggregateFileGoesBesideTheDataFileAndNeverOverALoadedFile) 
     // RESTORE reads it from there.
     EXPECT_EQ(u.line().substr(0, 42), "  \n>RESTORE\n Restoring Aggregate Data....\n");
     EXPECT_EQ(u.run().file.NVAR2, 6);
+}
+
+// When the plain name was loaded, the data go to the first numbered name that
+// is neither present nor loaded in this run; a numbered file already there
+// (say from an earlier run) keeps its bytes.
+TEST(SaveRestore, TheNumberedAggregateNameIsTheFirstFreeOneAndNoFileIsWrittenOver) {
+    struct Case {
+        std::vector<std::string> present, loaded;
+        std::string target;
+    };
+    const Case cases[] = {
+        {{"Atowns-1.dat"}, {}, "Atowns-2.dat"},
+        {{"Atowns-1.dat", "Atowns-2.dat"}, {}, "Atowns-3.dat"},
+        {{"Atowns-2.dat"}, {}, "Atowns-1.dat"},
+        {{}, {"Atowns-1.dat"}, "Atowns-2.dat"},  // loaded earlier, gone since
+        {{"Atowns-1.dat"}, {"Atowns-2.dat"}, "Atowns-3.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        StringSession t("towns.dat\n\nSAVE\nRESTORE\n", SessionOptions{true});
+        regressed(t);
+        note_loaded_file(t.run(), "Atowns.dat");
+        t.memory.put("Atowns.dat", "mine\n");
+        for (const std::string& name : c.present) t.memory.put(name, "kept " + name + "\n");
+        for (const std::string& name : c.loaded) note_loaded_file(t.run(), name);
+
+        EXPECT_EQ(t.line(), "  \n>SAVE\n Atowns.dat was loaded as data in this run and is not written over;\n"
+                            " the aggregate data go to " + c.target + "\n");
+        EXPECT_EQ(t.memory.contents(c.target).value_or(""), kSaved);
+        EXPECT_EQ(t.memory.contents("Atowns.dat").value_or(""), "mine\n");
+        for (const std::string& name : c.present)
+            EXPECT_EQ(t.memory.contents(name).value_or(""), "kept " + name + "\n") << name;
+        EXPECT_EQ(t.run().data.AGGNAME, c.target);
+        // RESTORE reads the file just written, not an older numbered one.
+        t.line();
+        EXPECT_EQ(t.run().file.NVAR2, 6);
+        EXPECT_EQ(t.run().data.VARS2(6, 2), 1234567.25);
+    }
 }
 
 TEST(SaveRestore, AFailedSaveLeavesTheOldFileAsItWas) {
