@@ -5,9 +5,9 @@ from a fixed seed (Python 3, standard library only):
     python3 examples/make_towns.py > examples/towns.dat
 
 Each town has an id (101, 102, ...), a place (latitude "Lat" and longitude
-"Lon", in degrees) and 5 to 10 residents. Each resident has an age ("Age"),
-the number of neighbours known by name ("Ties", 0 to 10) and a score of
-trust in the town council ("Trust"). Inside every town
+"Lon", in degrees) and 5 to 10 residents. Each resident has an age
+("Age", 30 to 80), the number of neighbours known by name ("Ties", 0 to 10)
+and a score of trust in the town council ("Trust"). Inside every town
 
     Trust = 10 + b * Ties + 0.1 * (Age - 50) + noise (normal, SD 1.5)
 
