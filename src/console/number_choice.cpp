@@ -45,7 +45,7 @@ struct NumberChoice {
     }
     bool choose_one(std::int32_t number) {
         if (exists(number)) return choose(number);
-        io.both(" " + kind + " " + fmt_int_whole(number, 4) + " not entered in data set.");
+        io.both(" " + kind + " " + fmt_int(number, 4) + " not entered in data set.");
         return true;
     }
     void clear_choices() {
