@@ -58,7 +58,7 @@ StepResult correlation_step(StepContext& s) {
                      r.settings.DUMP, nmisspair, d.ids, r.settings.PRODUCT, r.pairs.VEC_NOW, r.settings.CORRZ,
                      r.settings.MINIME, r.settings.PCT, r.IERR);
     }
-    if (nmisspair >= 1) io.both(" Number of pairs with missing correlation: " + fmt_int(nmisspair, 5));
+    if (nmisspair >= 1) io.both(" Number of pairs with missing correlation: " + fmt_int_whole(nmisspair, 5));
     if (r.IERR) return StepResult::abandon;
     r.file.GAMROWS = d.rows;
     return StepResult::ok;

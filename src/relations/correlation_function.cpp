@@ -192,7 +192,7 @@ void DO_SINGLE_CORR(Io& io, ChooserMemory& choosers, bool& HAVESINGLE, int NPAIR
         no_valid_observations(io, HAVESINGLE, IERR);
         return;
     }
-    io.log_window(" " + fmt_int(NMISSPAIR, 5) + " out of " + fmt_int(pairs, 8) + " possible pairs had missing values.");
+    io.log_window(" " + fmt_int_whole(NMISSPAIR, 5) + " out of " + fmt_int_whole(pairs, 8) + " possible pairs had missing values.");
 }
 
 namespace {

@@ -174,6 +174,39 @@ TEST(SaveRestore, AFailedSaveLeavesTheOldFileAsItWas) {
     EXPECT_EQ(u.memory.contents("Atowns.BAK").value_or(""), "old\r\n");
 }
 
+// With no unit to write (every created column deleted, or none holding a
+// value), SAVE says so and leaves the aggregate file, its backup and the name
+// RESTORE reads as they were.
+TEST(SaveRestore, NothingToSaveLeavesTheFileAlone) {
+    const struct {
+        const char* what;
+        void (*empty)(quor::Run&);
+    } cases[] = {
+        {"created columns deleted", [](quor::Run& r) { r.file.NVAR2 = r.data.NVAR2BASE; }},
+        {"created columns all missing",
+         [](quor::Run& r) {
+             for (int g = 1; g <= 3; ++g) r.data.VARS2(4, g) = r.data.VARS2(5, g) = -99.0;
+         }},
+    };
+    for (const auto& c : cases) {
+        StringSession t("towns.dat\n\nSAVE\nSAVE\nRESTORE\n", SessionOptions{true});
+        regressed(t);
+        t.line();
+        t.memory.put("Atowns.BAK", "older\r\n");
+        c.empty(t.run());
+        EXPECT_EQ(t.line(), "  \n>SAVE\n There is nothing to save; the aggregate file is left as it was.\n") << c.what;
+        EXPECT_EQ(t.log.substr(t.log.rfind(">SAVE")),
+                  ">SAVE\n  > SAVE\n There is nothing to save; the aggregate file is left as it was.\n")
+            << c.what;
+        EXPECT_EQ(t.memory.contents("Atowns.dat").value_or("none"), kSaved) << c.what;
+        EXPECT_EQ(t.memory.contents("Atowns.BAK").value_or("none"), "older\r\n") << c.what;
+        EXPECT_EQ(t.run().data.AGGNAME, "Atowns.dat") << c.what;
+        // The file saved before still restores.
+        t.line();
+        EXPECT_EQ(t.run().file.NVAR2, 6) << c.what;
+    }
+}
+
 TEST(SaveRestore, RestoreChangesNothingUnlessBothFilesReadAndMatch) {
     auto saved = [](StringSession& t) {
         regressed(t);
