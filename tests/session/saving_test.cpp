@@ -146,11 +146,29 @@ TEST(SaveRestore, RestoreChangesNothingUnlessBothFilesReadAndMatch) {
     saved(t);
     t.memory.unreadable("towns.dat");
     const std::string shown = t.line();
-    EXPECT_NE(shown.find(" ERROR #183"), std::string::npos) << shown;
+    EXPECT_EQ(shown.substr(shown.find(" ERROR #183")),
+              " ERROR #183: File reading error at following location:" + std::string(39, ' ') +
+                  "\n The file could not be opened.\n");
     EXPECT_EQ(t.run().file.NVAR2, 5);
     EXPECT_EQ(t.run().data.VARS2(4, 1), 0.5);
     EXPECT_EQ(t.run().data.NVAR2BASE, 3);
     EXPECT_TRUE(t.run().file.HAVEDIST);
+
+    // The aggregate file is spoilt: the line that cannot be read is shown,
+    // in the window and the log, and nothing is restored.
+    StringSession a("towns.dat\n\nSAVE\nRESTORE\n", SessionOptions{true});
+    saved(a);
+    std::string spoilt = kSaved;
+    spoilt.replace(spoilt.find("-81.7"), 5, "-8I.7");
+    a.memory.put("Atowns.dat", spoilt);
+    const std::string place =
+        " ERROR #183: File reading error at following location:" + std::string(39, ' ') +
+        "\n Line 4:    2.     2.000       41.5000000    -8I.7000000      1.00000...\n";
+    const std::string spoilt_shown = a.line();
+    EXPECT_EQ(spoilt_shown.substr(spoilt_shown.find(" ERROR #183")), place);
+    EXPECT_EQ(a.log.substr(a.log.find(" ERROR #183")), place);
+    EXPECT_EQ(a.run().file.NVAR2, 5);
+    EXPECT_TRUE(a.run().file.HAVEDIST);
 
     // The aggregate file holds a group the data file does not.
     StringSession u("towns.dat\n\nSAVE\nRESTORE DUMP\n", SessionOptions{true});
