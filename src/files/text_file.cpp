@@ -1,5 +1,7 @@
 #include "files/text_file.h"
 
+#include "console/messages.h"
+
 namespace quor {
 
 namespace {
@@ -94,7 +96,10 @@ ReplacementFile::ReplacementFile(FileSystem& fs, std::string target, std::string
         CreateResult result;
         std::unique_ptr<WriteFile> file = fs_.create_new(name, result);
         if (result == CreateResult::exists) continue;
-        if (!file) return;
+        if (!file) {
+            note_failure();
+            return;
+        }
         temp_ = name;
         file_ = std::move(file);
         if (mode) (void)fs_.set_permissions(temp_, *mode);
@@ -106,15 +111,29 @@ ReplacementFile::~ReplacementFile() { discard(); }
 
 void ReplacementFile::write_line(std::string_view line) {
     if (!file_ || failed_) return;
-    if (!file_->write(line) || !file_->write(line_end_)) failed_ = true;
+    if (!file_->write(line) || !file_->write(line_end_)) {
+        failed_ = true;
+        note_failure();
+    }
 }
 
 bool ReplacementFile::commit() {
     if (!file_) return false;
-    bool good = !failed_ && file_->sync();
-    good = file_->close() && good;
+    bool good = !failed_;
+    if (good && !file_->sync()) {
+        good = false;
+        note_failure();
+    }
+    if (!file_->close() && good) {
+        good = false;
+        note_failure();
+    }
     file_.reset();
-    if (good && fs_.rename(temp_, target_)) {
+    if (good && !fs_.rename(temp_, target_)) {
+        good = false;
+        note_failure();
+    }
+    if (good) {
         temp_.clear();
         return true;
     }
@@ -122,10 +141,22 @@ bool ReplacementFile::commit() {
     return false;
 }
 
+void ReplacementFile::note_failure() { error_ = fs_.last_error(); }
+
 void ReplacementFile::discard() {
     file_.reset();
     if (!temp_.empty()) (void)fs_.remove(temp_);
     temp_.clear();
+}
+
+void unable_to_save(Io& io, int error, bool& IERR) {
+    ERRMESS(io, 181, IERR);
+    if (error != 0) io.both(" The system said: " + system_error_text(error) + ".");
+}
+
+void unable_to_save(Io& io, int error) {
+    bool own = false;
+    unable_to_save(io, error, own);
 }
 
 namespace {

@@ -73,6 +73,20 @@ public:
     // The permission bits of a file (as in 0644), none when they cannot be read.
     virtual std::optional<unsigned> permissions(const std::string& name) = 0;
     virtual bool set_permissions(const std::string& name, unsigned mode) = 0;
+
+    // The system's reason for the operation that failed last, through this
+    // file system or a file it opened, as an errno number (ENOSPC for a full
+    // disk); 0 when the system gave none. Every failing operation sets it;
+    // operations that succeed leave it alone.
+    int last_error() const { return last_error_; }
+    void set_last_error(int error) { last_error_ = error; }
+
+private:
+    int last_error_ = 0;
 };
+
+// The system's text for an errno number ("No space left on device"); empty
+// for 0.
+std::string system_error_text(int error);
 
 }  // namespace quor

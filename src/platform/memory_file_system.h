@@ -22,10 +22,12 @@ public:
     // The operations that can be made to fail.
     enum class Op { state, open_read, read, create, write, sync, close, rename, remove, set_permissions };
 
-    // The nth call of op from now on fails (1: the next one). A failed write
-    // stores the first half of its bytes, as a disk that fills up does; a
-    // failed state answers unknown; a failed read reports an error.
-    void fail(Op op, int nth = 1);
+    // The nth call of op from now on fails (1: the next one), giving `error`
+    // as the system's reason (last_error(); 0: no reason, as for every other
+    // failure of this file system). A failed write stores the first half of
+    // its bytes, as a disk that fills up does; a failed state answers
+    // unknown; a failed read reports an error.
+    void fail(Op op, int nth = 1, int error = 0);
     // Every open_read of this name fails: a file that cannot be read.
     void unreadable(const std::string& name);
     // The calls of op made so far.
@@ -57,12 +59,18 @@ public:
 
 private:
     std::unique_ptr<WriteFile> writer(const std::string& name);
+    // A failure that was not planned: the system gives no reason.
+    template <class T>
+    T no_reason(T result) {
+        set_last_error(0);
+        return result;
+    }
 
     std::map<std::string, std::shared_ptr<Node>> files_;
     std::set<std::string> directories_;
     std::set<std::string> unreadable_;
     std::map<Op, int> calls_;
-    std::map<Op, std::set<int>> failures_;  // the call numbers that fail
+    std::map<Op, std::map<int, int>> failures_;  // the call numbers that fail, and their reasons
 };
 
 }  // namespace quor

@@ -3,6 +3,7 @@
 // that must leave the user's files and the run as they were.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "pipeline/aggregate_file.h"
@@ -124,6 +125,17 @@ TEST(SaveRestore, AFailedSaveLeavesTheOldFileAsItWas) {
                             std::string(42, ' ') + "\n");
     EXPECT_FALSE(t.memory.contents("Atowns.dat"));
     EXPECT_EQ(t.memory.names(), std::vector<std::string>{"towns.dat"});
+
+    // A full disk: the message, then the system's reason on the next line,
+    // both in the window and then the log, as the message goes.
+    StringSession full("towns.dat\n\nSAVE\n", SessionOptions{true});
+    regressed(full);
+    full.memory.fail(MemoryFileSystem::Op::write, 1, ENOSPC);
+    const std::string said = " ERROR #181: Unable to save file; it may be in use." + std::string(42, ' ') +
+                             "\n The system said: No space left on device.\n";
+    EXPECT_EQ(full.line(), "  \n>SAVE\n" + said);
+    EXPECT_EQ(full.log.substr(full.log.find(" ERROR #181")), said);
+    EXPECT_EQ(full.memory.names(), std::vector<std::string>{"towns.dat"});
 
     // An old file: the backup is made, the new contents cannot take its place.
     StringSession u("towns.dat\n\nSAVE\n", SessionOptions{true});
