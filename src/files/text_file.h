@@ -67,6 +67,10 @@ private:
 // The new contents of a file, written to a temporary file beside it. commit()
 // puts them in the file's place; until then the old file is untouched, and a
 // writer given up (destroyed without commit) removes its temporary file.
+// Temporary files are named ".quor-PID-N.tmp", PID the id of the process
+// writing them; before it makes its own, a writer removes from the folder the
+// temporary files whose process has ended (a run killed during a save), and
+// never those of a process that still runs.
 class ReplacementFile {
 public:
     // line_end: "\r\n" for the data files QUOR writes, "\n" otherwise.

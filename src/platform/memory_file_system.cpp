@@ -171,4 +171,16 @@ bool MemoryFileSystem::set_permissions(const std::string& name, unsigned mode) {
     return true;
 }
 
+std::vector<std::string> MemoryFileSystem::list(const std::string& directory) {
+    std::vector<std::string> out;
+    const bool here = directory.empty() || directory == ".";
+    const std::string prefix = here ? std::string() : directory + "/";
+    for (const auto& [name, node] : files_) {
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string entry = name.substr(prefix.size());
+        if (!entry.empty() && entry.find('/') == std::string::npos) out.push_back(entry);
+    }
+    return out;
+}
+
 }  // namespace quor

@@ -48,6 +48,15 @@ public:
     bool remove(const std::string& name) override;
     std::optional<unsigned> permissions(const std::string& name) override;
     bool set_permissions(const std::string& name, unsigned mode) override;
+    // The files directly in a directory: for ".", the names without a "/";
+    // otherwise the names "directory/entry".
+    std::vector<std::string> list(const std::string& directory) override;
+    // The processes: this one (its id set by set_process_id, 1000 unless
+    // told) and those a test says run; every other id has ended.
+    long process_id() override { return process_id_; }
+    bool process_ended(long pid) override { return pid != process_id_ && running_.count(pid) == 0; }
+    void set_process_id(long pid) { process_id_ = pid; }
+    void add_running_process(long pid) { running_.insert(pid); }
 
     // For the open files: a file's contents, and the count of a call.
     struct Node {
@@ -71,6 +80,8 @@ private:
     std::set<std::string> unreadable_;
     std::map<Op, int> calls_;
     std::map<Op, std::map<int, int>> failures_;  // the call numbers that fail, and their reasons
+    long process_id_ = 1000;
+    std::set<long> running_;
 };
 
 }  // namespace quor

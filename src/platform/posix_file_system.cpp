@@ -1,11 +1,15 @@
 #include "platform/posix_file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <stdio_ext.h>
 
 namespace quor {
@@ -166,6 +170,27 @@ std::optional<unsigned> PosixFileSystem::permissions(const std::string& name) {
 
 bool PosixFileSystem::set_permissions(const std::string& name, unsigned mode) {
     return ::chmod(name.c_str(), static_cast<mode_t>(mode)) == 0 || failed(*this);
+}
+
+std::vector<std::string> PosixFileSystem::list(const std::string& directory) {
+    std::vector<std::string> names;
+    DIR* d = ::opendir(directory.empty() ? "." : directory.c_str());
+    if (!d) {
+        set_last_error(errno);
+        return names;
+    }
+    while (const dirent* e = ::readdir(d))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.emplace_back(e->d_name);
+    ::closedir(d);
+    return names;
+}
+
+long PosixFileSystem::process_id() { return static_cast<long>(::getpid()); }
+
+bool PosixFileSystem::process_ended(long pid) {
+    // 0 and negative ids name process groups, never one process.
+    if (pid <= 0 || pid > INT_MAX) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
 }  // namespace quor
