@@ -196,9 +196,11 @@ TEST(DesktopWindow, AWindowDestroyedByAnotherProgramCountsAsClosed) {
                     (first.get()->*c.act)();
                     acted = true;
                 }
-            } else if (wait == 2 && round >= 0) {
+            } else if (wait == 2 && round >= 0 && round % 10 == 0) {
+                // A click that comes with the window's focus is not taken:
+                // clicked again until the wait ends.
                 if (!second) second = std::make_unique<testing::XScreen>(display->window_id());
-                if (!second->ok() || !second->viewable() || reopened) return;
+                if (!second->ok() || !second->viewable()) return;
                 reopened = true;
                 second_title = second->title();
                 second->click(320, 240);
