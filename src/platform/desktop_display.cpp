@@ -61,6 +61,10 @@ struct DesktopDisplay::Window {
     ::Display* x_display = nullptr;  // SDL's connection to the X server
 
     ~Window() {
+        // A connection lost since the events were last handled is let go of
+        // as lost() does, or destroying the window would wait for ever.
+        if (video) SDL_PumpEvents();
+        if (x_connection_lost) lost();
         close();
         if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_Quit();

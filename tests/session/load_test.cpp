@@ -159,7 +159,8 @@ TEST(Load, ValuesThatAreNoNumbersAreCountedOnce) {
         const char* said;  // "" for no line
     } table[] = {
         {"1 40.0 -83.0 10 1\n1 40.0 -83.0 12 2\n2 41.5 -81.7 20 1\n", ""},
-        {"1 40.0 -83.0 nan 1\n1 40.0 -83.0 12 2\n2 41.5 -81.7 20 1\n", " 1 value was read as not-a-number or infinity.\n"},
+        {"1 40.0 -83.0 nan 1\n1 40.0 -83.0 12 2\n2 41.5 -81.7 20 1\n",
+         " 1 value was read as not-a-number or infinity.\n"},
         {"1 40.0 -83.0 NaN 1\n1 40.0 -83.0 -inf 2\n2 41.5 -81.7 Infinity 1\n",
          " 3 values were read as not-a-number or infinity.\n"},
     };
