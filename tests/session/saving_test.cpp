@@ -3,6 +3,7 @@
 // that must leave the user's files and the run as they were.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,17 @@ TEST(SaveRestore, AFailedSaveLeavesTheOldFileAsItWas) {
     EXPECT_FALSE(t.memory.contents("Atowns.dat"));
     EXPECT_EQ(t.memory.names(), std::vector<std::string>{"towns.dat"});
 
+    // A full disk: the message, then the system's reason on the next line,
+    // both in the window and then the log, as the message goes.
+    StringSession full("towns.dat\n\nSAVE\n", SessionOptions{true});
+    regressed(full);
+    full.memory.fail(MemoryFileSystem::Op::write, 1, ENOSPC);
+    const std::string said = " ERROR #181: Unable to save file; it may be in use." + std::string(42, ' ') +
+                             "\n The system said: No space left on device.\n";
+    EXPECT_EQ(full.line(), "  \n>SAVE\n" + said);
+    EXPECT_EQ(full.log.substr(full.log.find(" ERROR #181")), said);
+    EXPECT_EQ(full.memory.names(), std::vector<std::string>{"towns.dat"});
+
     // An old file: the backup is made, the new contents cannot take its place.
     StringSession u("towns.dat\n\nSAVE\n", SessionOptions{true});
     regressed(u);
@@ -218,11 +230,29 @@ TEST(SaveRestore, RestoreChangesNothingUnlessBothFilesReadAndMatch) {
     saved(t);
     t.memory.unreadable("towns.dat");
     const std::string shown = t.line();
-    EXPECT_NE(shown.find(" ERROR #183"), std::string::npos) << shown;
+    EXPECT_EQ(shown.substr(shown.find(" ERROR #183")),
+              " ERROR #183: File reading error at following location:" + std::string(39, ' ') +
+                  "\n The file could not be opened.\n");
     EXPECT_EQ(t.run().file.NVAR2, 5);
     EXPECT_EQ(t.run().data.VARS2(4, 1), 0.5);
     EXPECT_EQ(t.run().data.NVAR2BASE, 3);
     EXPECT_TRUE(t.run().file.HAVEDIST);
+
+    // The aggregate file is spoilt: the line that cannot be read is shown,
+    // in the window and the log, and nothing is restored.
+    StringSession a("towns.dat\n\nSAVE\nRESTORE\n", SessionOptions{true});
+    saved(a);
+    std::string spoilt = kSaved;
+    spoilt.replace(spoilt.find("-81.7"), 5, "-8I.7");
+    a.memory.put("Atowns.dat", spoilt);
+    const std::string place =
+        " ERROR #183: File reading error at following location:" + std::string(39, ' ') +
+        "\n Line 4:    2.     2.000       41.5000000    -8I.7000000      1.00000...\n";
+    const std::string spoilt_shown = a.line();
+    EXPECT_EQ(spoilt_shown.substr(spoilt_shown.find(" ERROR #183")), place);
+    EXPECT_EQ(a.log.substr(a.log.find(" ERROR #183")), place);
+    EXPECT_EQ(a.run().file.NVAR2, 5);
+    EXPECT_TRUE(a.run().file.HAVEDIST);
 
     // The aggregate file holds a group the data file does not.
     StringSession u("towns.dat\n\nSAVE\nRESTORE DUMP\n", SessionOptions{true});
