@@ -17,6 +17,9 @@ constexpr double kKeptShare = 0.01;
 // A row at an end whose weight falls below this share of the largest is too
 // light for its residual's sign to be trusted.
 constexpr double kWeightShare = 1.0e-9;
+// The normal equations of a step hold to rounding when each column's sum is
+// below this share of the sum of its terms' magnitudes.
+constexpr double kBalance = 1.0e-7;
 
 // Pivots and reduced costs below these (the columns scaled to a largest
 // magnitude of 1) count as 0.
@@ -101,21 +104,34 @@ struct Tableau {
 
 }  // namespace
 
-void StepWitness::row(ResponseAt at, double E, double R, double weight) {
-    if (at == ResponseAt::no_part) return;
+void StepWitness::start(int columns) {
+    columns_ = columns;
+    kept_ = true;
+    largest_weight_ = 0.0;
+    smallest_end_weight_ = std::numeric_limits<double>::infinity();
+    sum_.assign(static_cast<std::size_t>(std::max(columns, 0)), 0.0);
+    size_.assign(sum_.size(), 0.0);
+}
+
+bool StepWitness::side_kept(ResponseAt at, double E, double R, double weight) {
+    if (at == ResponseAt::no_part || !kept_) return false;
     if (!(std::isfinite(weight) && weight > 0.0 && std::isfinite(E) && std::isfinite(R))) {
         kept_ = false;
-        return;
+        return false;
     }
     largest_weight_ = std::max(largest_weight_, weight);
-    if (at == ResponseAt::inside) return;
+    if (at == ResponseAt::inside) return true;
     smallest_end_weight_ = std::min(smallest_end_weight_, weight);
     const double margin = kKeptShare * std::fabs(R);
     if (at == ResponseAt::low_end ? !(E < -margin) : !(E > margin)) kept_ = false;
+    return kept_;
 }
 
 bool StepWitness::holds() const {
-    return kept_ && !(smallest_end_weight_ < kWeightShare * largest_weight_);
+    if (!kept_ || smallest_end_weight_ < kWeightShare * largest_weight_) return false;
+    for (std::size_t j = 0; j < sum_.size(); ++j)
+        if (!(std::fabs(sum_[j]) <= kBalance * size_[j])) return false;
+    return true;
 }
 
 void RecessionCheck::start(int columns) {

@@ -50,21 +50,40 @@ inline ResponseAt count_response(double y, double floor = 0.0) {
     return y <= floor ? ResponseAt::low_end : ResponseAt::inside;
 }
 
-// Collects the rows of one weighted least-squares step of a fit: true when
-// every row at an end of its range keeps its side with a margin, and no such
-// row's weight is so small against the largest that rounding could decide
-// its sign.
+// Collects the rows of one weighted least-squares step of a fit, in the
+// coordinates of the estimates: rows x_i (X(j), j = 1..COLUMNS), weights W_i
+// and residuals e_i. It holds when every row at an end of its range keeps its
+// side with a margin, no such row's weight is so small against the largest
+// that rounding could decide its sign, and the normal equations sum W_i e_i
+// x_i = 0 hold to rounding (a step solved from a matrix too ill-conditioned
+// to trust proves nothing).
 class StepWitness {
 public:
+    void start(int columns);
     // A row's residual E of the step, the residual R the row had before the
-    // step (its working residual, whose sign is that of y - mu) and its weight.
-    void row(ResponseAt at, double E, double R, double weight);
+    // step (its working residual, whose sign is that of y - mu), its weight
+    // and its values.
+    template <class Row>
+    void row(ResponseAt at, double E, double R, double weight, const Row& X) {
+        if (!side_kept(at, E, R, weight)) return;
+        const double c = weight * E;
+        for (int j = 1; j <= columns_; ++j) {
+            const double t = c * X(j);
+            sum_[static_cast<std::size_t>(j - 1)] += t;
+            size_[static_cast<std::size_t>(j - 1)] += t < 0.0 ? -t : t;
+        }
+    }
     bool holds() const;
 
 private:
+    // Notes the row's side and weight; false when nothing more is to be
+    // learnt (the row takes no part, or the witness has failed).
+    bool side_kept(ResponseAt at, double E, double R, double weight);
+    int columns_ = 0;
     bool kept_ = true;
     double largest_weight_ = 0.0;
     double smallest_end_weight_ = std::numeric_limits<double>::infinity();
+    std::vector<double> sum_, size_;
 };
 
 // The linear programme over the rows of a design.

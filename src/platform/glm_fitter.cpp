@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/finite_estimate.h"
 #include "platform/normal_distribution.h"
 
 namespace quor {
@@ -218,6 +219,9 @@ struct Fit {
     const GlmData& d;
     std::vector<double> beta, eta, mu;
     double dev = 0.0;
+    // Some step showed that the estimates are finite.
+    bool witnessed = false;
+    StepWitness witness{};
 };
 
 double effect(const Fit& fit, std::size_t k, int e) { return fit.c.X(fit.d.rows[k], fit.c.INDEF(e + 1)); }
@@ -269,6 +273,39 @@ void start(Fit& fit) {
     }
 }
 
+// Where row k's response lies in its range.
+ResponseAt response_at(const Fit& fit, std::size_t k) {
+    if (!(fit.d.f[k] > 0.0)) return ResponseAt::no_part;
+    return binomial(fit.c.MODEL) ? binomial_response(fit.d.y[k], 1.0) : count_response(fit.d.y[k]);
+}
+
+// Whether the step to NEXT from the current estimates shows them finite: in
+// its weighted least-squares problem every row at an end of its range keeps
+// the side of its response (see platform/finite_estimate.h).
+bool step_is_witness(Fit& fit, const std::vector<double>& next) {
+    StepWitness& w = fit.witness;
+    w.start(fit.c.NEF);
+    for (std::size_t k = 0; k < fit.d.rows.size(); ++k) {
+        const double r = (fit.d.y[k] - fit.mu[k]) / mu_eta(fit.c.MODEL, fit.eta[k]);
+        double fitted = fit.d.off[k];
+        for (int e = 0; e < fit.c.NEF; ++e) fitted += effect(fit, k, e) * next[e];
+        w.row(response_at(fit, k), fit.eta[k] + r - fitted, r, working_weight(fit, k),
+              [&](int e) { return effect(fit, k, e - 1); });
+    }
+    return w.holds();
+}
+
+// True when the responses are separated by the effects, or counts of 0 can
+// have their mean run to 0 while the others keep theirs: the likelihood then
+// rises for ever along a direction of the estimates.
+bool no_finite_estimate(const Fit& fit) {
+    RecessionCheck check;
+    check.start(fit.c.NEF);
+    for (std::size_t k = 0; k < fit.d.rows.size(); ++k)
+        check.add(response_at(fit, k), [&](int e) { return effect(fit, k, e - 1); });
+    return check.diverges();
+}
+
 // One reweighted least-squares step. A step whose deviance is not finite is
 // halved towards the previous estimates (none in the first step).
 GlmStatus step(Fit& fit, bool first) {
@@ -277,6 +314,8 @@ GlmStatus step(Fit& fit, bool first) {
     information(fit, m, &next);
     if (!cholesky(m)) return GlmStatus::singular;
     cholesky_solve(m, next);
+    // The first step starts from the responses, not from estimates.
+    if (!first && !fit.witnessed) fit.witnessed = step_is_witness(fit, next);
     const std::vector<double> previous = fit.beta;
     fit.beta = next;
     evaluate(fit);
@@ -378,6 +417,11 @@ GlmStatus DCTGLM(int NOBS, int NCOL, MatRef<const double> X, int /*LDX*/, int MO
     Fit fit{c, d, std::vector<double>(static_cast<std::size_t>(NEF), 0.0), std::vector<double>(m),
             std::vector<double>(m)};
     st = iterate(fit);
+    // Estimates reached, or the iterations ran out or off, or the weights of
+    // rows run to an end of their range left the information singular: no
+    // estimate exists when the likelihood keeps rising along some direction.
+    const bool ended = st == GlmStatus::ok || st == GlmStatus::no_convergence || st == GlmStatus::singular;
+    if (ended && !fit.witnessed && no_finite_estimate(fit)) return GlmStatus::no_finite_estimate;
     if (st != GlmStatus::ok) return st;
     st = report(fit, ALGLIK);
     if (st != GlmStatus::ok) return st;

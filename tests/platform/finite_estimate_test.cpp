@@ -102,36 +102,34 @@ TEST(RecessionCheck, GroupedRowsAndRowsThatTakeNoPart) {
     EXPECT_FALSE(nan.diverges());
 }
 
-TEST(StepWitness, EveryRowAtAnEndMustKeepItsSide) {
+TEST(StepWitness, EveryRowAtAnEndMustKeepItsSideAndTheStepMustBalance) {
+    // Rows of one column; the weighted residuals W e x balance (sum 0) unless
+    // a case says otherwise.
     struct Row {
         ResponseAt at;
-        double e, r, w;
+        double e, r, w, x;
     };
+    const ResponseAt low = ResponseAt::low_end, high = ResponseAt::high_end, inside = ResponseAt::inside;
     struct Case {
         const char* what;
         std::vector<Row> rows;
         bool holds;
     } cases[] = {
-        {"residuals keep their sides", {{ResponseAt::low_end, -0.3, -0.4, 1}, {ResponseAt::high_end, 0.2, 0.3, 2}},
+        {"residuals keep their sides", {{low, -0.3, -0.4, 2, 1}, {high, 0.2, 0.3, 3, 1}}, true},
+        {"a row inside may have either sign", {{low, -0.3, -0.4, 1, 1}, {inside, 5.0, -1.0, 1, 1}, {inside, -4.7, 1, 1, 1}},
          true},
-        {"a row inside may have either sign",
-         {{ResponseAt::low_end, -0.3, -0.4, 1}, {ResponseAt::inside, 5.0, -1.0, 1}, {ResponseAt::inside, -5, 1, 1}},
-         true},
-        {"a low row's residual taken to 0", {{ResponseAt::low_end, -1e-4, -0.4, 1}, {ResponseAt::high_end, 0.2, 0.3, 1}},
-         false},
-        {"a high row's residual turned", {{ResponseAt::low_end, -0.3, -0.4, 1}, {ResponseAt::high_end, -0.2, 0.3, 1}},
-         false},
-        {"a row at an end too light to trust",
-         {{ResponseAt::low_end, -0.3, -0.4, 1e-10}, {ResponseAt::inside, 0.2, 0.3, 1}}, false},
-        {"a light row inside does not matter",
-         {{ResponseAt::low_end, -0.3, -0.4, 1}, {ResponseAt::inside, 0.2, 0.3, 1e-12}}, true},
-        {"a weight that is not finite",
-         {{ResponseAt::low_end, -0.3, -0.4, std::numeric_limits<double>::infinity()}}, false},
-        {"rows that take no part are not looked at", {{ResponseAt::no_part, 1.0, -1.0, 0.0}}, true},
+        {"a low row's residual taken to 0", {{low, -1e-4, -0.4, 1, 1}, {high, 1e-4, 0.3, 1, 1}}, false},
+        {"a high row's residual turned", {{low, -0.2, -0.4, 1, -1}, {high, -0.2, 0.3, 1, 1}}, false},
+        {"a row at an end too light to trust", {{low, -0.3, -0.4, 1e-10, 1}, {inside, 3e-11, 0.3, 1, 1}}, false},
+        {"a light row inside does not matter", {{low, -0.3, -0.4, 1, 1}, {inside, 0.3e12, 0.3, 1e-12, 1}}, true},
+        {"normal equations that do not hold", {{low, -0.3, -0.4, 1, 1}, {high, 0.2, 0.3, 1, 1}}, false},
+        {"a weight that is not finite", {{low, -0.3, -0.4, std::numeric_limits<double>::infinity(), 1}}, false},
+        {"rows that take no part are not looked at", {{ResponseAt::no_part, 1.0, -1.0, 0.0, 1}}, true},
     };
     for (const Case& c : cases) {
         StepWitness w;
-        for (const Row& r : c.rows) w.row(r.at, r.e, r.r, r.w);
+        w.start(1);
+        for (const Row& r : c.rows) w.row(r.at, r.e, r.r, r.w, [&](int) { return r.x; });
         EXPECT_EQ(w.holds(), c.holds) << c.what;
     }
 }
