@@ -109,8 +109,7 @@ void StepWitness::start(int columns) {
     kept_ = true;
     largest_weight_ = 0.0;
     smallest_end_weight_ = std::numeric_limits<double>::infinity();
-    sum_.assign(static_cast<std::size_t>(std::max(columns, 0)), 0.0);
-    size_.assign(sum_.size(), 0.0);
+    sums_.assign(2 * static_cast<std::size_t>(std::max(columns, 0)), 0.0);
 }
 
 bool StepWitness::side_kept(ResponseAt at, double E, double R, double weight) {
@@ -129,15 +128,16 @@ bool StepWitness::side_kept(ResponseAt at, double E, double R, double weight) {
 
 bool StepWitness::holds() const {
     if (!kept_ || smallest_end_weight_ < kWeightShare * largest_weight_) return false;
-    for (std::size_t j = 0; j < sum_.size(); ++j)
-        if (!(std::fabs(sum_[j]) <= kBalance * size_[j])) return false;
+    for (std::size_t k = 0; k < sums_.size(); k += 2)
+        if (!(std::fabs(sums_[k]) <= kBalance * sums_[k + 1])) return false;
     return true;
 }
 
-void RecessionCheck::start(int columns) {
+void RecessionCheck::start(int columns, int rows) {
     columns_ = columns;
     rows_ = 0;
     a_.clear();
+    a_.reserve(2 * static_cast<std::size_t>(std::max(rows, 0)) * static_cast<std::size_t>(std::max(columns, 0)));
 }
 
 // The weights are w = 1 + v with v >= 0: the equations sum_i v_i a_i =
@@ -149,33 +149,31 @@ bool RecessionCheck::diverges() const {
     if (K == 0 || p < 1) return false;
     for (double v : a_)
         if (!std::isfinite(v)) return false;
-    std::vector<int> cols;
-    std::vector<double> scale;
-    for (int j = 0; j < p; ++j) {
+    auto a = [&](int k, int j) { return a_[static_cast<std::size_t>(k) * p + j]; };
+    auto largest = [&](int j) {
         double s = 0.0;
-        for (int k = 0; k < K; ++k) s = std::max(s, std::fabs(a_[static_cast<std::size_t>(k) * p + j]));
-        if (s > 0.0) {
-            cols.push_back(j);
-            scale.push_back(s);
-        }
-    }
+        for (int k = 0; k < K; ++k) s = std::max(s, std::fabs(a(k, j)));
+        return s;
+    };
     Tableau T;
-    T.m = static_cast<int>(cols.size());
+    for (int j = 0; j < p; ++j) T.m += largest(j) > 0.0;
     if (T.m == 0) return false;
     T.n = K + T.m;
     T.t.assign(static_cast<std::size_t>(T.m + 1) * (T.n + 1), 0.0);
     T.basis.resize(static_cast<std::size_t>(T.m));
     double total = 0.0;
-    for (int i = 0; i < T.m; ++i) {
-        auto a = [&](int k) { return a_[static_cast<std::size_t>(k) * p + cols[i]] / scale[i]; };
+    for (int j = 0, i = 0; j < p; ++j) {
+        const double scale = largest(j);
+        if (!(scale > 0.0)) continue;
         double b = 0.0;
-        for (int k = 0; k < K; ++k) b -= a(k);
+        for (int k = 0; k < K; ++k) b -= a(k, j) / scale;
         const double sign = b < 0.0 ? -1.0 : 1.0;
-        for (int k = 0; k < K; ++k) T.at(i, k) = sign * a(k);
+        for (int k = 0; k < K; ++k) T.at(i, k) = sign * (a(k, j) / scale);
         T.at(i, K + i) = 1.0;
         T.at(i, T.n) = sign * b;
         T.basis[i] = K + i;
         total += sign * b;
+        ++i;
     }
     for (int j = 0; j < K; ++j) {
         double c = 0.0;

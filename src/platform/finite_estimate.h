@@ -69,8 +69,9 @@ public:
         const double c = weight * E;
         for (int j = 1; j <= columns_; ++j) {
             const double t = c * X(j);
-            sum_[static_cast<std::size_t>(j - 1)] += t;
-            size_[static_cast<std::size_t>(j - 1)] += t < 0.0 ? -t : t;
+            const auto k = 2 * static_cast<std::size_t>(j - 1);
+            sums_[k] += t;
+            sums_[k + 1] += t < 0.0 ? -t : t;
         }
     }
     bool holds() const;
@@ -83,14 +84,15 @@ private:
     bool kept_ = true;
     double largest_weight_ = 0.0;
     double smallest_end_weight_ = std::numeric_limits<double>::infinity();
-    std::vector<double> sum_, size_;
+    // For each column the sum of its terms and the sum of their magnitudes.
+    std::vector<double> sums_;
 };
 
 // The linear programme over the rows of a design.
 class RecessionCheck {
 public:
-    // A new design of COLUMNS columns.
-    void start(int columns);
+    // A new design of COLUMNS columns, room made for ROWS rows.
+    void start(int columns, int rows = 0);
     // Row X, X(j) for j = 1..COLUMNS, and where its response lies.
     template <class Row>
     void add(ResponseAt at, const Row& X) {

@@ -222,6 +222,8 @@ struct Fit {
     // Some step showed that the estimates are finite.
     bool witnessed = false;
     StepWitness witness{};
+    // The weight and working residual of each row in the latest step.
+    std::vector<double> step_rows{};
 };
 
 double effect(const Fit& fit, std::size_t k, int e) { return fit.c.X(fit.d.rows[k], fit.c.INDEF(e + 1)); }
@@ -246,15 +248,21 @@ double working_weight(const Fit& fit, std::size_t k) {
 }
 
 // The information matrix X'WX at the current mean; with z, also X'Wz for the
-// working response, into rhs.
-void information(const Fit& fit, Normal& m, std::vector<double>* rhs) {
+// working response, into rhs; with rows, each row's weight and working
+// residual (y - mu) / (d mu / d eta), two values a row.
+void information(const Fit& fit, Normal& m, std::vector<double>* rhs, std::vector<double>* rows = nullptr) {
     const int n = fit.c.NEF;
     m.n = n;
     m.a.assign(static_cast<std::size_t>(n) * n, 0.0);
     if (rhs) rhs->assign(static_cast<std::size_t>(n), 0.0);
     for (std::size_t k = 0; k < fit.d.rows.size(); ++k) {
         const double w = working_weight(fit, k);
-        const double z = fit.eta[k] - fit.d.off[k] + (fit.d.y[k] - fit.mu[k]) / mu_eta(fit.c.MODEL, fit.eta[k]);
+        const double r = (fit.d.y[k] - fit.mu[k]) / mu_eta(fit.c.MODEL, fit.eta[k]);
+        const double z = fit.eta[k] - fit.d.off[k] + r;
+        if (rows) {
+            (*rows)[2 * k] = w;
+            (*rows)[2 * k + 1] = r;
+        }
         for (int i = 0; i < n; ++i) {
             const double wxi = w * effect(fit, k, i);
             for (int j = 0; j <= i; ++j) m.a[i * n + j] += wxi * effect(fit, k, j);
@@ -286,11 +294,11 @@ bool step_is_witness(Fit& fit, const std::vector<double>& next) {
     StepWitness& w = fit.witness;
     w.start(fit.c.NEF);
     for (std::size_t k = 0; k < fit.d.rows.size(); ++k) {
-        const double r = (fit.d.y[k] - fit.mu[k]) / mu_eta(fit.c.MODEL, fit.eta[k]);
+        const double weight = fit.step_rows[2 * k], r = fit.step_rows[2 * k + 1];
+        const int i = fit.d.rows[k];
         double fitted = fit.d.off[k];
-        for (int e = 0; e < fit.c.NEF; ++e) fitted += effect(fit, k, e) * next[e];
-        w.row(response_at(fit, k), fit.eta[k] + r - fitted, r, working_weight(fit, k),
-              [&](int e) { return effect(fit, k, e - 1); });
+        for (int e = 1; e <= fit.c.NEF; ++e) fitted += fit.c.X(i, fit.c.INDEF(e)) * next[e - 1];
+        w.row(response_at(fit, k), fit.eta[k] + r - fitted, r, weight, [&](int e) { return fit.c.X(i, fit.c.INDEF(e)); });
     }
     return w.holds();
 }
@@ -300,9 +308,9 @@ bool step_is_witness(Fit& fit, const std::vector<double>& next) {
 // rises for ever along a direction of the estimates.
 bool no_finite_estimate(const Fit& fit) {
     RecessionCheck check;
-    check.start(fit.c.NEF);
+    check.start(fit.c.NEF, static_cast<int>(fit.d.rows.size()));
     for (std::size_t k = 0; k < fit.d.rows.size(); ++k)
-        check.add(response_at(fit, k), [&](int e) { return effect(fit, k, e - 1); });
+        check.add(response_at(fit, k), [&](int e) { return fit.c.X(fit.d.rows[k], fit.c.INDEF(e)); });
     return check.diverges();
 }
 
@@ -311,7 +319,7 @@ bool no_finite_estimate(const Fit& fit) {
 GlmStatus step(Fit& fit, bool first) {
     Normal m;
     std::vector<double> next;
-    information(fit, m, &next);
+    information(fit, m, &next, &fit.step_rows);
     if (!cholesky(m)) return GlmStatus::singular;
     cholesky_solve(m, next);
     // The first step starts from the responses, not from estimates.
@@ -416,6 +424,7 @@ GlmStatus DCTGLM(int NOBS, int NCOL, MatRef<const double> X, int /*LDX*/, int MO
     const std::size_t m = d.rows.size();
     Fit fit{c, d, std::vector<double>(static_cast<std::size_t>(NEF), 0.0), std::vector<double>(m),
             std::vector<double>(m)};
+    fit.step_rows.assign(2 * m, 0.0);
     st = iterate(fit);
     // Estimates reached, or the iterations ran out or off, or the weights of
     // rows run to an end of their range left the information singular: no

@@ -144,7 +144,7 @@ bool step_is_witness(Logit& f) {
 // estimates the iterations reached are no maximum.
 bool separated(const Logit& f) {
     RecessionCheck check;
-    check.start(f.K + 1);
+    check.start(f.K + 1, f.NOBS);
     for (int i = 1; i <= f.NOBS; ++i)
         check.add(binomial_response(f.S(i), f.N(i)), [&](int j) { return j == 1 ? 1.0 : f.X(i, j - 1); });
     return check.diverges();
@@ -169,7 +169,7 @@ bool solve_correction(Logit& f, VecRef<bool> LINDEP) {
         return false;
     }
     f.lsq.REGCF(VecRef<double>(f.step.data(), f.K + 1), f.K + 1, f.IFAULT);
-    if (!f.witnessed) f.witnessed = step_is_witness(f);
+    if (!f.witnessed && f.iter > 1) f.witnessed = step_is_witness(f);
     return true;
 }
 

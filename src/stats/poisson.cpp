@@ -41,8 +41,8 @@ struct Pois {
     Mat<double> ZTWZ{}, ZTWZ1{}, VARCOV{};
     Vec<int> INDX{};
     std::vector<double> B{}, G{}, SE{}, ZTWY{};
-    // The mean and the residual of each row in the latest step.
-    std::vector<double> MU{}, R{};
+    // The mean of each row in the latest step.
+    std::vector<double> MU{};
     double DEV = 0.0, LOGLIK = 0.0;
     bool zero_step = false;
     // Some step showed that the estimates are finite.
@@ -120,7 +120,6 @@ void add_row(Pois& f, int i) {
     const double r = static_cast<double>(static_cast<float>(y - m));
     const double w = 1.0 / (m > kWeightFloor ? m : kWeightFloor);
     f.MU[static_cast<std::size_t>(i)] = mu;
-    f.R[static_cast<std::size_t>(i)] = r;
     f.DEV = f.DEV + (y * (std::log(y) - std::log(1.0 / w)) + (m - y));
     for (int k = 1; k <= f.NCOL; ++k) {
         const double zk = f.X(i, k) * mu;
@@ -142,8 +141,8 @@ bool step_is_witness(Pois& f) {
         double fitted = 0.0;
         for (int k = 1; k <= f.NCOL; ++k) fitted = fitted + f.X(i, k) * f.G[k - 1];
         // The problem's rows are mu x: in the coordinates of the estimates its
-        // response is r / mu and its weight mu^2 / m.
-        const double r = f.R[row] / mu;
+        // response is r / mu and its weight mu^2 / m (r as the step formed it).
+        const double r = static_cast<double>(static_cast<float>(f.Y(i) - m)) / mu;
         w.row(count_response(f.Y(i), kFloor), r - fitted, r, mu * mu / (m > kWeightFloor ? m : kWeightFloor),
               [&](int k) { return f.X(i, k); });
     }
@@ -154,7 +153,7 @@ bool step_is_witness(Pois& f) {
 // rows keep theirs: the likelihood then rises for ever along that direction.
 bool rate_runs_to_zero(const Pois& f) {
     RecessionCheck check;
-    check.start(f.NCOL);
+    check.start(f.NCOL, f.NOBS);
     for (int i = 1; i <= f.NOBS; ++i) check.add(count_response(f.Y(i), kFloor), [&](int k) { return f.X(i, k); });
     return check.diverges();
 }
@@ -305,7 +304,6 @@ void DOPOISS(Io& io, int NOBS, int NCOL, bool& IERR, MatRef<const double> X, Vec
         f.SE.assign(n, -99.0);
         f.ZTWY.assign(n, 0.0);
         f.MU.assign(static_cast<std::size_t>(NOBS) + 1, 0.0);
-        f.R.assign(static_cast<std::size_t>(NOBS) + 1, 0.0);
         INIT(f);
         if (!IERR) {
             const Stop stop = score(f);
