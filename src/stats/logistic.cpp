@@ -120,14 +120,15 @@ bool start_predictions(Logit& f) {
     return true;
 }
 
-// Whether the correction just solved shows the estimates finite: each row's
-// residual in its weighted least-squares problem keeps the side of its
-// response (see platform/finite_estimate.h).
+// Whether the correction just solved, from iteration 2 on (the first is no
+// Newton step), shows the estimates finite: each row's residual in its
+// weighted least-squares problem keeps the side of its response (see
+// platform/finite_estimate.h).
 bool step_is_witness(Logit& f) {
     StepWitness& w = f.witness;
     w.start(f.K + 1);
     for (int i = 1; i <= f.NOBS; ++i) {
-        const double m = f.iter == 1 ? 0.25 : f.p[i] * (1.0 - f.p[i]);
+        const double m = f.p[i] * (1.0 - f.p[i]);
         double fitted = f.step[0];
         for (int j = 1; j <= f.K; ++j) fitted = fitted + f.X(i, j) * f.step[j];
         // The problem's rows are m x: in the coordinates of the estimates its
