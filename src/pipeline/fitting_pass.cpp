@@ -122,6 +122,16 @@ void list_slopes(Io& io, int id, VecRef<const double> b, int ncol) {
     io.log(line);
 }
 
+// Why a unit's fit failed when its data admit no finite estimate, in the
+// place of the fitter's own message.
+void tell_no_finite_estimate(Pass& p, int J) {
+    const int model = p.r.model.CHOICE.MODEL;
+    const bool binary = model == 3 || model == 4;
+    p.s.io.both(" No finite estimate for group " + group_id(p.r, J) +
+                (binary ? ": its responses are separated by the predictors."
+                        : ": its counts of 0 are separated by the predictors."));
+}
+
 // Steps c and d of the model step's pass for a unit with a usable response.
 void fit_checked_unit(Pass& p, int J, int n) {
     Run& r = p.r;
@@ -136,6 +146,7 @@ void fit_checked_unit(Pass& p, int J, int n) {
     if (!c.noiv && fit_block(p, J, n, c)) {
         r.file.DOGROUP2(J) = true;
     } else {
+        if (!c.noiv && p.s.fits.no_finite_estimate && !r.settings.SUPPRESS) tell_no_finite_estimate(p, J);
         CLEAR_THIS(J, r.file.DOGROUP2, r.data.NUNITS, p.B, p.B.ld(), p.B.ncd(), d.NCOL);
         if (!r.settings.COLLAPSE) {
             io.log(ff("Underidentification problem."));

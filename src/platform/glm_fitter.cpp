@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/finite_estimate.h"
 #include "platform/normal_distribution.h"
 
 namespace quor {
@@ -218,6 +219,11 @@ struct Fit {
     const GlmData& d;
     std::vector<double> beta, eta, mu;
     double dev = 0.0;
+    // Some step showed that the estimates are finite.
+    bool witnessed = false;
+    StepWitness witness{};
+    // The weight and working residual of each row in the latest step.
+    std::vector<double> step_rows{};
 };
 
 double effect(const Fit& fit, std::size_t k, int e) { return fit.c.X(fit.d.rows[k], fit.c.INDEF(e + 1)); }
@@ -242,15 +248,21 @@ double working_weight(const Fit& fit, std::size_t k) {
 }
 
 // The information matrix X'WX at the current mean; with z, also X'Wz for the
-// working response, into rhs.
-void information(const Fit& fit, Normal& m, std::vector<double>* rhs) {
+// working response, into rhs; with rows, each row's weight and working
+// residual (y - mu) / (d mu / d eta), two values a row.
+void information(const Fit& fit, Normal& m, std::vector<double>* rhs, std::vector<double>* rows = nullptr) {
     const int n = fit.c.NEF;
     m.n = n;
     m.a.assign(static_cast<std::size_t>(n) * n, 0.0);
     if (rhs) rhs->assign(static_cast<std::size_t>(n), 0.0);
     for (std::size_t k = 0; k < fit.d.rows.size(); ++k) {
         const double w = working_weight(fit, k);
-        const double z = fit.eta[k] - fit.d.off[k] + (fit.d.y[k] - fit.mu[k]) / mu_eta(fit.c.MODEL, fit.eta[k]);
+        const double r = (fit.d.y[k] - fit.mu[k]) / mu_eta(fit.c.MODEL, fit.eta[k]);
+        const double z = fit.eta[k] - fit.d.off[k] + r;
+        if (rows) {
+            (*rows)[2 * k] = w;
+            (*rows)[2 * k + 1] = r;
+        }
         for (int i = 0; i < n; ++i) {
             const double wxi = w * effect(fit, k, i);
             for (int j = 0; j <= i; ++j) m.a[i * n + j] += wxi * effect(fit, k, j);
@@ -269,14 +281,49 @@ void start(Fit& fit) {
     }
 }
 
+// Where row k's response lies in its range.
+ResponseAt response_at(const Fit& fit, std::size_t k) {
+    if (!(fit.d.f[k] > 0.0)) return ResponseAt::no_part;
+    return binomial(fit.c.MODEL) ? binomial_response(fit.d.y[k], 1.0) : count_response(fit.d.y[k]);
+}
+
+// Whether the step to NEXT from the current estimates shows them finite: in
+// its weighted least-squares problem every row at an end of its range keeps
+// the side of its response (see platform/finite_estimate.h).
+bool step_is_witness(Fit& fit, const std::vector<double>& next) {
+    StepWitness& w = fit.witness;
+    w.start(fit.c.NEF);
+    for (std::size_t k = 0; k < fit.d.rows.size(); ++k) {
+        const double weight = fit.step_rows[2 * k], r = fit.step_rows[2 * k + 1];
+        const int i = fit.d.rows[k];
+        double fitted = fit.d.off[k];
+        for (int e = 1; e <= fit.c.NEF; ++e) fitted += fit.c.X(i, fit.c.INDEF(e)) * next[e - 1];
+        w.row(response_at(fit, k), fit.eta[k] + r - fitted, r, weight, [&](int e) { return fit.c.X(i, fit.c.INDEF(e)); });
+    }
+    return w.holds();
+}
+
+// True when the responses are separated by the effects, or counts of 0 can
+// have their mean run to 0 while the others keep theirs: the likelihood then
+// rises for ever along a direction of the estimates.
+bool no_finite_estimate(const Fit& fit) {
+    RecessionCheck check;
+    check.start(fit.c.NEF, static_cast<int>(fit.d.rows.size()));
+    for (std::size_t k = 0; k < fit.d.rows.size(); ++k)
+        check.add(response_at(fit, k), [&](int e) { return fit.c.X(fit.d.rows[k], fit.c.INDEF(e)); });
+    return check.diverges();
+}
+
 // One reweighted least-squares step. A step whose deviance is not finite is
 // halved towards the previous estimates (none in the first step).
 GlmStatus step(Fit& fit, bool first) {
     Normal m;
     std::vector<double> next;
-    information(fit, m, &next);
+    information(fit, m, &next, &fit.step_rows);
     if (!cholesky(m)) return GlmStatus::singular;
     cholesky_solve(m, next);
+    // The first step starts from the responses, not from estimates.
+    if (!first && !fit.witnessed) fit.witnessed = step_is_witness(fit, next);
     const std::vector<double> previous = fit.beta;
     fit.beta = next;
     evaluate(fit);
@@ -377,7 +424,13 @@ GlmStatus DCTGLM(int NOBS, int NCOL, MatRef<const double> X, int /*LDX*/, int MO
     const std::size_t m = d.rows.size();
     Fit fit{c, d, std::vector<double>(static_cast<std::size_t>(NEF), 0.0), std::vector<double>(m),
             std::vector<double>(m)};
+    fit.step_rows.assign(2 * m, 0.0);
     st = iterate(fit);
+    // Estimates reached, or the iterations ran out or off, or the weights of
+    // rows run to an end of their range left the information singular: no
+    // estimate exists when the likelihood keeps rising along some direction.
+    const bool ended = st == GlmStatus::ok || st == GlmStatus::no_convergence || st == GlmStatus::singular;
+    if (ended && !fit.witnessed && no_finite_estimate(fit)) return GlmStatus::no_finite_estimate;
     if (st != GlmStatus::ok) return st;
     st = report(fit, ALGLIK);
     if (st != GlmStatus::ok) return st;

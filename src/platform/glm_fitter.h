@@ -17,10 +17,14 @@
 //
 // The fit starts from the responses themselves (no start values are taken),
 // runs at most MAXIT iterations, and has converged when no estimate changes by
-// more than EPS relative to its size (to 0.1 for an estimate near 0). Data for
-// which the estimates run off to infinity (separated binomial responses, say)
-// therefore end without convergence. It writes nothing to the console or the
-// run log; what went wrong comes back as the status.
+// more than EPS relative to its size (to 0.1 for an estimate near 0). Data
+// that admit no finite estimate (binomial responses separated by the
+// effects, completely or quasi-completely; counts of 0 whose mean can run to
+// 0 while the others keep theirs) give no_finite_estimate, whether the
+// iterations converged or ran out: cheaply when some step already shows the
+// estimates finite, else by a small linear programme (finite_estimate.h). It
+// writes nothing to the console or the run log; what went wrong comes back as
+// the status.
 #pragma once
 
 #include "core/mat.h"
@@ -40,6 +44,7 @@ enum class GlmStatus {
                      // responses 0 or all 1), for which no estimate exists
     singular,        // the information matrix cannot be inverted (collinear or constant-zero effects)
     no_convergence,  // MAXIT iterations without convergence, or a fit running off to infinity
+    no_finite_estimate,  // the likelihood keeps rising along a direction of the estimates
 };
 
 // Arguments in the library's order. Only what the fit reads or writes is

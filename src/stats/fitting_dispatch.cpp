@@ -87,6 +87,7 @@ void own_logistic(Fit& f) {
     LOGISTIC(f.io, w.lsq, f.LIMIT, f.LDX, BTOVREN, true, f.MAXIT, kFitEps, f.DEBUG, f.VERBOSE, f.NOBS, f.X, f.IERR,
              K, view(w.INTY, f.NOBS), view(w.ONEVEC, f.NOBS), CHISQ, DEV, NDF, BTOVREN, SEB, IFAULT);
     if (f.IERR) return;
+    w.no_finite_estimate = IFAULT == 11;
     int NCOEF = 0;
     FIXTOVREN(f.io, DEV, f.LOGLIK, IFAULT, f.IERR, K, MatRef<double>(w.COEF.data(), f.LDC, 4), BTOVREN, SEB, NCOEF,
               view(w.saved, f.LDC + 1), f.MODEL, f.LDC, f.TELL);
@@ -103,7 +104,7 @@ void own_poisson(Fit& f) {
     double DEV = 0.0;
     f.IERR = false;
     DOPOISS(f.io, f.NOBS, f.NCOL, f.IERR, f.X, view(w.YWORK, f.LDX), BTOVREN, SEB, DEV, f.TELL, false, f.CONVB,
-            f.LOGLIK, f.LDX, f.LDC, f.MAXIT, kFitEps);
+            f.LOGLIK, f.LDX, f.LDC, f.MAXIT, kFitEps, &w.no_finite_estimate);
     int NCOEF = f.NCOL;
     f.NEF = f.NCOL;
     f.LOGLIK = -f.LOGLIK;
@@ -137,7 +138,8 @@ void library_fit(Fit& f) {
                               view(w.MIADD, f.LDX), NRMISS);
     if (status != GlmStatus::ok) {
         f.IERR = true;
-        if (f.TELL) ERRMESS(f.io, glm_message(status), f.IERR);
+        w.no_finite_estimate = status == GlmStatus::no_finite_estimate;
+        if (f.TELL && !w.no_finite_estimate) ERRMESS(f.io, glm_message(status), f.IERR);
         return;
     }
     f.LOGLIK = ALGLIK;
@@ -167,6 +169,7 @@ void ALL_MODS(Io& io, FitWorkspace& FIT, MatRef<const double> X, VecRef<const do
     (void)NBSWITCH2;
     RESID(1) = kNoResiduals;
     IERR = false;
+    FIT.no_finite_estimate = false;
     if (MODEL == 6) {
         MULTREG(io, X, Y, NOBS, NCOL, LDX, LDC, B, DEBUG, IERR, TELL);
         return;
@@ -235,6 +238,11 @@ void FIXTOVREN(Io& io, double DEV, double& LOGLIK, int IFAULT, bool& IERR, int& 
                int LDC, bool TELL) {
     COEF = with_ld(COEF, LDC);
     if (MODEL == 3) LOGLIK = -0.5 * DEV;
+    if (IFAULT == 11) {
+        // No finite estimate: the caller, who knows the unit, says so.
+        IERR = true;
+        return;
+    }
     if (!(IFAULT <= 0 || IFAULT == 8)) {
         // No table is built, so the fit cannot be used, also after the warning of fault 7.
         if (TELL) ERRMESS(io, fault_message(IFAULT), IERR);

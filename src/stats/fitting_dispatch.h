@@ -35,6 +35,11 @@ public:
     // Indexed from 0; empty until an own fit succeeded.
     std::vector<double> BSAVE;
     double CLVAL = 0.0;
+    // The last fit failed because its data admit no finite estimate (the
+    // responses separated by the predictors, or counts of 0 whose rate can
+    // run to 0); its fitter wrote no message, so that the caller, who knows
+    // the unit, can say so in one line.
+    bool no_finite_estimate = false;
 
     // Sizes the work arrays for LDX rows and LDC columns.
     void reserve(int LDX, int LDC);
@@ -51,6 +56,8 @@ public:
 // NEF, NVEF, INDEF: the effects (SETNEFS); IRT in: the response column (0:
 // the last), out: the one used; NBSWITCH1 is set before an own logistic
 // fit; NBSWITCH2 is not read; LOGLIK is not written by least squares.
+// A logistic, probit, Poisson or negative binomial fit whose data admit no
+// finite estimate fails without a message and sets FIT.no_finite_estimate.
 void ALL_MODS(Io& io, FitWorkspace& FIT, MatRef<const double> X, VecRef<const double> Y, int MODEL, int NOBS,
               int& NCOL, int LDX, int LDC, VecRef<double> B, bool DEBUG, bool& IERR, int& NEF, int IFRQ, int IFIX,
               VecRef<int> NVEF, VecRef<int> INDEF, int IPAR, bool CRUNCHED, int& IRT, bool OWNLOGIT, int STARTMETHOD,
@@ -74,7 +81,7 @@ void SETNEFS(int& NEF, int& NCOL, int IFRQ, int IFIX, VecRef<int> NVEF, VecRef<i
 // estimates in BSAVE (indexed from 0; element 0 only for MODEL 3). Any other
 // fault builds no table and sets IERR, after its message when TELL: 1 error
 // 154, 5 error 158, 6 error 159, 7 warning 63, 10 (a response without
-// variance) error 197, others error 157.
+// variance) error 197, 11 (no finite estimate) none, others error 157.
 void FIXTOVREN(Io& io, double DEV, double& LOGLIK, int IFAULT, bool& IERR, int& K, MatRef<double> COEF,
                VecRef<const double> BTOVREN, VecRef<const double> SEB, int& NCOEF, VecRef<double> BSAVE, int MODEL,
                int LDC, bool TELL);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/messages.h"
+#include "platform/finite_estimate.h"
 #include "platform/number_text.h"
 
 namespace quor {
@@ -44,6 +45,9 @@ struct Logit {
     int& IFAULT;
     bool show = false;
     int iter = 1;
+    // Some iteration's step showed that the estimates are finite.
+    bool witnessed = false;
+    StepWitness witness{};
     std::vector<double> range{}, propn{}, p{}, wt{}, pnew{}, wnew{}, bnew{}, step{}, xrow{};
 };
 
@@ -116,6 +120,37 @@ bool start_predictions(Logit& f) {
     return true;
 }
 
+// Whether the correction just solved, from iteration 2 on (the first is no
+// Newton step), shows the estimates finite: each row's residual in its
+// weighted least-squares problem keeps the side of its response (see
+// platform/finite_estimate.h).
+bool step_is_witness(Logit& f) {
+    StepWitness& w = f.witness;
+    w.start(f.K + 1);
+    for (int i = 1; i <= f.NOBS; ++i) {
+        const double m = f.p[i] * (1.0 - f.p[i]);
+        double fitted = f.step[0];
+        for (int j = 1; j <= f.K; ++j) fitted = fitted + f.X(i, j) * f.step[j];
+        // The problem's rows are m x: in the coordinates of the estimates its
+        // response is r / m and its weight WT m^2.
+        const double r = f.propn[i] - f.p[i];
+        w.row(binomial_response(f.S(i), f.N(i)), r / m - fitted, r / m, f.wt[i] * m * m,
+              [&](int j) { return j == 1 ? 1.0 : f.X(i, j - 1); });
+    }
+    return w.holds();
+}
+
+// True when the responses are separated by the predictors: a direction of
+// the estimates along which the likelihood rises for ever, so that the
+// estimates the iterations reached are no maximum.
+bool separated(const Logit& f) {
+    RecessionCheck check;
+    check.start(f.K + 1, f.NOBS);
+    for (int i = 1; i <= f.NOBS; ++i)
+        check.add(binomial_response(f.S(i), f.N(i)), [&](int j) { return j == 1 ? 1.0 : f.X(i, j - 1); });
+    return check.diverges();
+}
+
 // One weighted least-squares problem: the correction STEP; false on fault 6.
 bool solve_correction(Logit& f, VecRef<bool> LINDEP) {
     f.lsq.STARTUP(f.K, true);
@@ -135,6 +170,7 @@ bool solve_correction(Logit& f, VecRef<bool> LINDEP) {
         return false;
     }
     f.lsq.REGCF(VecRef<double>(f.step.data(), f.K + 1), f.K + 1, f.IFAULT);
+    if (!f.witnessed && f.iter > 1) f.witnessed = step_is_witness(f);
     return true;
 }
 
@@ -296,7 +332,15 @@ void LOGISTIC(Io& io, LSQ& lsq, double LIMIT, int /*LDX*/, VecRef<const double> 
     if (!start_predictions(f)) return;
     Vec<bool> lindep(K + 1);
     double dev = 0.0;
-    if (iterate(f, DEVNCE, dev, lindep) == Outcome::stopped) return;
+    const Outcome outcome = iterate(f, DEVNCE, dev, lindep);
+    // Estimates that converged, ran out of iterations or ran off to values
+    // that are not finite: no estimate at all when the responses are separated.
+    const bool estimates_reached = outcome == Outcome::converged || IFAULT == 8 || IFAULT == 9;
+    if (estimates_reached && !f.witnessed && separated(f)) {
+        IFAULT = 11;
+        return;
+    }
+    if (outcome == Outcome::stopped) return;
     finish(f, dev, CHISQ, DEVNCE, NDF, SE_BETA, COV_BETA, FIT, STDRES);
 }
 

@@ -26,6 +26,13 @@
 //   9  a predictor value, estimate or deviance that is not a finite number
 //  10  no success in any row, or every trial a success: the response has no
 //      variance and the constant has no finite estimate
+//  11  no finite estimate: the responses are separated by the predictors
+//      (completely or quasi-completely), so that the likelihood keeps rising
+//      along a direction of the estimates; BETA holds where the iterations
+//      stopped. Checked whenever the iterations end with estimates (faults 0,
+//      8 and 9 of the iterations): cheaply when some iteration's step
+//      already shows the estimates finite, else by a small linear programme
+//      (platform/finite_estimate.h)
 #pragma once
 
 #include "core/mat.h"

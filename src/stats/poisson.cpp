@@ -10,6 +10,7 @@
 #include "matrix/dumps.h"
 #include "matrix/lu.h"
 #include "matrix/products.h"
+#include "platform/finite_estimate.h"
 #include "platform/number_text.h"
 
 namespace quor {
@@ -40,8 +41,13 @@ struct Pois {
     Mat<double> ZTWZ{}, ZTWZ1{}, VARCOV{};
     Vec<int> INDX{};
     std::vector<double> B{}, G{}, SE{}, ZTWY{};
+    // The mean of each row in the latest step.
+    std::vector<double> MU{};
     double DEV = 0.0, LOGLIK = 0.0;
     bool zero_step = false;
+    // Some step showed that the estimates are finite.
+    bool witnessed = false;
+    StepWitness witness{};
 };
 
 void dump_matrix(Pois& f, const char* title, const Mat<double>& m) {
@@ -113,6 +119,7 @@ void add_row(Pois& f, int i) {
     const double y = f.Y(i);
     const double r = static_cast<double>(static_cast<float>(y - m));
     const double w = 1.0 / (m > kWeightFloor ? m : kWeightFloor);
+    f.MU[static_cast<std::size_t>(i)] = mu;
     f.DEV = f.DEV + (y * (std::log(y) - std::log(1.0 / w)) + (m - y));
     for (int k = 1; k <= f.NCOL; ++k) {
         const double zk = f.X(i, k) * mu;
@@ -120,6 +127,35 @@ void add_row(Pois& f, int i) {
         f.ZTWY[k - 1] = f.ZTWY[k - 1] + zk * w * r;
     }
     f.LOGLIK = f.LOGLIK + y * std::log(y / m);
+}
+
+// Whether the step just solved shows the estimates finite: in the weighted
+// least-squares problem of the step (rows mu x, weights 1 / mu) every count
+// of 0 keeps a negative residual (see platform/finite_estimate.h).
+bool step_is_witness(Pois& f) {
+    StepWitness& w = f.witness;
+    w.start(f.NCOL);
+    for (int i = 1; i <= f.NOBS; ++i) {
+        const auto row = static_cast<std::size_t>(i);
+        const double mu = f.MU[row], m = mu > kFloor ? mu : kFloor;
+        double fitted = 0.0;
+        for (int k = 1; k <= f.NCOL; ++k) fitted = fitted + f.X(i, k) * f.G[k - 1];
+        // The problem's rows are mu x: in the coordinates of the estimates its
+        // response is r / mu and its weight mu^2 / m (r as the step formed it).
+        const double r = static_cast<double>(static_cast<float>(f.Y(i) - m)) / mu;
+        w.row(count_response(f.Y(i), kFloor), r - fitted, r, mu * mu / (m > kWeightFloor ? m : kWeightFloor),
+              [&](int k) { return f.X(i, k); });
+    }
+    return w.holds();
+}
+
+// True when some counts of 0 can have their rate run to 0 while the other
+// rows keep theirs: the likelihood then rises for ever along that direction.
+bool rate_runs_to_zero(const Pois& f) {
+    RecessionCheck check;
+    check.start(f.NCOL, f.NOBS);
+    for (int i = 1; i <= f.NOBS; ++i) check.add(count_response(f.Y(i), kFloor), [&](int k) { return f.X(i, k); });
+    return check.diverges();
 }
 
 // One scoring step from the coefficients in G; leaves the step in G. A step
@@ -138,6 +174,7 @@ void PRED(Pois& f) {
         dump_vector(f, "ZTWY:", f.ZTWY);
     }
     solve(f, "ZTWZ1:");
+    if (!f.IERR && !f.witnessed) f.witnessed = step_is_witness(f);
     f.DEV = 2.0 * f.DEV;
     double total = 0.0;
     for (double g : f.G) total = total + std::fabs(g);
@@ -251,8 +288,9 @@ void tell_not_converged(Pois& f) {
 
 void DOPOISS(Io& io, int NOBS, int NCOL, bool& IERR, MatRef<const double> X, VecRef<double> Y,
              VecRef<double> BTOVREN, VecRef<double> SEB, double& DEV, bool TELL, bool DEBUG, bool CONVB,
-             double& LOGLIK, int LDX, int /*LDC*/, int MAXIT, double EPS) {
+             double& LOGLIK, int LDX, int /*LDC*/, int MAXIT, double EPS, bool* no_finite_estimate) {
     IERR = false;
+    if (no_finite_estimate) *no_finite_estimate = false;
     Pois f{io, NOBS, NCOL, IERR, X, Y, TELL, DEBUG, CONVB, LDX, MAXIT, EPS};
     if (!finite_input(f) || all_zero_counts(f)) {
         if (TELL) ERRMESS(io, finite_input(f) ? 197 : 226, IERR);
@@ -265,19 +303,27 @@ void DOPOISS(Io& io, int NOBS, int NCOL, bool& IERR, MatRef<const double> X, Vec
         f.G.assign(n, 0.0);
         f.SE.assign(n, -99.0);
         f.ZTWY.assign(n, 0.0);
+        f.MU.assign(static_cast<std::size_t>(NOBS) + 1, 0.0);
         INIT(f);
         if (!IERR) {
             const Stop stop = score(f);
-            if (stop != Stop::failed) {
-                DEV = f.DEV;
-                LOGLIK = f.LOGLIK;
-                deliver(f, BTOVREN, SEB);
-            }
-            if (stop == Stop::exhausted) tell_not_converged(f);
-            if (stop != Stop::converged) IERR = true;
-            if (stop == Stop::converged && !finite_estimates(f)) {
-                if (TELL) ERRMESS(io, 226, IERR);
+            if (stop != Stop::failed && !f.witnessed && rate_runs_to_zero(f)) {
+                // Whatever the iterations reached is no estimate. No message:
+                // the caller says which unit.
                 IERR = true;
+                if (no_finite_estimate) *no_finite_estimate = true;
+            } else {
+                if (stop != Stop::failed) {
+                    DEV = f.DEV;
+                    LOGLIK = f.LOGLIK;
+                    deliver(f, BTOVREN, SEB);
+                }
+                if (stop == Stop::exhausted) tell_not_converged(f);
+                if (stop != Stop::converged) IERR = true;
+                if (stop == Stop::converged && !finite_estimates(f)) {
+                    if (TELL) ERRMESS(io, 226, IERR);
+                    IERR = true;
+                }
             }
         }
     }

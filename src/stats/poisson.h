@@ -28,8 +28,14 @@ namespace quor {
 // numbered messages (159, 197, 221, 222, 226 and the line of a fit that did
 // not converge) are shown only with TELL. DEBUG lists the working matrices in the
 // run log.
+// Counts that admit no finite estimate (counts of 0 whose rate can run to 0
+// while the others keep theirs, as when the only count sits at the largest
+// value of a predictor) fail as well, without a message, whether the
+// iterations converged or ran out; *no_finite_estimate, when given, says so.
+// The check is cheap when some step already shows the estimates finite, else
+// a small linear programme (platform/finite_estimate.h).
 void DOPOISS(Io& io, int NOBS, int NCOL, bool& IERR, MatRef<const double> X, VecRef<double> Y,
              VecRef<double> BTOVREN, VecRef<double> SEB, double& DEV, bool TELL, bool DEBUG, bool CONVB,
-             double& LOGLIK, int LDX, int LDC, int MAXIT, double EPS);
+             double& LOGLIK, int LDX, int LDC, int MAXIT, double EPS, bool* no_finite_estimate = nullptr);
 
 }  // namespace quor

@@ -18,14 +18,14 @@ using testing::StringSession;
 // Loads the cases, chooses the least-squares model of column `dv` on the
 // columns `ivs` and builds the design rows.
 void design_for(StringSession& t, ModelDesign& d, std::vector<std::string> names, std::vector<int> ids,
-                std::vector<std::vector<double>> values, int dv, std::vector<int> ivs) {
+                std::vector<std::vector<double>> values, int dv, std::vector<int> ivs, int model = 6) {
     quor::Run& r = t.run();
     r.per_file_reset();
     testing::put_cases(r, names, ids, values);
     r.data.HASNAMES = true;
     ASSERT_TRUE(t.session.finish_load());
     ModelState& m = r.model;
-    m.CHOICE.MODEL = 6;
+    m.CHOICE.MODEL = model;
     m.IDV = dv;
     for (int i = 1; i <= r.data.NCASES; ++i) m.DV(i) = r.data.VARS(dv, i);
     m.IVDO.fill(false);
@@ -134,6 +134,52 @@ TEST(FittingPass, QuietPassWritesNothingAndCountsTheUnitsNotFitted) {
     t.log.clear();
     fitting_pass(t.session, d, BPERM, FitReport::quiet, 10);
     EXPECT_EQ(t.log.find("Permutation #"), std::string::npos);
+}
+
+// A unit whose data admit no finite estimate takes the path of a failed fit
+// in both passes, told with SUPPRESS off: unit 2's responses are 1 exactly
+// when its dose exceeds 3, and its only count sits at its largest dose.
+TEST(FittingPass, UnitsWithoutAFiniteEstimateAreCountedUnfitted) {
+    const std::vector<int> ids = {1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2};
+    const std::vector<std::vector<double>> values = {{1, 0, 1}, {2, 1, 0}, {3, 0, 2}, {4, 0, 1}, {5, 1, 3}, {6, 1, 4},
+                                                     {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 1, 0}, {5, 1, 0}, {6, 1, 3}};
+    const std::string responses = " No finite estimate for group    2: its responses are separated by the predictors.\n";
+    const std::string counts = " No finite estimate for group    2: its counts of 0 are separated by the predictors.\n";
+    const std::string eliminated = " Underidentification problem.\n Group    2 eliminated from further analysis.\n";
+    const std::string closing = " For   1 groups, the model could not be fit.\n"
+                                " Analyses will now refer to   1 groups with some valid data.\n";
+    struct Case {
+        int model, dv;
+        const std::string& told;
+    } cases[] = {{3, 2, responses}, {4, 2, responses}, {13, 3, counts}, {0, 3, counts}, {1, 3, counts}};
+    for (const Case& c : cases) {
+        for (bool suppress : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << "model " << c.model << (suppress ? ", SUPPRESS" : ""));
+            StringSession t;
+            ModelDesign d;
+            design_for(t, d, {"Dose", "Pass", "Calls"}, ids, values, c.dv, {1}, c.model);
+            quor::Run& r = t.run();
+            r.settings.SUPPRESS = suppress;
+            EXPECT_EQ(fitting_pass(t.session, d, r.model.BMAIN, FitReport::model_step), 1);
+            EXPECT_TRUE(r.file.DOGROUP2(1));
+            EXPECT_FALSE(r.file.DOGROUP2(2));
+            EXPECT_EQ(r.model.UNID[0], 1.0);
+            EXPECT_NE(r.model.BMAIN(1, 1), -99.0);
+            EXPECT_EQ(r.model.BMAIN(1, 2), -99.0);
+            EXPECT_EQ(r.model.BMAIN(2, 2), -99.0);
+            EXPECT_EQ(t.log, (suppress ? "" : c.told) + eliminated + closing);
+            EXPECT_EQ(t.console.text(), (suppress ? "" : c.told) + closing);
+
+            // A permutation's refit counts it, quietly.
+            t.log.clear();
+            Mat<double> BPERM(MAXDESIGNCOLS, MAXUNITS);
+            BPERM.fill(-99.0);
+            EXPECT_EQ(fitting_pass(t.session, d, BPERM, FitReport::quiet, 1), 1);
+            EXPECT_NE(BPERM(1, 1), -99.0);
+            EXPECT_EQ(BPERM(1, 2), -99.0);
+            EXPECT_EQ(t.log, "");
+        }
+    }
 }
 
 // A unit with more rows than the unit block holds is never fitted on a part

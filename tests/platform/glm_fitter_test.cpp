@@ -160,6 +160,62 @@ TEST(GlmFitter, MatchesIndependentFits) {
     }
 }
 
+TEST(GlmFitter, NoFiniteEstimateWhereTheLikelihoodKeepsRising) {
+    // R 4.2.2's glm warns of fitted probabilities numerically 0 or 1, or of
+    // rates numerically 0, and reports estimates of 30 and more with standard
+    // errors in the millions; statsmodels stops with PerfectSeparationError
+    // (also for the negative binomial). Both the tolerance of these tests and
+    // the dispatch's are tried.
+    const std::vector<double> k10 = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, one8(8, 1.0), one6(6, 1.0);
+    const std::vector<double> complete = {0, 0, 0, 0, 0, 1, 1, 1, 1, 1};
+    const std::vector<double> x6 = {1, 2, 3, 4, 5, 6};
+    const Glm cases[] = {
+        {3, {k10, kOne10}, complete},
+        {4, {k10, kOne10}, complete},
+        {3, {{1, 2, 3, 4, 4, 5, 6, 7}, one8}, {0, 0, 0, 0, 1, 1, 1, 1}},
+        {4, {{1, 3, 2, 5, 4, 6, 2, 7}, {4, 1, 2, 2, 5, 3, 6, 1}, one8}, {0, 0, 0, 0, 1, 1, 1, 1}},
+        // The row out of order has a frequency of 0: what is left is separated.
+        {3, {{1, 2, 3, 4, 5}, {1, 1, 1, 1, 1}}, {0, 0, 1, 1, 0}, {}, {}, {1, 1, 1, 1, 0}},
+        {0, {x6, one6}, {0, 0, 0, 0, 0, 3}},
+        {1, {x6, one6}, {0, 0, 0, 0, 0, 3}},
+        {0, {{1, 2, 3, 1, 2, 3}, {0, 0, 0, 1, 1, 1}, one6}, {2, 1, 3, 0, 0, 0}},
+        // An offset moves no direction of recession.
+        {0, {x6, one6}, {0, 0, 0, 0, 0, 3}, {0, 0.5, 1, 0, 0.5, 1}},
+        {1, {{0, 1, 2}}, {4, 0, 0}},
+    };
+    for (const Glm& c : cases) {
+        for (bool dispatch : {false, true}) {
+            Glm g = c;
+            if (dispatch) {
+                g.eps = EPS;
+                g.maxit = 30;
+            }
+            SCOPED_TRACE(testing::Message() << "model " << g.model << ", counts " << g.y[0] << ".." << g.y.back());
+            EXPECT_EQ(g.run(), GlmStatus::no_finite_estimate);
+            EXPECT_EQ(g.coef[0], 7.0);
+            EXPECT_EQ(g.loglik, 7.0);
+        }
+    }
+    // Rows that overlap: ordinary fits. R (statsmodels for the negative
+    // binomial, theta 1): constant, then slope.
+    const std::vector<double> overlap = {0, 0, 0, 0, 1, 0, 1, 1, 1, 1}, zeros = {0, 1, 0, 2, 1, 4};
+    struct Ordinary {
+        Glm glm;
+        double constant, slope;
+    } ordinary[] = {
+        {{3, {kOne10, k10}, overlap}, -7.1590106804158635, 1.3016383055301570},
+        {{4, {kOne10, k10}, overlap}, -4.29800836212787019, 0.78145606584143057},
+        {{0, {one6, x6}, zeros}, -2.06782829626476072, 0.55504792856712137},
+        {{1, {one6, x6}, zeros}, -2.0109303405148977, 0.54270970146911779},
+    };
+    for (Ordinary o : ordinary) {
+        SCOPED_TRACE(o.glm.model);
+        ASSERT_EQ(o.glm.run(), GlmStatus::ok);
+        EXPECT_NEAR(o.glm.estimate(1), o.constant, 1e-7);
+        EXPECT_NEAR(o.glm.estimate(2), o.slope, 1e-7);
+    }
+}
+
 TEST(GlmFitter, ResidualsPValuesAndMeans) {
     Glm g{0, {kU1, kU2, kOne10}, kCounts};
     ASSERT_EQ(g.run(), GlmStatus::ok);
@@ -253,7 +309,7 @@ TEST(GlmFitter, StatusOfEveryRefusal) {
         {"constant predictor beside the constant", {0, {{2, 2, 2, 2}, one}, y}, GlmStatus::singular},
         {"collinear predictors", {3, {a, {2, 4, 6, 8}, one}, {0, 1, 0, 1}}, GlmStatus::singular},
         {"zero column", {0, {a, {0, 0, 0, 0}, one}, y}, GlmStatus::singular},
-        {"separated responses", {3, {a, one}, {0, 0, 1, 1}}, GlmStatus::no_convergence},
+        {"separated responses", {3, {a, one}, {0, 0, 1, 1}}, GlmStatus::no_finite_estimate},
         {"one iteration", [&] { Glm g{0, {a, one}, y}; g.maxit = 1; g.eps = 1e-15; return g; }(), GlmStatus::no_convergence},
         {"no iteration", [&] { Glm g{0, {a, one}, y}; g.maxit = 0; return g; }(), GlmStatus::no_convergence},
     };

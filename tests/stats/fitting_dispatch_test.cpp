@@ -211,6 +211,40 @@ TEST(AllModsTest, CodesWithoutAFitterAndFailedLibraryFitsSetTheFlag) {
     EXPECT_EQ(w.t.con.text(), numbered(" ERROR #154: ", "Not enough observations for coefficients fitted."));
 }
 
+TEST(AllModsTest, AFitWithoutAFiniteEstimateFailsWithoutAMessageAndSaysWhy) {
+    // y = 1 exactly when x > 5; the only count at the largest x.
+    const V yb = {0, 0, 0, 0, 0, 1, 1, 1, 1, 1}, yp = {0, 0, 0, 0, 0, 0, 0, 3};
+    struct Case {
+        int model;
+        std::vector<V> cols;
+        V y;
+    } cases[] = {
+        {3, {kX, yb}, yb},                 // own logistic: the predictor and the response
+        {4, {kX, kOnes10, yb}, yb},        // probit
+        {13, {kXp, kOnes8}, yp},           // own Poisson
+        {0, {kXp, kOnes8, yp}, yp},        // library Poisson
+        {1, {kXp, kOnes8, yp}, yp},        // negative binomial
+    };
+    for (const Case& c : cases) {
+        for (bool tell : {true, false}) {
+            SCOPED_TRACE(c.model);
+            Unit u(c.cols, c.y);
+            EXPECT_TRUE(u.fit(c.model, tell));
+            EXPECT_TRUE(u.work.no_finite_estimate);
+            EXPECT_EQ(u.b[0], UNTOUCHED);
+            EXPECT_EQ(u.t.con.text(), "");
+            // The next fit, with an estimate, clears the reason.
+            Unit ordinary(c.cols, c.y);
+            ordinary.y[2] = c.y.back();
+            if (c.model != 13) ordinary.x[static_cast<std::size_t>((ordinary.ncol - 1) * LDX + 2)] = c.y.back();
+            u.y = ordinary.y;
+            u.x = ordinary.x;
+            EXPECT_FALSE(u.fit(c.model, tell));
+            EXPECT_FALSE(u.work.no_finite_estimate);
+        }
+    }
+}
+
 TEST(SetnefsTest, EffectsAreTheColumnsWithoutARole) {
     struct Case {
         int ncol, ifix, ipar, ifrq, irt;

@@ -148,11 +148,17 @@ TEST_F(LogisticTest, CollinearPredictorsAreFaultSixWithTheirNotes) {
 }
 
 TEST_F(LogisticTest, NoDegreesOfFreedomLeaveTheStandardErrorsAlone) {
-    Fit f({{0.0, 1.0, 3.0}, {1.0, 0.0, 2.0}}, {0, 1, 1}, {1, 1, 2});
+    // Three grouped rows, three coefficients, every proportion strictly
+    // between 0 and 1: the fit reproduces them.
+    Fit f({{0.0, 1.0, 3.0}, {1.0, 0.0, 2.0}}, {1, 1, 1}, {2, 3, 4});
     f.maxit = 50;
-    f.run(io);
+    std::vector<double> fitted(3, 7.0);
+    f.run(io, {}, vec_ref(fitted));
     EXPECT_EQ(f.ndf, 0);
     EXPECT_TRUE(f.ifault == 0 || f.ifault < 0) << f.ifault;
+    EXPECT_NEAR(fitted[0], 0.5, 1e-3);
+    EXPECT_NEAR(fitted[1], 1.0 / 3.0, 1e-3);
+    EXPECT_NEAR(fitted[2], 0.25, 1e-3);
     EXPECT_NE(f.devnce, -1.0);
     EXPECT_NE(f.chisq, -1.0);
     EXPECT_EQ(f.se, std::vector<double>(3, 7.0));
@@ -230,23 +236,24 @@ TEST_F(LogisticTest, SeparatedDataTendToInfinity) {
     const std::string note = " Coefficient for variable no.   1 tending to infinity\n";
     EXPECT_EQ(log(), note);
 
-    // With CLAMP the fit goes on and ends; the note is written once.
+    // With CLAMP the fit goes on and ends; the note is written once. The
+    // responses are separated, so whatever it ended with is no estimate.
     TestIo t;
     Fit clamped({x}, y, std::vector<int>(6, 1));
     clamped.limit = 50.0;
     clamped.verbose = true;
     clamped.run(t.io);
-    EXPECT_TRUE(clamped.ifault == 0 || clamped.ifault == 8) << clamped.ifault;
+    EXPECT_EQ(clamped.ifault, 11);
     EXPECT_EQ(t.log, note);
-    EXPECT_TRUE(std::isfinite(clamped.beta[1]));
+    EXPECT_EQ(clamped.se, std::vector<double>(2, 7.0));
 }
 
 TEST_F(LogisticTest, BoundedCoefficientsNeverHangTheStepHalving) {
     // Separated rows on a wide predictor with a tight bound: the slope is
     // bounded, and the bounded estimates lie above the deviance the halving
     // compares with, so no halved correction is ever accepted. After 30
-    // halvings the fit ends with fault 8 and the bounded estimates, long
-    // before the iteration limit.
+    // halvings the fit ends with the bounded estimates, long before the
+    // iteration limit; they are no estimate of separated rows (fault 11).
     const std::vector<double> x = {0, 100, 200, 300, 400, 500};
     const std::vector<int> y = {0, 0, 0, 1, 1, 1};
     Fit many({x}, y, std::vector<int>(6, 1)), few({x}, y, std::vector<int>(6, 1));
@@ -255,10 +262,57 @@ TEST_F(LogisticTest, BoundedCoefficientsNeverHangTheStepHalving) {
     few.maxit = 6;
     many.run(io);
     few.run(io);
-    EXPECT_EQ(many.ifault, 8);
+    EXPECT_EQ(many.ifault, 11);
+    EXPECT_EQ(few.ifault, 11);
     EXPECT_EQ(many.beta[1], 0.01);
     EXPECT_EQ(many.beta, few.beta);
     EXPECT_EQ(many.devnce, few.devnce);
+}
+
+TEST_F(LogisticTest, NoFiniteEstimateOfSeparatedResponses) {
+    // R 4.2.2's glm says "fitted probabilities numerically 0 or 1 occurred"
+    // for the separated sets and reports estimates of 30 to 460 with standard
+    // errors in the millions (statsmodels: PerfectSeparationError). Whatever
+    // the fit ended with, separated rows have no estimate: fault 11, no line
+    // in the log, the standard errors not written. Both clamping and the
+    // iteration limit are tried, as every way a fit can end.
+    const std::vector<double> k10 = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    struct Case {
+        const char* what;
+        std::vector<std::vector<double>> x;
+        std::vector<int> y;
+    } cases[] = {
+        {"complete, y = 1 exactly when x > 5", {k10}, {0, 0, 0, 0, 0, 1, 1, 1, 1, 1}},
+        {"quasi-complete, both at x = 4 only", {{1, 2, 3, 4, 4, 5, 6, 7}}, {0, 0, 0, 0, 1, 1, 1, 1}},
+        {"by x1 + x2 > 7, by neither alone", {{1, 3, 2, 5, 4, 6, 2, 7}, {4, 1, 2, 2, 5, 3, 6, 1}},
+         {0, 0, 0, 0, 1, 1, 1, 1}},
+        {"a dummy whose rows all have y = 0", {{1, 2, 3, 4, 5, 1, 2, 3}, {0, 0, 0, 0, 0, 1, 1, 1}},
+         {0, 1, 0, 1, 1, 0, 0, 0}},
+        {"two rows", {{1, 2}}, {1, 0}},
+    };
+    for (const Case& c : cases) {
+        for (int maxit : {30, 5}) {
+            SCOPED_TRACE(c.what);
+            TestIo t;
+            Fit f(c.x, c.y, std::vector<int>(c.y.size(), 1));
+            f.maxit = maxit;
+            f.verbose = false;
+            f.run(t.io);
+            EXPECT_EQ(f.ifault, 11) << maxit;
+            EXPECT_FALSE(f.ierr);
+            EXPECT_EQ(f.se, std::vector<double>(f.k + 1, 7.0));
+            EXPECT_EQ(t.log, "");
+        }
+    }
+    // One response out of order: an ordinary fit. R: constant
+    // -7.1590106804158635, slope 1.3016383055301570, deviance 5.0180174095658643.
+    Fit f({k10}, {0, 0, 0, 0, 1, 0, 1, 1, 1, 1}, std::vector<int>(10, 1));
+    f.eps = 1e-13;
+    f.run(io);
+    EXPECT_EQ(f.ifault, 0);
+    EXPECT_NEAR(f.beta[0], -7.1590106804158635, 1e-7);
+    EXPECT_NEAR(f.beta[1], 1.3016383055301570, 1e-7);
+    EXPECT_NEAR(f.devnce, 5.0180174095658643, 1e-9);
 }
 
 TEST(LogisticWarning, NonConvergenceLine) {

@@ -40,9 +40,11 @@ struct Fit {
         b.assign(static_cast<std::size_t>(ncol + 1), 7.0);
         se.assign(static_cast<std::size_t>(ncol + 1), 7.0);
     }
+    bool no_finite = false;
+
     void run(Io& io, bool debug = false) {
         DOPOISS(io, nobs, ncol, ierr, MatRef<const double>(x.data(), nobs, ncol), vec_ref(y), vec_ref(b), vec_ref(se),
-                dev, tell, debug, convb, loglik, nobs, ncol, maxit, EPS);
+                dev, tell, debug, convb, loglik, nobs, ncol, maxit, EPS, &no_finite);
     }
     bool untouched() const { return b == std::vector<double>(b.size(), 7.0) && se == b && dev == 7.0; }
 };
@@ -209,6 +211,59 @@ TEST_F(PoissonTest, CountsAllZeroHaveNoEstimate) {
     equal.run(io);
     EXPECT_FALSE(equal.ierr);
     EXPECT_NEAR(equal.b[1], std::log(2.0), 1e-12);
+}
+
+TEST_F(PoissonTest, DevianceOfAModelWithoutAConstant) {
+    // Without a constant the fitted means need not add up to the counts, so
+    // the deviance's term mu - y does not cancel (dropped, the deviance would
+    // be 1.61). Reference: R 4.2.2, glm(y ~ x - 1, family = poisson).
+    Fit f({{0.5, 1, 1.5, 2, 2.5, 3}}, {1, 0, 2, 3, 2, 6});
+    f.run(io);
+    EXPECT_FALSE(f.ierr);
+    EXPECT_NEAR(f.b[1], 0.49273879772870316, 1e-6);
+    EXPECT_NEAR(f.se[1], 0.11303012936883018, 1e-6);
+    EXPECT_NEAR(f.dev, 4.613933046358615, 1e-6);
+    EXPECT_NEAR(f.loglik, 0.80497147742958763, 1e-6);
+}
+
+TEST_F(PoissonTest, NoFiniteEstimateWhenARateCanRunToZero) {
+    // R 4.2.2's glm says "fitted rates numerically 0 occurred" and reports
+    // estimates of 30 and more with standard errors in the millions
+    // (statsmodels stops with PerfectSeparationError on the first set). The fit
+    // fails without a message, whatever it ended with, and says why.
+    const std::vector<double> one(6, 1.0);
+    struct Case {
+        const char* what;
+        std::vector<std::vector<double>> x;
+        std::vector<double> y;
+    } cases[] = {
+        {"the only count at the largest x", {{1, 2, 3, 4, 5, 6}, one}, {0, 0, 0, 0, 0, 3}},
+        {"a dummy whose counts are all 0", {{1, 2, 3, 1, 2, 3}, {0, 0, 0, 1, 1, 1}, one}, {2, 1, 3, 0, 0, 0}},
+        {"no constant, the only count at x = 0", {{0, 1, 2}}, {4, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        for (int maxit : {30, 3}) {
+            SCOPED_TRACE(c.what);
+            TestIo t;
+            Fit f(c.x, c.y);
+            f.maxit = maxit;
+            f.run(t.io);
+            EXPECT_TRUE(f.ierr);
+            EXPECT_TRUE(f.no_finite);
+            EXPECT_TRUE(f.untouched());
+            EXPECT_EQ(t.con.text(), "");
+            EXPECT_EQ(t.log, "");
+        }
+    }
+    // Zeros among counts that overlap them: an ordinary fit. R: constant
+    // -2.06782829626476072, slope 0.55504792856712137.
+    Fit f({{1, 2, 3, 4, 5, 6}, one}, {0, 1, 0, 2, 1, 4});
+    f.run(io);
+    EXPECT_FALSE(f.ierr);
+    EXPECT_FALSE(f.no_finite);
+    EXPECT_NEAR(f.b[1], 0.55504792856712137, 1e-5);
+    EXPECT_NEAR(f.b[2], -2.06782829626476072, 1e-4);
+    EXPECT_EQ(window(), "");
 }
 
 TEST_F(PoissonTest, DebugListsTheWorkingMatricesInTheLog) {
