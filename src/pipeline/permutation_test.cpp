@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "console/text.h"
+#include "core/parallel.h"
 #include "graphics/variance_plots.h"
 #include "matrix/allerr.h"
 #include "platform/number_text.h"
@@ -241,10 +241,10 @@ void finish(Test& t) {
     r.settings.REPLOTOK = true;
 }
 
-// The threads asked for; 0 asks for the machine's, at most 8.
+// The threads asked for; 0 asks for as many as the other split loops use.
 int refit_threads(const StepContext& s) {
     if (s.refit_threads > 0) return s.refit_threads;
-    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    return work_threads();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "console/prompts.h"
 #include "console/text.h"
 #include "console/word_matching.h"
+#include "core/alloc_status.h"
 #include "matrix/allerr.h"
 #include "platform/number_text.h"
 #include "session/session.h"
@@ -46,7 +47,7 @@ Flow Session::command_line() {
     } catch (const std::bad_alloc&) {
         // Work storage of a step could not be had: the step is named and the
         // rest of the line dropped, as for the large structures.
-        ALLERR(io, 6018, r.IERR, r.settings.STEPNAME);
+        ALLERR(io, ALLOC_OUT_OF_MEMORY, r.IERR, r.settings.STEPNAME);
         f = Flow::abandon;
     }
     // The graph that saves itself clears the request; one left standing
