@@ -138,11 +138,21 @@ bool list_from_line_forms(StepContext& s, int n, int selected, int& NLISTED, dou
         ALLERR(io, status, r.IERR, r.settings.STEPNAME);
         return false;
     }
-    int ndist = 0, ngam = 0;
-    MAT2LINM(io, r.pairs.DIST, n, n, r.pairs.DIST.ld(), DISTLINE, r.settings.DEBUGDO, true, false, ndist, r.pairs.MASK);
-    MAT2LINM(io, r.pairs.GAM, n, n, r.pairs.GAM.ld(), GAMLINE, r.settings.DEBUGDO, true, false, ngam, r.pairs.MASK);
+    // The pairs of the upper triangle, without the diagonal, under the mask.
+    LineFormArgs dist;
+    dist.MATRIX = r.pairs.DIST;
+    dist.NROW = dist.NCOL = n;
+    dist.SYMM = true;
+    dist.DIAG = false;
+    dist.VERBOSE = r.settings.DEBUGDO;
+    dist.LINE = DISTLINE;
+    LineFormArgs gam = dist;
+    gam.MATRIX = r.pairs.GAM;
+    gam.LINE = GAMLINE;
+    MAT2LINM(io, dist, r.pairs.MASK);
+    MAT2LINM(io, gam, r.pairs.MASK);
     NLISTED = 0;
-    STRIPMISS2(DISTLINE, GAMLINE, std::min(ndist, ngam), NLISTED, r.fixed.MISSING);
+    STRIPMISS2(DISTLINE, GAMLINE, std::min(dist.NLINE, gam.NLINE), NLISTED, r.fixed.MISSING);
 
     if (!r.pairs.LIST.allocated() || r.pairs.LIST.ncd() < NLISTED) {
         r.pairs.LIST.release();

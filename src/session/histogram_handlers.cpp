@@ -67,10 +67,17 @@ Flow draw_pairs(Session& s, const PairHistogram& h) {
         SET_MASK(r.pairs.MASK, r.pairs.MASK.ld(), n, r.file.DOGROUP);
     else
         SETRMAT(r.pairs.MASK, r.pairs.MASK.ld(), n, n, 1.0);
-    int count = 0;
-    MAT2LINM(s.io, h.M, n, n, h.M.ld(), LINE.col(1), r.settings.DEBUGDO, true, false, count, r.pairs.MASK);
+    // The pairs of the upper triangle, without the diagonal, under the mask.
+    LineFormArgs pairs;
+    pairs.MATRIX = h.M;
+    pairs.NROW = pairs.NCOL = n;
+    pairs.SYMM = true;
+    pairs.DIAG = false;
+    pairs.VERBOSE = r.settings.DEBUGDO;
+    pairs.LINE = LINE.col(1);
+    MAT2LINM(s.io, pairs, r.pairs.MASK);
     GraphContext gc = graph_context(s);
-    OUTERHIST(gc, LINE.col(1), count, r.fixed.MISSING, r.graph.FIRSTGRAPH, r.settings.TRIM, h.title);
+    OUTERHIST(gc, LINE.col(1), pairs.NLINE, r.fixed.MISSING, r.graph.FIRSTGRAPH, r.settings.TRIM, h.title);
     int status = s.release_storage(LINE);
     if (status != ALLOC_OK) ALLERR(s.io, status, r.IERR, r.settings.STEPNAME);
     return Flow::next;
