@@ -23,7 +23,6 @@ namespace quor {
 
 namespace {
 
-constexpr int LIST_LINES = 21;
 constexpr int MAX_VARIABLES = 28;
 constexpr const char* CORR_STEP = "Correlation function";
 
@@ -298,9 +297,23 @@ bool MultCorr::choose() {
     bool exit_flag = CHOOSEFLAG;
     int npick = 0;
     if (BYWORDS) {
-        bool reuse = false, every = false;
-        CHOOSEWORDS(io, choosers, ivdo, NV, HASNAMES, CAPSNAME, exit_flag, 0, reuse, reverse, MAX_VARIABLES, 6, every,
-                    LIST_LINES, npick, " ,", 2, 8, false, false);
+        // A fresh list of names, plainly matched.
+        ChooseWordsArgs a;
+        a.CAPSNAME = CAPSNAME;
+        a.NV = NV;
+        a.MAXV = MAX_VARIABLES;
+        a.HASNAMES = HASNAMES;
+        a.CHOOSEMODE = 6;
+        a.DIVCHAR = kListDividers;
+        a.NDIV = static_cast<int>(kListDividers.size());
+        a.MAXLEN = 8;
+        a.DONE = exit_flag;
+        a.REUSE = false;
+        a.NAMEPICK = ivdo;
+        a.REVERSE = reverse;
+        CHOOSEWORDS(io, choosers, a);
+        exit_flag = a.DONE;
+        npick = a.NPICK;
     } else {
         CHOOSEIVS(io, ivdo, NV, HASNAMES, VARNAME, exit_flag, 0, reverse, npick, MAX_VARIABLES);
     }

@@ -30,15 +30,27 @@ Flow Session::command_line() {
                 " characters of a line; nothing on it was carried out.");
         return Flow::next;
     }
-    int npick = 0;
-    bool every = false;
-    std::int32_t status = 0;
-    std::string savebuf;
+    // The words of the line against the keyword table.
     Vec<bool> reverse(MAXKEYS, false);
-    INNERCHOOSE(io, r.line.COMPICK, r.fixed.NKEYS, vec_ref(r.KEYTABLE), r.IERR, 0, reverse, MAXKEYS, r.settings.LAYOUT,
-                every, 21, npick, r.line.CMDMAXLEN, false, savebuf, status, r.BIGBUFFER, len, r.fixed.ABBREV,
-                r.fixed.NABBR, r.fixed.DIVCHAR, r.fixed.NDIV);
-    if (npick == 0 || status != 0 || r.IERR) return Flow::next;
+    InnerChooseArgs words;
+    words.CAPSNAME = vec_ref(r.KEYTABLE);
+    words.NV = r.fixed.NKEYS;
+    words.MAXV = MAXKEYS;
+    words.IDV = 0;
+    words.LEN = len;
+    words.MAXLEN = r.line.CMDMAXLEN;
+    words.ABBREV = r.fixed.ABBREV;
+    words.NABBR = r.fixed.NABBR;
+    words.DIVCHAR = r.fixed.DIVCHAR;
+    words.NDIV = r.fixed.NDIV;
+    words.OKEMPTY = false;
+    words.CHOOSEMODE = r.settings.LAYOUT;
+    words.NAMEPICK = r.line.COMPICK;
+    words.REVERSE = reverse;
+    words.DONE = r.IERR;
+    INNERCHOOSE(io, words, r.BIGBUFFER);
+    r.IERR = words.DONE;
+    if (words.NPICK == 0 || words.ISTAT != 0 || r.IERR) return Flow::next;
 
     Flow f = Flow::next;
     try {

@@ -104,14 +104,24 @@ Flow handle_histogram(Session& s) {
     const bool by_unit = r.data.NESTED && r.file.AGGMODE;
     io.both(ff("Choose variables for histogram"));
     Vec<bool> IVDO(MAXVARS_RUN, false), REVERSE(MAXVARS_RUN, false);
-    bool gave_up = false, reuse = false, every = false;
-    int npick = 0;
     const int nv = by_unit ? r.file.NVAR2 : r.data.NVARS;
-    CHOOSEWORDS(io, s.choosers, IVDO, nv, r.data.HASNAMES, vec_ref(by_unit ? r.data.CAPSNAME2 : r.data.CAPSNAME),
-                gave_up, 0, reuse, REVERSE, MAXVARS_RUN, r.settings.LAYOUT, every, 21, npick, r.fixed.LISTDIVCHAR,
-                r.fixed.NLISTDIV, r.fixed.LISTMAXLEN, false, false);
-    if (gave_up) return Flow::next;
-    if (npick == 0) {
+    // A fresh list, in the run's list layout.
+    ChooseWordsArgs a;
+    a.CAPSNAME = vec_ref(by_unit ? r.data.CAPSNAME2 : r.data.CAPSNAME);
+    a.NV = nv;
+    a.MAXV = MAXVARS_RUN;
+    a.HASNAMES = r.data.HASNAMES;
+    a.CHOOSEMODE = r.settings.LAYOUT;
+    a.DIVCHAR = r.fixed.LISTDIVCHAR;
+    a.NDIV = r.fixed.NLISTDIV;
+    a.MAXLEN = r.fixed.LISTMAXLEN;
+    a.DONE = false;
+    a.REUSE = false;
+    a.NAMEPICK = IVDO;
+    a.REVERSE = REVERSE;
+    CHOOSEWORDS(io, s.choosers, a);
+    if (a.DONE) return Flow::next;
+    if (a.NPICK == 0) {
         io.both(ff("No variable chosen; no histogram drawn."));
         return Flow::next;
     }
