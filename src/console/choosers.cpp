@@ -286,7 +286,10 @@ bool WordChooser::take_answer() {
 void CHOOSEWORDS(Io& io, ChooserMemory& memory, ChooseWordsArgs& args) {
     WordChooser c(io, memory, args);
     c.run();
-    args = c;
+    args.DONE = c.DONE;
+    args.REUSE = c.REUSE;
+    args.EVERY = c.EVERY;
+    args.NPICK = c.NPICK;
 }
 
 void CHOOSEWORDS(Io& io, ChooserMemory& memory, VecRef<bool> NAMEPICK, int NV, bool HASNAMES,

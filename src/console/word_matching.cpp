@@ -251,7 +251,11 @@ Matcher::Parts Matcher::leading_parts(const std::string& thiscaps) {
 void INNERCHOOSE(Io& io, InnerChooseArgs& args, std::string& BUFFER) {
     Matcher m(io, args, BUFFER);
     m.run();
-    args = std::move(static_cast<InnerChooseArgs&>(m));
+    args.NPICK = m.NPICK;
+    args.EVERY = m.EVERY;
+    args.DONE = m.DONE;
+    args.ISTAT = m.ISTAT;
+    args.SAVEBUF = std::move(m.SAVEBUF);
 }
 
 void INNERCHOOSE(Io& io, VecRef<bool> NAMEPICK, int NV, VecRef<const std::string> CAPSNAME, bool& DONE, int IDV,

@@ -587,7 +587,10 @@ void MultCorr::min_max_transform() {
 void DO_MULT_CORR(Io& io, ChooserMemory& choosers, MultCorrArgs& args) {
     MultCorr m(io, choosers, args);
     m.run();
-    args = m;
+    args.HAVEMULT = m.HAVEMULT;
+    args.NMISSPAIR = m.NMISSPAIR;
+    args.IERR = m.IERR;
+    args.CLEARED = m.CLEARED;
 }
 
 void DO_MULT_CORR(Io& io, ChooserMemory& choosers, bool& HAVEMULT, int NPAIRED, MatRef<double> GAM,
