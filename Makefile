@@ -1,4 +1,5 @@
-# Quick start: `make run` builds and starts QUOR; `make test` builds and runs every test.
+# Quick start: `make run` builds the program alone and starts it; `make test` builds
+# everything (the program, every test and benchmark) and runs every test.
 # `make sanitize` builds the program and its tests with the address and
 # undefined-behaviour sanitizers in build-asan and runs every test there.
 # `make fuzz` runs every fuzz target for FUZZ_SECONDS seconds (default 60) in build-fuzz.
@@ -19,7 +20,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# The program target only: no test or benchmark is built before the first start.
+run: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target quor
 	@$(BUILD_DIR)/quor
 
 test: build

@@ -9,9 +9,14 @@
 //   DOPOISS   one predictor and the constant column, counts 0..9
 //   DCTGLM    the same designs as logit (3) and as Poisson (0)
 //
-// Every pass checks that each unit was fitted and counts how the fits ended.
-#include <benchmark/benchmark.h>
+// Every pass checks each fit's outcome: a unit whose rows admit a finite
+// estimate must be fitted; the others (two rows of 0/1 responses always, and
+// counts all zero or positive only at one end of the predictor) may be fitted
+// or refused, and are counted.
+#include "benchmark_main.h"
+#include "finite_estimate.h"
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -36,6 +41,8 @@ struct Unit {
     int nobs;
     std::vector<double> x;  // kLdx x kLdc: predictor, constant, response
     std::vector<int> s;     // the response as successes
+    bool finite;            // the rows admit a finite estimate
+    bool ones;              // every count is 1
 };
 
 std::vector<Unit> units(bool counts) {
@@ -54,9 +61,25 @@ std::vector<Unit> units(bool counts) {
             unit.x[2 * kLdx + i] = y;
             unit.s.push_back(y);
         }
+        const std::vector<double> xs(unit.x.begin(), unit.x.begin() + unit.nobs),
+            ys(unit.x.begin() + 2 * kLdx, unit.x.begin() + 2 * kLdx + unit.nobs);
+        unit.ones = std::all_of(ys.begin(), ys.end(), [](double y) { return y == 1.0; });
+        unit.finite = counts ? quor_bench::counts_have_finite_estimate(xs, ys)
+                             : quor_bench::binary_has_finite_estimate(xs, ys);
     }
     return out;
 }
+
+// The outcomes of the timed fits. `may_refuse` marks a unit the fitter
+// refuses by its own rule although the unit has a finite estimate.
+struct Outcomes {
+    long fitted = 0;   // fits that ended fitted
+    long refused = 0;  // fits that ended unfitted on a unit that must be fitted
+    void note(const Unit& u, bool ok, bool may_refuse = false) {
+        fitted += ok;
+        refused += u.finite && !may_refuse && !ok;
+    }
+};
 
 // Lines the fitters write are kept in memory, as in a session with the log open.
 struct Quiet {
@@ -67,10 +90,14 @@ struct Quiet {
     Quiet() { io.open_log(std::make_unique<StringSink>(&log)); }
 };
 
-void report(benchmark::State& state, long fits, long failures) {
-    if (fits != static_cast<long>(state.iterations()) * kUnits) state.SkipWithError("not every unit was fitted");
-    state.counters["failed_per_pass"] = static_cast<double>(failures) / static_cast<double>(state.iterations());
-    state.SetItemsProcessed(fits);
+void report(benchmark::State& state, const std::vector<Unit>& all, const Outcomes& o) {
+    const long finite = std::count_if(all.begin(), all.end(), [](const Unit& u) { return u.finite; });
+    if (finite == 0) state.SkipWithError("no unit of the data has a finite estimate");
+    if (o.refused > 0) state.SkipWithError("a unit with a finite estimate was not fitted");
+    const double passes = static_cast<double>(state.iterations());
+    state.counters["fitted_per_pass"] = static_cast<double>(o.fitted) / passes;
+    state.counters["no_finite_estimate"] = static_cast<double>(kUnits - finite);
+    state.SetItemsProcessed(static_cast<long>(state.iterations()) * kUnits);
 }
 
 void BM_LOGISTIC(benchmark::State& state) {
@@ -78,7 +105,7 @@ void BM_LOGISTIC(benchmark::State& state) {
     Quiet q;
     LSQ lsq;
     const std::vector<int> trials(3, 1);
-    long fits = 0, failures = 0;
+    Outcomes outcomes;
     for (auto _ : state) {
         for (const Unit& u : all) {
             double start[2] = {1.0, 0.0}, beta[2], se[2], chisq = 0, dev = 0;
@@ -89,17 +116,17 @@ void BM_LOGISTIC(benchmark::State& state) {
                      VecRef<const int>(trials.data(), u.nobs), chisq, dev, ndf, VecRef<double>(beta, 2),
                      VecRef<double>(se, 2), ifault);
             benchmark::DoNotOptimize(beta[1]);
-            fits += 1;
-            failures += ierr || (ifault > 0 && ifault != 8);
+            // A fit that stopped at its iteration limit is used, as the model step uses it.
+            outcomes.note(u, !ierr && (ifault <= 0 || ifault == 8));
         }
     }
-    report(state, fits, failures);
+    report(state, all, outcomes);
 }
 
 void BM_DOPOISS(benchmark::State& state) {
     const std::vector<Unit> all = units(true);
     Quiet q;
-    long fits = 0, failures = 0;
+    Outcomes outcomes;
     std::vector<double> y(3), b(kLdc + 1), se(kLdc + 1);
     for (auto _ : state) {
         for (const Unit& u : all) {
@@ -109,17 +136,18 @@ void BM_DOPOISS(benchmark::State& state) {
             DOPOISS(q.io, u.nobs, 2, ierr, MatRef<const double>(u.x.data(), kLdx, kLdc), vec_ref(y), vec_ref(b),
                     vec_ref(se), dev, false, false, false, loglik, kLdx, kLdc, 30, kEps);
             benchmark::DoNotOptimize(b[1]);
-            fits += 1;
-            failures += ierr;
+            // Counts all 1 give a start fit of exact zeros, which DOPOISS refuses
+            // (message 222) although the estimate, 0 and 0, is finite.
+            outcomes.note(u, !ierr, u.ones);
         }
     }
-    report(state, fits, failures);
+    report(state, all, outcomes);
 }
 
 // The GLM fitter on the same designs: effects predictor and constant, response in column 3.
 void time_glm(benchmark::State& state, int model) {
     const std::vector<Unit> all = units(model == 0);
-    long fits = 0, failures = 0;
+    Outcomes outcomes;
     const int nvef[2] = {1, 1}, indef[2] = {1, 2}, indcl = 0;
     std::vector<int> iadd(kLdx, 1);
     std::vector<double> coef(kLdc * 4), cov(kLdc * kLdc), xmean(kLdc), casestat(kLdx * 5), gr(kLdc);
@@ -136,11 +164,10 @@ void time_glm(benchmark::State& state, int model) {
                        vec_ref(xmean), MatRef<double>(casestat.data(), kLdx, 5), kLdx, vec_ref(gr),
                        VecRef<const int>(iadd.data(), kLdx), nrmiss);
             benchmark::DoNotOptimize(coef[0]);
-            fits += 1;
-            failures += st != GlmStatus::ok;
+            outcomes.note(u, st == GlmStatus::ok);
         }
     }
-    report(state, fits, failures);
+    report(state, all, outcomes);
 }
 
 void BM_DCTGLM_logit(benchmark::State& state) { time_glm(state, 3); }
@@ -152,4 +179,4 @@ BENCHMARK(BM_LOGISTIC)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DOPOISS)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DCTGLM_logit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DCTGLM_poisson)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+QUOR_BENCHMARK_MAIN()

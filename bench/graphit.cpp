@@ -1,7 +1,7 @@
 // The correlation-function graph at full size: 2,878,800 raw pairs (2400
 // groups), a curve of 639 bins, and the capture of the plot area to a bitmap
 // file, drawn on the in-memory window without waiting for Enter.
-#include <benchmark/benchmark.h>
+#include "benchmark_main.h"
 
 #include <filesystem>
 #include <memory>
@@ -121,4 +121,4 @@ BENCHMARK(BM_CaptureOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+QUOR_BENCHMARK_MAIN()

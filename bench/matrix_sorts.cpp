@@ -8,7 +8,7 @@
 //   THREESORT  (unit i, unit j, distance) triples on the distance, as unit
 //              merging sorts them, with the same kind of keys.
 // Each iteration sorts a fresh copy of the same list; copying is not timed.
-#include <benchmark/benchmark.h>
+#include "benchmark_main.h"
 
 #include <cmath>
 #include <random>
@@ -90,4 +90,4 @@ BENCHMARK(BM_REALSORT2)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_REALSORT2_distinct)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_THREESORT)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-BENCHMARK_MAIN();
+QUOR_BENCHMARK_MAIN()

@@ -5,7 +5,7 @@
 // repeats both up to 1000 times.
 // Each run checks that every group of three cases was fitted and the others
 // counted as not fitted.
-#include <benchmark/benchmark.h>
+#include "benchmark_main.h"
 
 #include "machine.h"
 
@@ -79,4 +79,4 @@ BENCHMARK(BM_QuietPass)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+QUOR_BENCHMARK_MAIN()

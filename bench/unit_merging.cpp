@@ -5,7 +5,7 @@
 // every unit array and pair matrix, and the fresh distances of the merged
 // units. Each iteration starts from the same units; setting them up is not
 // timed. Each run checks that five pairs were merged.
-#include <benchmark/benchmark.h>
+#include "benchmark_main.h"
 
 #include "machine.h"
 
@@ -73,4 +73,4 @@ BENCHMARK(BM_MergingPass)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+QUOR_BENCHMARK_MAIN()

@@ -322,6 +322,22 @@ void CHOOSEWORDS(Io& io, ChooserMemory& memory, VecRef<bool> NAMEPICK, int NV, b
     NPICK = a.NPICK;
 }
 
+void ChooserMemory::forget_name(std::string_view key) {
+    auto significant = [](std::string_view text) {
+        std::string s = fixed_text(text, kKeyLength);
+        FIXSTRING(s, kKeyLength);
+        UPCASE(s, s, kKeyLength);
+        return s;
+    };
+    const std::string gone = significant(key);
+    if (trimmed_length(gone, kKeyLength) == 0) return;  // nothing is offered for a blank name
+    for (int slot = 0; slot < 2; ++slot) {
+        if (significant(names_[slot]) != gone) continue;
+        names_[slot].clear();
+        logged_[slot] = false;
+    }
+}
+
 void CHOOSE1V(Io& io, ChooserMemory& memory, VecRef<std::string> NAMES, int& INDEX, std::int32_t& ISTAT, int NV,
               std::string_view KIND, int /*NLINES*/, bool& LOGGED, bool WHICH) {
     ISTAT = 0;

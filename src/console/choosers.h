@@ -15,7 +15,8 @@ namespace quor {
 
 // What the variable dialogues remember for the whole run, in two slots each,
 // chosen by the dialogue's WHICH (false: the first, true: the second). Held by
-// the session and passed to every dialogue; never cleared.
+// the session and passed to every dialogue; cleared only for a name that has
+// gone from the data.
 class ChooserMemory {
 public:
     // The text of the last completed CHOOSEWORDS answer, as typed (its case
@@ -25,6 +26,10 @@ public:
     std::string& name(bool which) { return names_[which ? 1 : 0]; }
     // Whether that name was last chosen in logged form ("$LN(").
     bool& logged(bool which) { return logged_[which ? 1 : 0]; }
+    // Forgets, in both slots, a remembered name whose first 8 characters are
+    // those of `key` (upper-cased, zero bytes read as blanks), so that no
+    // dialogue offers a name that has gone from the data.
+    void forget_name(std::string_view key);
 
 private:
     std::string lists_[2];

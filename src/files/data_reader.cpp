@@ -412,4 +412,17 @@ void report_read_error_place(Io& io, const ReadErrorPlace& place) {
     io.both(" Line " + free_num(static_cast<long long>(place.line)) + ": " + shown);
 }
 
+int count_non_finite(MatRef<const double> VARS, int NVARS, int NCASES) {
+    int count = 0;
+    for (int i = 1; i <= NCASES; ++i)
+        for (int k = 1; k <= NVARS; ++k) count += !std::isfinite(VARS(k, i));
+    return count;
+}
+
+void report_non_finite(Io& io, int count) {
+    if (count <= 0) return;
+    io.both(" " + free_num(static_cast<long long>(count)) +
+            (count == 1 ? " value was" : " values were") + " read as not-a-number or infinity.");
+}
+
 }  // namespace quor

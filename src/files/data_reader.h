@@ -77,4 +77,12 @@ void GETDATA(Io& io, FileSystem& fs, int MAXCASES, int MAXVARS, int MAXGROUPS, i
 // could not be opened.".
 void report_read_error_place(Io& io, const ReadErrorPlace& place);
 
+// The values of the first NCASES rows (NVARS each) that are no finite
+// numbers: read from "NaN", "Inf" or "Infinity" (any case, any sign).
+int count_non_finite(MatRef<const double> VARS, int NVARS, int NCASES);
+
+// What a load says of such values, once, window then log (nothing for 0):
+// " 3 values were read as not-a-number or infinity." (" 1 value was ...").
+void report_non_finite(Io& io, int count);
+
 }  // namespace quor

@@ -93,7 +93,7 @@ void SAVEFILE(Io& io, FileSystem& fs, bool& IERR, bool HASNAMES, const std::stri
     // cannot be told whether it is there, is not touched.
     const PathState old = fs.state(name);
     if (old == PathState::unknown) {
-        ERRMESS(io, 181, IERR);
+        unable_to_save(io, fs.last_error(), IERR);
         return;
     }
     if (old == PathState::file && !COPYFILE(io, fs, name, backup)) {
@@ -103,7 +103,7 @@ void SAVEFILE(Io& io, FileSystem& fs, bool& IERR, bool HASNAMES, const std::stri
 
     ReplacementFile out(fs, name);
     if (!out.ok()) {
-        ERRMESS(io, 181, IERR);
+        unable_to_save(io, out.error(), IERR);
         return;
     }
     out.write_line(written_count_line(WITHSIZE ? V + 1 : V));
@@ -126,7 +126,7 @@ void SAVEFILE(Io& io, FileSystem& fs, bool& IERR, bool HASNAMES, const std::stri
             out.write_line(written_row(GPID(g), second, vec_ref(further)));
     }
     if (!out.commit()) {
-        ERRMESS(io, 181, IERR);
+        unable_to_save(io, out.error(), IERR);
         return;
     }
     io.log(" Changed file saved; old given .bak extension.");

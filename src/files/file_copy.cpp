@@ -1,6 +1,5 @@
 #include "files/file_copy.h"
 
-#include "console/messages.h"
 #include "files/text_file.h"
 
 namespace quor {
@@ -8,12 +7,12 @@ namespace quor {
 bool COPYFILE(Io& io, FileSystem& fs, const std::string& FROM, const std::string& TO) {
     TextFileReader in(fs);
     if (!in.open(FROM)) {
-        ERRMESS(io, 181);
+        unable_to_save(io, fs.last_error());
         return false;
     }
     ReplacementFile out(fs, TO);
     if (!out.ok()) {
-        ERRMESS(io, 181);
+        unable_to_save(io, out.error());
         return false;
     }
     std::string line;
@@ -21,7 +20,7 @@ bool COPYFILE(Io& io, FileSystem& fs, const std::string& FROM, const std::string
         TextFileReader::Line got = in.next(line);
         if (got == TextFileReader::Line::end) break;
         if (got == TextFileReader::Line::error) {
-            ERRMESS(io, 181);
+            unable_to_save(io, fs.last_error());
             return false;
         }
         std::size_t n = line.find_last_not_of(' ');
@@ -29,7 +28,7 @@ bool COPYFILE(Io& io, FileSystem& fs, const std::string& FROM, const std::string
         out.write_line(line);
     }
     if (!out.commit()) {
-        ERRMESS(io, 181);
+        unable_to_save(io, out.error());
         return false;
     }
     return true;

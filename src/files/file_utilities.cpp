@@ -129,29 +129,34 @@ bool copy_lines(TextUnit& U1, TextUnit& U2, std::size_t room) {
     });
 }
 
-bool copy_failed(Io& io) {
-    ERRMESS(io, 181);
+// Message 181, with the system's reason for the failure when it gave one.
+bool copy_failed(Io& io, int error) {
+    unable_to_save(io, error);
     return false;
 }
 
 }  // namespace
 
 bool COPYFILE2(Io& io, TextUnit& U1, TextUnit& U2) {
-    if (!U1.is_open() || !U2.is_open()) return copy_failed(io);
+    if (!U1.is_open() || !U2.is_open()) return copy_failed(io, 0);
+    FileSystem& fs = U2.file_system();
+    fs.set_last_error(0);  // a reason given now is this copy's
     U1.rewind();
     U2.rewind();
     const bool good = copy_lines(U1, U2, COPY_ROOM);
     U1.rewind();
     U2.rewind();
-    return good || copy_failed(io);
+    return good || copy_failed(io, fs.last_error());
 }
 
 bool INSERTFILE(Io& io, TextUnit& U1, TextUnit& U2) {
-    if (!U1.is_open() || !U2.is_open()) return copy_failed(io);
+    if (!U1.is_open() || !U2.is_open()) return copy_failed(io, 0);
+    FileSystem& fs = U2.file_system();
+    fs.set_last_error(0);
     U1.rewind();
     const bool good = copy_lines(U1, U2, INSERT_ROOM);
     U1.close();
-    return good || copy_failed(io);
+    return good || copy_failed(io, fs.last_error());
 }
 
 }  // namespace quor

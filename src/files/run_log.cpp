@@ -113,7 +113,7 @@ int OPENNONLOG(Io& io, FileSystem& fs, Clock& clock, std::string_view ROOT, std:
         if (!OPENIT) return 0;
         std::unique_ptr<WriteFile> file = fs.create_or_truncate(LOGNAME);
         if (!file) {
-            ERRMESS(io, 181);
+            unable_to_save(io, fs.last_error());
             return -1;
         }
         UNIT = std::make_unique<FileLineSink>(std::move(file));
@@ -133,7 +133,7 @@ int OPENNONLOG(Io& io, FileSystem& fs, Clock& clock, std::string_view ROOT, std:
         std::unique_ptr<FileLineSink> sink = create_new_sink(fs, LOGNAME, result);
         if (result == CreateResult::exists) continue;
         if (!sink) {
-            ERRMESS(io, 181);
+            unable_to_save(io, fs.last_error());
             return -1;
         }
         UNIT = std::move(sink);

@@ -1,5 +1,7 @@
 #include "files/text_file.h"
 
+#include "console/messages.h"
+
 namespace quor {
 
 namespace {
@@ -72,11 +74,51 @@ void TextFileReader::close() {
 
 namespace {
 
-std::string directory_of(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
+// The directory part of a path with its "/" ("" for a name without one).
+std::string directory_prefix(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+constexpr std::string_view TEMP_START = ".quor-";
+constexpr std::string_view TEMP_END = ".tmp";
+
+// A temporary file's name: ".quor-", the id of the process writing it, "-",
+// a number that makes it unique, ".tmp".
+std::string temporary_name(long pid, int attempt) {
+    return std::string(TEMP_START) + std::to_string(pid) + "-" + std::to_string(attempt) + std::string(TEMP_END);
+}
+
+bool all_digits(std::string_view s) {
+    return !s.empty() && s.size() <= 18 && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The process id in a temporary file's name; 0 for any other name (also the
+// names without an id that older versions wrote: whose they are is unknown).
+long owner_of(std::string_view name) {
+    if (name.size() <= TEMP_START.size() + TEMP_END.size() || name.substr(0, TEMP_START.size()) != TEMP_START ||
+        name.substr(name.size() - TEMP_END.size()) != TEMP_END)
+        return 0;
+    const std::string_view middle =
+        name.substr(TEMP_START.size(), name.size() - TEMP_START.size() - TEMP_END.size());
+    const std::size_t dash = middle.find('-');
+    if (dash == std::string_view::npos || !all_digits(middle.substr(0, dash)) || !all_digits(middle.substr(dash + 1)))
+        return 0;
+    return std::stol(std::string(middle.substr(0, dash)));
+}
+
+// Removes from the directory the temporary files of processes that have
+// ended: what a run killed during a save left behind. Those of running
+// processes (and of this one) are theirs, and stay.
+void remove_left_behind(FileSystem& fs, const std::string& prefix) {
+    const long self = fs.process_id();
+    const std::string directory =
+        prefix.empty() ? "." : prefix.size() == 1 ? prefix : prefix.substr(0, prefix.size() - 1);
+    for (const std::string& entry : fs.list(directory)) {
+        const long owner = owner_of(entry);
+        if (owner <= 0 || owner == self || !fs.process_ended(owner)) continue;
+        if (fs.state(prefix + entry) == PathState::file) (void)fs.remove(prefix + entry);
+    }
 }
 
 }  // namespace
@@ -84,17 +126,22 @@ std::string directory_of(const std::string& path) {
 ReplacementFile::ReplacementFile(FileSystem& fs, std::string target, std::string line_end)
     : fs_(fs), target_(std::move(target)), line_end_(std::move(line_end)) {
     if (target_.empty()) return;
-    const std::string dir = directory_of(target_);
+    const std::string dir = directory_prefix(target_);
     // The new file keeps the permissions of the file it replaces.
     std::optional<unsigned> mode;
     if (fs_.state(target_) == PathState::file) mode = fs_.permissions(target_);
+    remove_left_behind(fs_, dir);
+    const long pid = fs_.process_id();
     // A short name of our own, so that a long target name does not make it too long.
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        const std::string name = dir + "/.quor-" + std::to_string(attempt) + ".tmp";
+        const std::string name = dir + temporary_name(pid, attempt);
         CreateResult result;
         std::unique_ptr<WriteFile> file = fs_.create_new(name, result);
         if (result == CreateResult::exists) continue;
-        if (!file) return;
+        if (!file) {
+            note_failure();
+            return;
+        }
         temp_ = name;
         file_ = std::move(file);
         if (mode) (void)fs_.set_permissions(temp_, *mode);
@@ -106,15 +153,29 @@ ReplacementFile::~ReplacementFile() { discard(); }
 
 void ReplacementFile::write_line(std::string_view line) {
     if (!file_ || failed_) return;
-    if (!file_->write(line) || !file_->write(line_end_)) failed_ = true;
+    if (!file_->write(line) || !file_->write(line_end_)) {
+        failed_ = true;
+        note_failure();
+    }
 }
 
 bool ReplacementFile::commit() {
     if (!file_) return false;
-    bool good = !failed_ && file_->sync();
-    good = file_->close() && good;
+    bool good = !failed_;
+    if (good && !file_->sync()) {
+        good = false;
+        note_failure();
+    }
+    if (!file_->close() && good) {
+        good = false;
+        note_failure();
+    }
     file_.reset();
-    if (good && fs_.rename(temp_, target_)) {
+    if (good && !fs_.rename(temp_, target_)) {
+        good = false;
+        note_failure();
+    }
+    if (good) {
         temp_.clear();
         return true;
     }
@@ -122,10 +183,22 @@ bool ReplacementFile::commit() {
     return false;
 }
 
+void ReplacementFile::note_failure() { error_ = fs_.last_error(); }
+
 void ReplacementFile::discard() {
     file_.reset();
     if (!temp_.empty()) (void)fs_.remove(temp_);
     temp_.clear();
+}
+
+void unable_to_save(Io& io, int error, bool& IERR) {
+    ERRMESS(io, 181, IERR);
+    if (error != 0) io.both(" The system said: " + system_error_text(error) + ".");
+}
+
+void unable_to_save(Io& io, int error) {
+    bool own = false;
+    unable_to_save(io, error, own);
 }
 
 namespace {

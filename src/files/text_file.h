@@ -67,6 +67,10 @@ private:
 // The new contents of a file, written to a temporary file beside it. commit()
 // puts them in the file's place; until then the old file is untouched, and a
 // writer given up (destroyed without commit) removes its temporary file.
+// Temporary files are named ".quor-PID-N.tmp", PID the id of the process
+// writing them; before it makes its own, a writer removes from the folder the
+// temporary files whose process has ended (a run killed during a save), and
+// never those of a process that still runs.
 class ReplacementFile {
 public:
     // line_end: "\r\n" for the data files QUOR writes, "\n" otherwise.
@@ -80,9 +84,14 @@ public:
     void write_line(std::string_view line);
     // True when every line was written and the file now holds them.
     bool commit();
+    // After a failure: the system's reason for it (an errno number, 0 when
+    // none was given).
+    int error() const { return error_; }
 
 private:
     void discard();
+    // Notes the file system's reason for the failure just met.
+    void note_failure();
 
     FileSystem& fs_;
     std::string target_;
@@ -90,7 +99,15 @@ private:
     std::string line_end_;
     std::unique_ptr<WriteFile> file_;
     bool failed_ = false;
+    int error_ = 0;
 };
+
+// Message 181 ("Unable to save file; it may be in use."), and after it, in the
+// window then the run log as the message itself, the system's reason when one
+// is known (error, an errno number): " The system said: No space left on
+// device."
+void unable_to_save(Io& io, int error, bool& IERR);
+void unable_to_save(Io& io, int error);
 
 // A file written line by line, LF line ends (the run log, the results file).
 // Lines are handed to the file in batches (and at every flush); once a batch

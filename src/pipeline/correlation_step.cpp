@@ -100,7 +100,7 @@ StepResult correlation_step(StepContext& s) {
         r.settings.REPLOTOK = a.CLEARED;
         nmisspair = a.NMISSPAIR;
     }
-    if (nmisspair >= 1) io.both(" Number of pairs with missing correlation: " + fmt_int(nmisspair, 5));
+    if (nmisspair >= 1) io.both(" Number of pairs with missing correlation: " + fmt_int_whole(nmisspair, 5));
     if (r.IERR) return StepResult::abandon;
     r.file.GAMROWS = d.rows;
     return StepResult::ok;

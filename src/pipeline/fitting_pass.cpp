@@ -211,8 +211,8 @@ void close_pass(Pass& p) {
     for (int J = 1; J <= r.data.NUNITS; ++J) valid += r.file.DOGROUP2(J);
     if (valid > 0) r.file.REGRESULTS = true;
     const auto unfitted = static_cast<long long>(r.model.UNID[0]);
-    p.s.io.both(" For " + fmt_int(unfitted, 3) + " groups, the model could not be fit.");
-    p.s.io.both(" Analyses will now refer to " + fmt_int(valid, 3) + " groups with some valid data.");
+    p.s.io.both(" For " + fmt_int_whole(unfitted, 3) + " groups, the model could not be fit.");
+    p.s.io.both(" Analyses will now refer to " + fmt_int_whole(valid, 3) + " groups with some valid data.");
 }
 
 }  // namespace

@@ -165,8 +165,8 @@ StepResult hand_over(StepContext& s, ModelDesign* design) {
     }
     if (design) release_design(s, *design);
     if (r.line.REGRESSREQ)
-        s.io.log_window(" So " + fmt_int(static_cast<long long>(r.model.UNID[0]), 3) + " out of " +
-                        fmt_int(r.data.NUNITS, 3) + " groups led to unidentified models in main analyses.");
+        s.io.log_window(" So " + fmt_int_whole(static_cast<long long>(r.model.UNID[0]), 3) + " out of " +
+                        fmt_int_whole(r.data.NUNITS, 3) + " groups led to unidentified models in main analyses.");
     if (r.settings.STATS || r.line.PERMUTEREQ) slope_statistics(s);
     if (r.line.PERMUTEREQ) return permutation_test(s);
     return StepResult::ok;

@@ -209,7 +209,7 @@ void summaries(Test& t, PlotRows& rows, int& nvrows) {
     Run& r = t.r;
     const ModelState& m = r.model;
     const MeanSd unid = over_permutations(t, m.UNID);
-    t.io.log(" So " + fmt_int(static_cast<long long>(m.UNID[0]), 3) + " out of " + fmt_int(r.data.NUNITS, 3) +
+    t.io.log(" So " + fmt_int_whole(static_cast<long long>(m.UNID[0]), 3) + " out of " + fmt_int_whole(r.data.NUNITS, 3) +
              " groups led to unidentified models in main analyses.");
     t.io.log(" in contrast to an average of " + fmt_fixed(unid.mean, 8, 2) + " in the permutations (SD = " +
              fmt_fixed(unid.sd, 8, 2) + ")");

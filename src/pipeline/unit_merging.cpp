@@ -383,7 +383,7 @@ bool Merging::pass() {
     if (m.PASSNO == 1) {
         if (!save_first()) return false;
     } else {
-        s.io.log_window(" Beginning pass number " + fmt_int(m.PASSNO, 2));
+        s.io.log_window(" Beginning pass number " + fmt_int_whole(m.PASSNO, 2));
     }
     const int K = list_pairs();
     if (list_near_pairs(K)) {
@@ -393,7 +393,7 @@ bool Merging::pass() {
         scan(K);
     }
     if (!compact()) return false;
-    s.io.log_window(" In pass number " + fmt_int(m.PASSNO, 2) + " QUOR made " + fmt_int(merges, 3) +
+    s.io.log_window(" In pass number " + fmt_int_whole(m.PASSNO, 2) + " QUOR made " + fmt_int_whole(merges, 3) +
                     " collapsings. ");
     if (merged) refresh_distances();
     return true;

@@ -4,9 +4,12 @@
 // The window opens (hidden) when the display is made and shows itself with
 // the first graph; it keeps the last picture shown and paints it again
 // whenever the desktop asks. Closing it only hides it: the next graph opens
-// it again. A graph's wait ends with a typed line as always, and also with a
-// key or a click in the window, or with the window closed; the window's
-// events are handled whenever a terminal waits for keys (see events()).
+// it again. A window that another program destroyed (or whose connection the
+// X server closed) counts as closed, and the next graph opens a new one; no
+// X error ends the run. A graph's wait ends with a typed line as always, and
+// also with a key or a click in the window, or with the window closed; the
+// window's events are handled whenever a terminal waits for keys (see
+// events()).
 #pragma once
 
 #include <cstdint>
@@ -30,7 +33,8 @@ public:
     void wait(Io& io) override;
     bool events() override;
 
-    // For tests: SDL's id of the window, and whether it is on the screen.
+    // For tests: SDL's id of the window (0 while there is none), and whether
+    // it is on the screen.
     std::uint32_t window_id() const;
     bool visible() const { return visible_; }
 
@@ -38,13 +42,16 @@ private:
     struct Window;
     explicit DesktopDisplay(std::unique_ptr<Window> window, int width, int height);
     friend std::unique_ptr<DesktopDisplay> open_desktop_display(int width, int height, std::string& why_not);
+    bool reopen(int width, int height);
     void paint();
     void hide();
 
     std::unique_ptr<Window> window_;
     Surface picture_;
+    std::string title_;
     bool visible_ = false;
     bool waiting_ = false;
+    bool lost_ = false;  // the window was destroyed since the last graph was shown
 };
 
 // The desktop display with a window of width x height pixels, when DISPLAY

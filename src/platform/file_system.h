@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quor {
 
@@ -73,6 +74,31 @@ public:
     // The permission bits of a file (as in 0644), none when they cannot be read.
     virtual std::optional<unsigned> permissions(const std::string& name) = 0;
     virtual bool set_permissions(const std::string& name, unsigned mode) = 0;
+    // The names of the entries of a directory (without the directory's name,
+    // "." and ".." left out), in no set order; none when it cannot be read.
+    virtual std::vector<std::string> list(const std::string& directory) = 0;
+
+    // The temporary files of a rewrite carry the id of the process that
+    // writes them, so that a later save can tell those a killed run left
+    // behind: this process's id, and whether a process of that id has ended
+    // (true only when the system says no such process exists, never for a
+    // process that runs under another user).
+    virtual long process_id() = 0;
+    virtual bool process_ended(long pid) = 0;
+
+    // The system's reason for the operation that failed last, through this
+    // file system or a file it opened, as an errno number (ENOSPC for a full
+    // disk); 0 when the system gave none. Every failing operation sets it;
+    // operations that succeed leave it alone.
+    int last_error() const { return last_error_; }
+    void set_last_error(int error) { last_error_ = error; }
+
+private:
+    int last_error_ = 0;
 };
+
+// The system's text for an errno number ("No space left on device"); empty
+// for 0.
+std::string system_error_text(int error);
 
 }  // namespace quor

@@ -1,7 +1,10 @@
 #include "platform/files.h"
 
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include "platform/file_system.h"
 
 namespace quor {
 
@@ -15,6 +18,13 @@ std::string current_directory() {
     std::error_code ec;
     std::filesystem::path p = std::filesystem::current_path(ec);
     return ec ? std::string() : p.string();
+}
+
+std::string system_error_text(int error) {
+    if (error == 0) return {};
+    // The text of the C library's own list (not translated), or the number.
+    const char* text = ::strerrordesc_np(error);
+    return text ? std::string(text) : "error " + std::to_string(error);
 }
 
 }  // namespace quor

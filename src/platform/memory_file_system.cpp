@@ -61,7 +61,7 @@ private:
 
 }  // namespace
 
-void MemoryFileSystem::fail(Op op, int nth) { failures_[op].insert(calls_[op] + nth); }
+void MemoryFileSystem::fail(Op op, int nth, int error) { failures_[op][calls_[op] + nth] = error; }
 
 void MemoryFileSystem::unreadable(const std::string& name) { unreadable_.insert(name); }
 
@@ -72,7 +72,12 @@ int MemoryFileSystem::calls(Op op) const {
 
 bool MemoryFileSystem::failing(Op op) {
     const int n = ++calls_[op];
-    return failures_[op].erase(n) > 0;
+    auto& planned = failures_[op];
+    auto it = planned.find(n);
+    if (it == planned.end()) return false;
+    set_last_error(it->second);
+    planned.erase(it);
+    return true;
 }
 
 void MemoryFileSystem::put(const std::string& name, const std::string& contents, unsigned mode) {
@@ -108,9 +113,9 @@ PathState MemoryFileSystem::state(const std::string& name) {
 }
 
 std::unique_ptr<ReadFile> MemoryFileSystem::open_read(const std::string& name) {
-    if (failing(Op::open_read) || unreadable_.count(name)) return nullptr;
+    if (failing(Op::open_read)) return nullptr;
     auto it = files_.find(name);
-    if (it == files_.end()) return nullptr;
+    if (it == files_.end() || unreadable_.count(name)) return no_reason(nullptr);
     return std::make_unique<MemoryReadFile>(*this, it->second->bytes);
 }
 
@@ -122,7 +127,8 @@ std::unique_ptr<WriteFile> MemoryFileSystem::writer(const std::string& name) {
 
 std::unique_ptr<WriteFile> MemoryFileSystem::create_new(const std::string& name, CreateResult& result) {
     result = CreateResult::failed;
-    if (name.empty() || failing(Op::create)) return nullptr;
+    if (failing(Op::create)) return nullptr;
+    if (name.empty()) return no_reason(nullptr);
     if (files_.count(name) || directories_.count(name)) {
         result = CreateResult::exists;
         return nullptr;
@@ -132,7 +138,8 @@ std::unique_ptr<WriteFile> MemoryFileSystem::create_new(const std::string& name,
 }
 
 std::unique_ptr<WriteFile> MemoryFileSystem::create_or_truncate(const std::string& name) {
-    if (name.empty() || directories_.count(name) || failing(Op::create)) return nullptr;
+    if (failing(Op::create)) return nullptr;
+    if (name.empty() || directories_.count(name)) return no_reason(nullptr);
     auto it = files_.find(name);
     if (it == files_.end()) return writer(name);
     it->second->bytes.clear();
@@ -142,7 +149,7 @@ std::unique_ptr<WriteFile> MemoryFileSystem::create_or_truncate(const std::strin
 bool MemoryFileSystem::rename(const std::string& from, const std::string& to) {
     if (failing(Op::rename)) return false;
     auto it = files_.find(from);
-    if (it == files_.end() || directories_.count(to)) return false;
+    if (it == files_.end() || directories_.count(to)) return no_reason(false);
     std::shared_ptr<Node> node = it->second;
     files_.erase(it);
     files_[to] = node;
@@ -151,7 +158,7 @@ bool MemoryFileSystem::rename(const std::string& from, const std::string& to) {
 
 bool MemoryFileSystem::remove(const std::string& name) {
     if (failing(Op::remove)) return false;
-    return files_.erase(name) > 0;
+    return files_.erase(name) > 0 || no_reason(false);
 }
 
 std::optional<unsigned> MemoryFileSystem::permissions(const std::string& name) { return mode(name); }
@@ -159,9 +166,21 @@ std::optional<unsigned> MemoryFileSystem::permissions(const std::string& name) {
 bool MemoryFileSystem::set_permissions(const std::string& name, unsigned mode) {
     if (failing(Op::set_permissions)) return false;
     auto it = files_.find(name);
-    if (it == files_.end()) return false;
+    if (it == files_.end()) return no_reason(false);
     it->second->mode = mode;
     return true;
+}
+
+std::vector<std::string> MemoryFileSystem::list(const std::string& directory) {
+    std::vector<std::string> out;
+    const bool here = directory.empty() || directory == ".";
+    const std::string prefix = here ? std::string() : directory + "/";
+    for (const auto& [name, node] : files_) {
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string entry = name.substr(prefix.size());
+        if (!entry.empty() && entry.find('/') == std::string::npos) out.push_back(entry);
+    }
+    return out;
 }
 
 }  // namespace quor

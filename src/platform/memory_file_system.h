@@ -22,10 +22,12 @@ public:
     // The operations that can be made to fail.
     enum class Op { state, open_read, read, create, write, sync, close, rename, remove, set_permissions };
 
-    // The nth call of op from now on fails (1: the next one). A failed write
-    // stores the first half of its bytes, as a disk that fills up does; a
-    // failed state answers unknown; a failed read reports an error.
-    void fail(Op op, int nth = 1);
+    // The nth call of op from now on fails (1: the next one), giving `error`
+    // as the system's reason (last_error(); 0: no reason, as for every other
+    // failure of this file system). A failed write stores the first half of
+    // its bytes, as a disk that fills up does; a failed state answers
+    // unknown; a failed read reports an error.
+    void fail(Op op, int nth = 1, int error = 0);
     // Every open_read of this name fails: a file that cannot be read.
     void unreadable(const std::string& name);
     // The calls of op made so far.
@@ -46,6 +48,15 @@ public:
     bool remove(const std::string& name) override;
     std::optional<unsigned> permissions(const std::string& name) override;
     bool set_permissions(const std::string& name, unsigned mode) override;
+    // The files directly in a directory: for ".", the names without a "/";
+    // otherwise the names "directory/entry".
+    std::vector<std::string> list(const std::string& directory) override;
+    // The processes: this one (its id set by set_process_id, 1000 unless
+    // told) and those a test says run; every other id has ended.
+    long process_id() override { return process_id_; }
+    bool process_ended(long pid) override { return pid != process_id_ && running_.count(pid) == 0; }
+    void set_process_id(long pid) { process_id_ = pid; }
+    void add_running_process(long pid) { running_.insert(pid); }
 
     // For the open files: a file's contents, and the count of a call.
     struct Node {
@@ -57,12 +68,20 @@ public:
 
 private:
     std::unique_ptr<WriteFile> writer(const std::string& name);
+    // A failure that was not planned: the system gives no reason.
+    template <class T>
+    T no_reason(T result) {
+        set_last_error(0);
+        return result;
+    }
 
     std::map<std::string, std::shared_ptr<Node>> files_;
     std::set<std::string> directories_;
     std::set<std::string> unreadable_;
     std::map<Op, int> calls_;
-    std::map<Op, std::set<int>> failures_;  // the call numbers that fail
+    std::map<Op, std::map<int, int>> failures_;  // the call numbers that fail, and their reasons
+    long process_id_ = 1000;
+    std::set<long> running_;
 };
 
 }  // namespace quor

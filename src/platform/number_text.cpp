@@ -83,6 +83,12 @@ std::string fmt_int(long long value, int width) {
     return justify(std::to_string(value), width);
 }
 
+std::string fmt_int_whole(long long value, int width) {
+    const std::string digits = std::to_string(value);
+    if (static_cast<int>(digits.size()) >= width) return digits;
+    return std::string(static_cast<std::size_t>(width) - digits.size(), ' ') + digits;
+}
+
 std::string fmt_fixed(double value, int width, int decimals) {
     if (decimals < 0) decimals = 0;
     if (std::isnan(value)) return justify("NaN", width);

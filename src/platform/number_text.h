@@ -3,6 +3,10 @@
 // Fixed layouts:
 //   fmt_int(v, w)      the integer right-justified in w columns; w asterisks
 //                      when it does not fit. w <= 0 gives the shortest form.
+//   fmt_int_whole(v, w) the integer right-justified in w columns; when it is
+//                      wider, written whole (the field grows just enough).
+//                      For counts and numbers in lines of the window and the
+//                      run log; files that others read keep fmt_int.
 //   fmt_fixed(v, w, d) v rounded to d decimals (from its exact binary value,
 //                      exact ties away from zero), right-justified in w
 //                      columns, the point always shown; when the only digit
@@ -40,6 +44,7 @@
 namespace quor {
 
 std::string fmt_int(long long value, int width);
+std::string fmt_int_whole(long long value, int width);
 std::string fmt_fixed(double value, int width, int decimals);
 
 std::string free_num(long long value);

@@ -15,6 +15,9 @@ public:
     bool remove(const std::string& name) override;
     std::optional<unsigned> permissions(const std::string& name) override;
     bool set_permissions(const std::string& name, unsigned mode) override;
+    std::vector<std::string> list(const std::string& directory) override;
+    long process_id() override;
+    bool process_ended(long pid) override;
 };
 
 }  // namespace quor

@@ -187,7 +187,7 @@ void DO_SINGLE_CORR(Io& io, ChooserMemory& choosers, SingleCorrArgs& a) {
         no_valid_observations(io, a.HAVESINGLE, a.IERR);
         return;
     }
-    io.log_window(" " + fmt_int(a.NMISSPAIR, 5) + " out of " + fmt_int(counts.pairs, 8) +
+    io.log_window(" " + fmt_int_whole(a.NMISSPAIR, 5) + " out of " + fmt_int_whole(counts.pairs, 8) +
                   " possible pairs had missing values.");
 }
 

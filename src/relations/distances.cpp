@@ -20,7 +20,7 @@ namespace {
 constexpr double EARTH_RADIUS = static_cast<double>(3959.873f);
 
 void report_missing_pairs(Io& io, int missing) {
-    if (missing > 0) io.both(" Number of pairs with missing distance: " + fmt_int(missing, 5));
+    if (missing > 0) io.both(" Number of pairs with missing distance: " + fmt_int_whole(missing, 5));
 }
 
 void mark(MatRef<bool> DIST_DONE, int i, int j) {

@@ -48,6 +48,9 @@ bool Session::data_file_dialogue() {
             if (code == 183) report_read_error_place(io, place);
             continue;
         }
+        // Values that are no numbers load as they were read, and a group
+        // with one may then not be fitted: the load says how many there are.
+        report_non_finite(io, count_non_finite(r.data.VARS, r.data.NVARS, r.data.NCASES));
         if (finish_load()) {
             note_loaded_file(r, r.data.FILENAME);
             return true;

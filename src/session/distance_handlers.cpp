@@ -1,7 +1,7 @@
 // Handlers of the first stretch of the keyword pass: the relational data, the
 // field-effect request, the defaults, the kind of distance, the correlation
 // request, the permutation request and the two ends EXIT and FILE.
-#include <algorithm>
+#include <cstdint>
 
 #include "console/messages.h"
 #include "console/prompts.h"
@@ -28,10 +28,17 @@ Flow clear_error_flag(Session& s) {
 Flow handle_defaults(Session& s) {
     Run& r = s.run;
     Io& io = s.io;
-    CHANGEINTDEF(io, "Number of permutations?", r.settings.NPERM);
-    r.settings.NPERM = std::clamp(r.settings.NPERM, 1, MAXPERM_RUN);
-    // A refused radius never replaces the setting: the question comes again
-    // with the radius in force as its current value.
+    // A refused number of permutations or radius never replaces the setting:
+    // the question comes again with the value in force as its current value.
+    for (;;) {
+        std::int32_t nperm = r.settings.NPERM;
+        CHANGEINTDEF(io, "Number of permutations?", nperm);
+        if (nperm >= 1 && nperm <= MAXPERM_RUN) {
+            r.settings.NPERM = nperm;
+            break;
+        }
+        io.both(ff("Number of permutations must be from 1 to 1000."));
+    }
     for (;;) {
         if (r.settings.PCTRADIUS)
             io.both(ff("Radius is now set as percentage of maximum distance."));
@@ -128,8 +135,9 @@ Flow handle_permute(Session& s) {
     Run& r = s.run;
     r.line.PERMUTEREQ = true;
     r.line.DOREQ = false;
+    // The kind of distance stays in force: a later PERMUTE DIST is checked
+    // against it, and a later DIST computes it, as before this line.
     const int noted = r.file.DISTTYPE;
-    r.file.DISTTYPE = DIST_NONE;
     r.file.CORRMODE = CORR_NONE;
     // Only a PERMUTE with DIST restricts its permutations.
     r.settings.PERMDIST = false;

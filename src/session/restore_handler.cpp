@@ -59,20 +59,25 @@ bool make_room(Session& s, FileRead& f, int slots, int rows) {
 
 // Reads the file f.name (layout 6, no question for the number of cases) with
 // room for `rows` rows of `slots` slots. False, with the reader's failure
-// reported, when it failed or gave no row.
+// reported (for a read error, the line that could not be read), when it
+// failed or gave no row.
 bool read_file(Session& s, FileRead& f, int slots, int rows, int nvars) {
     if (!make_room(s, f, slots, rows)) return false;
     VecRef<std::int32_t> no_ego, no_alter;
     MatRef<double> no_diags;
     bool failed = false, diagflag = false, idprob = false;
     int nnames = 0, groups = 0, readstatus = 0;
+    ReadErrorPlace place;
     f.nvars = nvars;
     GETDATA(s.io, s.platform.files, rows, slots, MAXUNITS, f.rows, f.name, f.nvars, 6, f.ids, no_ego, no_alter,
             f.values, f.hasnames, nnames, vec_ref(f.names), failed, vec_ref(f.keys), groups, diagflag, no_diags,
-            readstatus, idprob, true);
+            readstatus, idprob, true, &place);
     if (!failed && f.rows > 0) return true;
     bool flag = false;
-    ERRMESS(s.io, readstatus == READ_ERROR ? 183 : readstatus == READ_NO_VARIABLE_COUNT ? 184 : 179, flag);
+    const int code = readstatus == READ_ERROR ? 183 : readstatus == READ_NO_VARIABLE_COUNT ? 184 : 179;
+    ERRMESS(s.io, code, flag);
+    // Which line could not be read, as a load and RELATE show it.
+    if (code == 183) report_read_error_place(s.io, place);
     return false;
 }
 

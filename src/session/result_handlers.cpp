@@ -51,6 +51,15 @@ Flow handle_save(Session& s) {
     // A unit is saved when it holds a value in a column created since the load.
     Vec<bool> SAVEME(std::max(1, r.data.NUNITS), false);
     WHOM_TO_SAVE(r.data.VARS2, r.fixed.MISSING, MAXVARS_RUN, r.data.NUNITS, r.file.NVAR2, r.data.NVAR2BASE + 1, SAVEME);
+    // No unit to write (every created column deleted, or none holding a
+    // value): a file of no rows would replace the last good one, which RESTORE
+    // then could not read.
+    bool any = false;
+    for (int g = 1; g <= r.data.NUNITS; ++g) any = any || SAVEME(g);
+    if (!any) {
+        s.io.log_window(ff("There is nothing to save; the aggregate file is left as it was."));
+        return Flow::next;
+    }
     write_aggregate_file(s, SAVEME);
     return Flow::next;
 }
@@ -69,6 +78,7 @@ Flow handle_delete(Session& s) {
     r.IERR = gave_up;
     if (gave_up || k < 1 || k > r.file.NVAR2) return Flow::next;
 
+    const std::string gone = r.data.CAPSNAME2[static_cast<std::size_t>(k) - 1].substr(0, 8);
     int rows = r.file.NVAR2;
     int units = r.data.NUNITS;
     DELETERCREAL(r.data.VARS2, MAXVARS_RUN, MAXUNITS, rows, units, k, 1, true);
@@ -82,6 +92,12 @@ Flow handle_delete(Session& s) {
     // that WIPE and SAVE still find the created columns after it.
     if (k <= r.data.NVAR2BASE) r.data.NVAR2BASE -= 1;
     if (k <= r.data.NSIZENAMES) r.data.NSIZENAMES -= 1;
+    // The dialogues no longer offer the deleted name (this one remembered
+    // it), unless another group-level column still has it.
+    bool still_named = false;
+    for (int j = 1; j <= r.file.NVAR2; ++j)
+        still_named = still_named || r.data.CAPSNAME2[static_cast<std::size_t>(j) - 1].substr(0, 8) == gone;
+    if (!still_named) s.choosers.forget_name(gone);
     return Flow::next;
 }
 

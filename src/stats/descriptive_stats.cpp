@@ -115,8 +115,8 @@ void PRINT_MEANSD(Io& io, VecRef<const double> X, int N, double& XMEAN, double& 
     report("Mode:", mode);
     report("Maximum:", maximum);
     report("Minimum:", minimum);
-    io.both(" Number of valid cases: " + fmt_int(nvalid, 6) + "; number of missing values: " + fmt_int(N - nvalid, 6) +
-            "; total: " + fmt_int(N, 6));
+    io.both(" Number of valid cases: " + fmt_int_whole(nvalid, 6) +
+            "; number of missing values: " + fmt_int_whole(N - nvalid, 6) + "; total: " + fmt_int_whole(N, 6));
     io.log_window(" ");
 }
 

@@ -56,8 +56,8 @@ struct Makexy : MakexyArgs {
 
 // The limit line for columns, log then window; IERR set.
 void column_limit(Makexy& m, int needed) {
-    m.io.log_window(" Number of IVs in model " + fmt_int(needed, 3) + " exceeds maximum" +
-                    " possible in this version=" + fmt_int(m.MAXCOL, 3));
+    m.io.log_window(" Number of IVs in model " + fmt_int_whole(needed, 3) + " exceeds maximum" +
+                    " possible in this version=" + fmt_int_whole(m.MAXCOL, 3));
     m.IERR = true;
 }
 
@@ -164,7 +164,7 @@ void report_groups(Makexy& m) {
     for (int k = 1; k <= m.NGPSTACK; ++k) {
         int g = m.GPSTACK(k);
         if (g >= 1 && g <= m.MAXG && m.VALGROUP(g)) continue;
-        m.io.both(" There were no valid cases for group " + fmt_int(g, 2) + ".");
+        m.io.both(" There were no valid cases for group " + fmt_int_whole(g, 2) + ".");
         if (m.FIXEDEFFECTS) m.io.log_window(" The corresponding fixed parameter accordingly does not appear.");
     }
 }
@@ -271,7 +271,7 @@ bool auto_eliminate(Makexy& m, int r0) {
             ADDFIXED(m.LDX(), m.MAXCOL, m.MAXG, m.NGPSTACK, m.GPSTACK, m.kept, m.col0, m.GPLIST, m.X, TRIALKEPT, m.ncol);
             continue;
         }
-        m.io.both(" Dropping fixed effect corresponding to group " + fmt_int(g, 2) + ".");
+        m.io.both(" Dropping fixed effect corresponding to group " + fmt_int_whole(g, 2) + ".");
         if (rank == tested) {
             dependent = false;
             m.IERR = false;

@@ -397,5 +397,39 @@ TEST(ChooseOne, EightCharacterTables) {
     EXPECT_FALSE(failed);
 }
 
+// A name gone from the data is forgotten in whichever slot holds it (on its
+// 8 significant characters, whatever its case), with its logged flag; the
+// next dialogue then makes no offer. Other names stay.
+TEST(ChooseOne, AForgottenNameIsNoLongerOffered) {
+    const struct {
+        const char* first;
+        const char* second;
+        const char* key;
+        bool first_kept, second_kept;
+    } cases[] = {
+        {"LAT", "WEIGHT", "LAT", false, true},        {"LAT", "LAT", "lat     ", false, false},
+        {"LATITUDE", "LAT", "LAT", true, false},      {"INCOME", "AGE", "INCOME  more", false, true},
+        {"", "AGE", "", true, true},                  {"SEX", "AGE", "SE", true, true},
+    };
+    for (const auto& c : cases) {
+        ChooserMemory memory;
+        memory.name(false) = pad(c.first, 60);
+        memory.name(true) = pad(c.second, 60);
+        memory.logged(false) = memory.logged(true) = true;
+        memory.forget_name(c.key);
+        EXPECT_EQ(memory.name(false), c.first_kept ? pad(c.first, 60) : "") << c.key;
+        EXPECT_EQ(memory.name(true), c.second_kept ? pad(c.second, 60) : "") << c.key;
+        EXPECT_EQ(memory.logged(false), c.first_kept) << c.key;
+        EXPECT_EQ(memory.logged(true), c.second_kept) << c.key;
+    }
+    ChooserMemory memory;
+    memory.name(false) = pad("AGE", 60);
+    memory.forget_name("AGE");
+    Dialogue d({"sex"});
+    OneChoice c(kNames);
+    c.run(d.io, memory, "time", false);
+    EXPECT_EQ(d.window(), (Lines{" " + pad("Select a time variable to use.", 42), "  ", " > sex"}));
+}
+
 }  // namespace
 }  // namespace quor

@@ -30,8 +30,10 @@ TEST(CopyFile, AMissingSourceIsNotCreatedAndTheOldCopyStays) {
     bool ierr = false;
     EXPECT_FALSE(COPYFILE(s.io, s.fs, dir.file("a.dat"), dir.file("a.BAK")));
     EXPECT_FALSE(ierr);
-    EXPECT_EQ(s.window_lines(), std::vector<std::string>{errmess_line(181)});
-    EXPECT_EQ(s.log_lines(), std::vector<std::string>{errmess_line(181)});
+    // The message, then the system's reason, in the window and the log.
+    const std::vector<std::string> failed = {errmess_line(181), " The system said: No such file or directory."};
+    EXPECT_EQ(s.window_lines(), failed);
+    EXPECT_EQ(s.log_lines(), failed);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"a.BAK"});
     EXPECT_EQ(read_file(dir.file("a.BAK")), "older backup");
     // A copy that cannot be written leaves nothing behind.

@@ -112,7 +112,10 @@ TEST_F(RunLogTest, ALogThatCannotBeCreatedIsReported) {
     std::string name;
     EXPECT_EQ(OPENNONLOG(s.io, s.fs, clock, "QUOR-RES", "dat", unit, name, true, true), -1);
     EXPECT_FALSE(unit);
-    EXPECT_EQ(s.window_lines().back(), errmess_line(181));
+    const std::vector<std::string> shown = s.window_lines();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[shown.size() - 2], errmess_line(181));
+    EXPECT_EQ(shown.back(), " The system said: No such file or directory.");
 }
 
 TEST_F(RunLogTest, ResultsFilesInTheSameMinuteNeverReplaceOneAnother) {

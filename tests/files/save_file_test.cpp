@@ -102,8 +102,9 @@ TEST_F(SaveFileTest, FailuresLeaveTheOldFileAsItWas) {
     data.save(s.io, ierr, "data.DAT");
     EXPECT_TRUE(ierr);
     EXPECT_EQ(read_file("data.DAT"), "precious\n");
-    EXPECT_EQ(s.window_lines(), std::vector<std::string>{errmess_line(181)});
-    EXPECT_EQ(s.log_lines(), std::vector<std::string>{errmess_line(181)});
+    const std::vector<std::string> failed = {errmess_line(181), " The system said: Is a directory."};
+    EXPECT_EQ(s.window_lines(), failed);
+    EXPECT_EQ(s.log_lines(), failed);
     // Too many slots for a header line: nothing is written.
     std::filesystem::remove("data.BAK");
     data.names.resize(28, pad_right("V", 60));
@@ -120,7 +121,7 @@ TEST_F(SaveFileTest, FailuresLeaveTheOldFileAsItWas) {
     ierr = false;
     data.save(s.io, ierr, "no/such/dir/data.DAT");
     EXPECT_TRUE(ierr);
-    EXPECT_EQ(s.window_lines().back(), errmess_line(181));
+    EXPECT_EQ(s.window_lines().back(), " The system said: No such file or directory.");
     EXPECT_NE(s.log_lines().back(), " Changed file saved; old given .bak extension.");
 }
 

@@ -1,13 +1,18 @@
 #include "files/text_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "files_test_support.h"
 #include "platform/console_window.h"
 #include "platform/io.h"
 #include "platform/memory_file_system.h"
+#include "platform/posix_file_system.h"
 #include "platform/tone.h"
 
 namespace quor {
@@ -115,6 +120,73 @@ TEST(FileLineSink, ARunLogThatFailsIsGivenUpAndTheWindowSaysSo) {
     EXPECT_EQ(console.text(), "typed\n The run log could not be written; the lines from here on are not in it.\n"
                               "on the window only\n");
     EXPECT_EQ(fs.contents("run.log"), "kept\n");
+}
+
+// A rewrite's temporary file is named for the process that writes it, and
+// before making it the writer clears the folder of the temporary files of
+// processes that have ended; nothing else goes.
+TEST(ReplacementFile, TakesANameOfItsProcessAndRemovesWhatEndedProcessesLeft) {
+    MemoryFileSystem fs;
+    fs.set_process_id(4711);
+    fs.add_running_process(88);
+    const std::vector<std::string> before = {
+        ".quor-77-0.tmp",       // an ended process: removed
+        ".quor-123456-12.tmp",  // another ended one: removed
+        ".quor-88-3.tmp",       // a process that runs: stays
+        ".quor-4711-0.tmp",     // this process's own: stays, its name is taken
+        ".quor-5.tmp",          // no id (whose is unknown): stays
+        ".quor--1.tmp", ".quor-77-.tmp", ".quor-0-1.tmp", ".quor-77-1.txt", "x.quor-77-1.tmp",  // not of that form
+        "data/.quor-77-1.tmp",  // another folder: stays
+        "A.dat"};
+    for (const std::string& name : before) fs.put(name, "old");
+    fs.add_directory(".quor-99-0.tmp");  // no file: stays
+
+    ReplacementFile out(fs, "A.dat");
+    ASSERT_TRUE(out.ok());
+    out.write_line("new");
+    std::vector<std::string> during = fs.names();
+    EXPECT_EQ(std::count(during.begin(), during.end(), ".quor-4711-1.tmp"), 1) << ::testing::PrintToString(during);
+    ASSERT_TRUE(out.commit());
+    EXPECT_EQ(fs.contents("A.dat"), "new\r\n");
+    std::vector<std::string> left = before;
+    left.erase(std::find(left.begin(), left.end(), ".quor-77-0.tmp"));
+    left.erase(std::find(left.begin(), left.end(), ".quor-123456-12.tmp"));
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(fs.names(), left);
+
+    // A target in a folder clears that folder only.
+    ReplacementFile in_folder(fs, "data/B.dat");
+    ASSERT_TRUE(in_folder.commit());
+    EXPECT_FALSE(fs.contents("data/.quor-77-1.tmp"));
+    EXPECT_TRUE(fs.contents(".quor-5.tmp"));
+}
+
+// On the machine's file system: a process that has ended is told from this
+// one and from one that runs (under another user, too: process 1).
+TEST(ReplacementFile, OnThePosixFileSystemOnlyEndedProcessesFilesGo) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);  // ended and reaped
+
+    testing_files::TempDir dir;
+    const std::string ended = ".quor-" + std::to_string(child) + "-0.tmp";
+    const std::string mine = ".quor-" + std::to_string(::getpid()) + "-7.tmp";
+    for (const std::string& name : {ended, mine, std::string(".quor-1-0.tmp")})
+        testing_files::write_file(dir.file(name), "old");
+    PosixFileSystem fs;
+    EXPECT_TRUE(fs.process_ended(child));
+    EXPECT_FALSE(fs.process_ended(::getpid()));
+    EXPECT_FALSE(fs.process_ended(1));
+    {
+        ReplacementFile out(fs, dir.file("A.dat"));
+        ASSERT_TRUE(out.ok());
+        out.write_line("new");
+        ASSERT_TRUE(out.commit());
+    }
+    std::vector<std::string> left = {".quor-1-0.tmp", mine, "A.dat"};
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(dir.names(), left);
 }
 
 }  // namespace

@@ -179,9 +179,9 @@ int count(const std::string& text, const std::string& what) {
 // 101 towns in one place and one far away, none of which can be fitted (one
 // Age in each town, and in the towns of that place), one pair a pass with
 // AUTO: 100 passes merge, until the far town has no partner left, and pass
-// 101 merges nothing; the pass number of more than 99 passes does not fit
-// its two columns. Equal distances merge in list order, so the first town
-// takes in every other of its place.
+// 101 merges nothing; the pass number of more than 99 passes is written whole
+// beyond its two columns. Equal distances merge in list order, so the first
+// town takes in every other of its place.
 TEST(UnitMergingFiles, MoreThanNinetyNinePasses) {
     std::string data = "$NVAR:  4\nTown Lat Lon Age Score\n";
     for (int g = 1; g <= 102; ++g)
@@ -194,10 +194,12 @@ TEST(UnitMergingFiles, MoreThanNinetyNinePasses) {
     t.line();
     t.line();
     EXPECT_EQ(count(t.log, " Beginning pass number 99\n"), 1);
-    EXPECT_EQ(count(t.log, " Beginning pass number **\n"), 2);
+    EXPECT_EQ(count(t.log, " Beginning pass number 100\n"), 1);
+    EXPECT_EQ(count(t.log, " Beginning pass number 101\n"), 1);
     EXPECT_EQ(count(t.log, " In pass number 99 QUOR made   1 collapsings. \n"), 1);
-    EXPECT_EQ(count(t.log, " In pass number ** QUOR made   1 collapsings. \n"), 1);
-    EXPECT_EQ(count(t.log, " In pass number ** QUOR made   0 collapsings. \n"), 1);
+    EXPECT_EQ(count(t.log, " In pass number 100 QUOR made   1 collapsings. \n"), 1);
+    EXPECT_EQ(count(t.log, " In pass number 101 QUOR made   0 collapsings. \n"), 1);
+    EXPECT_EQ(t.log.find("number **"), std::string::npos);
     EXPECT_EQ(count(t.log, " has been aggregated with group    1\n"), 100);
     const quor::Run& r = t.run();
     EXPECT_EQ(r.data.NUNITS, 2);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -167,6 +169,65 @@ TEST(MemoryFileSystem, FailsTheNthCallOfAnOperation) {
     char c[2];
     EXPECT_EQ(r->read(c, 2), 2);
     EXPECT_EQ(r->read(c, 2), -1);
+}
+
+// A failure told with a reason gives it; a failure of its own gives none, so
+// that an older reason is never reported for it.
+TEST(MemoryFileSystem, AFailureGivesTheReasonItWasToldOrNone) {
+    MemoryFileSystem fs;
+    CreateResult result;
+    std::unique_ptr<WriteFile> w = fs.create_new("f", result);
+    fs.fail(MemoryFileSystem::Op::write, 1, ENOSPC);
+    EXPECT_FALSE(w->write("abcd"));
+    EXPECT_EQ(fs.last_error(), ENOSPC);
+    EXPECT_TRUE(w->write("ef"));
+    EXPECT_EQ(fs.last_error(), ENOSPC);  // a success leaves it alone
+    EXPECT_FALSE(fs.rename("none", "g"));
+    EXPECT_EQ(fs.last_error(), 0);
+    fs.fail(MemoryFileSystem::Op::create, 1, EACCES);
+    EXPECT_EQ(fs.create_or_truncate("h"), nullptr);
+    EXPECT_EQ(fs.last_error(), EACCES);
+}
+
+// Each failing operation of the POSIX file system leaves the system's reason.
+TEST(PosixFileSystem, AFailureLeavesTheSystemsReason) {
+    const stdfs::path dir = stdfs::temp_directory_path() / ("quor-reason-" + std::to_string(::getpid()));
+    stdfs::remove_all(dir);
+    stdfs::create_directories(dir / "d");
+    const std::string missing = (dir / "none").string(), folder = (dir / "d").string();
+    PosixFileSystem fs;
+    CreateResult result;
+    const struct {
+        const char* what;
+        std::function<bool()> fails;
+        int error;
+    } cases[] = {
+        {"reading a missing file", [&] { return !fs.open_read(missing); }, ENOENT},
+        {"reading a directory", [&] { return !fs.open_read(folder); }, EISDIR},
+        {"creating in a missing folder", [&] { return !fs.create_new(missing + "/f", result); }, ENOENT},
+        {"renaming a missing file", [&] { return !fs.rename(missing, folder + "/g"); }, ENOENT},
+        {"renaming over a directory", [&] {
+             std::unique_ptr<WriteFile> w = fs.create_or_truncate((dir / "f").string());
+             return w && w->close() && !fs.rename((dir / "f").string(), folder);
+         }, EISDIR},
+        {"removing a missing file", [&] { return !fs.remove(missing); }, ENOENT},
+        {"writing to a full disk", [&] {
+             std::unique_ptr<WriteFile> w = fs.create_or_truncate("/dev/full");
+             return w && w->write("abc") && !w->sync() && !w->close();
+         }, ENOSPC},
+    };
+    for (const auto& c : cases) {
+        fs.set_last_error(0);
+        EXPECT_TRUE(c.fails()) << c.what;
+        EXPECT_EQ(fs.last_error(), c.error) << c.what << ": " << system_error_text(fs.last_error());
+    }
+    stdfs::remove_all(dir);
+}
+
+TEST(SystemErrorText, TheCLibrarysTextAndNoneForZero) {
+    EXPECT_EQ(system_error_text(ENOSPC), "No space left on device");
+    EXPECT_EQ(system_error_text(EACCES), "Permission denied");
+    EXPECT_EQ(system_error_text(0), "");
 }
 
 }  // namespace

@@ -58,6 +58,21 @@ TEST(NumberText, IntegerLayouts) {
     EXPECT_EQ(fmt_int(42, 0), "42");
 }
 
+// The layout of window and log lines: as fmt_int while the number fits, the
+// whole number (and no more) when it does not.
+TEST(NumberText, IntegerLayoutThatGrows) {
+    const struct {
+        long long value;
+        int width;
+        const char* text;
+    } cases[] = {
+        {91, 3, " 91"},     {110, 3, "110"},        {2400, 3, "2400"},     {-5, 2, "-5"},
+        {-5, 1, "-5"},      {-120, 3, "-120"},      {0, 5, "    0"},       {2878800, 5, "2878800"},
+        {42, 0, "42"},      {100, 2, "100"},        {7, -1, "7"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fmt_int_whole(c.value, c.width), c.text) << c.value << " I" << c.width;
+}
+
 TEST(NumberText, FreeLayout) {
     EXPECT_EQ(free_num(5LL), "5");
     EXPECT_EQ(free_num(-12LL), "-12");

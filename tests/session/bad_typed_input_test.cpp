@@ -98,7 +98,9 @@ std::vector<Row> rows() {
         {P::real, "-0", " Your radius must be positive.\n" + kRadius + "Radius for permutation / aggregation?\n"
                                                                          "Press <CR> to keep current value of 5....\n"},
         {P::count, "blanks", kRadius},
-        {P::count, "-0", kRadius},  // 0 permutations: held at 1
+        // 0 permutations: refused, and the question again.
+        {P::count, "-0", " Number of permutations must be from 1 to 1000.\nNumber of permutations?\n"
+                         "Press <CR> to keep current value of 1000...\n ? \n" + kRadius},
 
         {P::one_variable, "long", kNameTooLong},
         {P::one_variable, "digits", kNameTooLong},

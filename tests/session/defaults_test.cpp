@@ -67,7 +67,7 @@ TEST(Defaults, EmptyAnswersKeepEveryValue) {
 // never replaces it, and Enter then keeps it. NOPERCENTAGE on the same line
 // acts only after DEFAULTS.
 TEST(Defaults, BoundsOfPermutationsRadiusAndKernel) {
-    StringSession t("1500\n150\n-1\n0\n\n7\n\n\n2\n");
+    StringSession t("1500\n\n150\n-1\n0\n\n7\n\n\n2\n");
     t.pass({kw::DEFAULTS, kw::NOPERCENTAGE});
     const quor::Run& r = t.run();
     EXPECT_EQ(r.settings.NPERM, 1000);
@@ -81,7 +81,10 @@ TEST(Defaults, BoundsOfPermutationsRadiusAndKernel) {
         "Press <CR> to keep current value of 5....\n";
     EXPECT_EQ(t.log,
               "Number of permutations?\n"
-              "Press <CR> to keep current value of 1000...\n" + answer_copy("1500") + "\n" +
+              "Press <CR> to keep current value of 1000...\n" + answer_copy("1500") + "\n"
+              " Number of permutations must be from 1 to 1000.\n"
+              "Number of permutations?\n"
+              "Press <CR> to keep current value of 1000...\n" + answer_copy("") + "\n" +
               ask_radius + answer_copy("150") + "\n"
               " Please express as percentage of maximum distance.\n" +
               ask_radius + answer_copy("-1") + "\n"
@@ -123,16 +126,28 @@ TEST(Defaults, RadiusInMilesIsAnnouncedLogFirst) {
     EXPECT_NE(t.log.find(answer_copy("") + "\n" + miles + "Radius for permutation"), std::string::npos);
 }
 
-// The number of permutations stays within 1 and 1000.
-TEST(Defaults, PermutationsStayWithinOneAndAThousand) {
+// A number of permutations outside 1..1000 is refused and asked again, with
+// the number in force as the current value; one inside replaces it.
+TEST(Defaults, PermutationsOutsideOneToAThousandAreAskedAgain) {
+    const std::string refused = " Number of permutations must be from 1 to 1000.\n";
     const struct {
         const char* typed;
         int nperm;
-    } cases[] = {{"0", 1}, {"-5", 1}, {"1", 1}, {"1000", 1000}, {"1001", 1000}};
+        bool refused;
+    } cases[] = {{"0", 40, true},     {"-5", 40, true}, {"1001", 40, true}, {"1500", 40, true},
+                 {"1", 1, false},     {"1000", 1000, false}, {"7", 7, false}, {"", 40, false}};
     for (const auto& c : cases) {
-        StringSession t(std::string(c.typed) + "\n\n\n\n\n\n");
+        StringSession t(std::string(c.typed) + "\n\n\n\n\n\n\n");
+        t.run().settings.NPERM = 40;
         t.pass({kw::DEFAULTS});
         EXPECT_EQ(t.run().settings.NPERM, c.nperm) << c.typed;
+        const std::string question = "Number of permutations?\nPress <CR> to keep current value of 40...\n";
+        const std::string asked = question + " ? " + c.typed + "\n";
+        const std::string& w = t.console.text();
+        EXPECT_EQ(w.substr(0, asked.size()), asked) << c.typed;
+        // Refused: the message, then the question again with 40 kept by Enter.
+        EXPECT_EQ(w.substr(asked.size()).rfind(refused + question + " ? \n", 0) == 0, c.refused) << c.typed;
+        EXPECT_EQ(t.log.find(refused) != std::string::npos, c.refused) << c.typed;
     }
 }
 

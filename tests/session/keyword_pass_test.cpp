@@ -179,8 +179,15 @@ TEST(KeywordPass, PermuteWithDistNeedsDistancesOfTheNotedKind) {
         EXPECT_EQ(r.line.PERMUTEREQ, c.restricted) << c.disttype;
         EXPECT_FALSE(r.line.DOREQ);
         EXPECT_FALSE(r.settings.DISTREQ);  // DIST's own handler does not run beside PERMUTE
-        EXPECT_EQ(r.file.DISTTYPE, DIST_NONE);
+        EXPECT_EQ(r.file.DISTTYPE, c.disttype);  // the kind stays for later lines
         EXPECT_EQ(r.file.CORRMODE, CORR_NONE);
+        EXPECT_EQ(t.log.find("No distance specified yet.") != std::string::npos, !c.restricted);
+        // A second restricted test sees the same kind, whatever the first did.
+        t.log.clear();
+        r.settings.PERMDIST = false;
+        t.pass({kw::PERMUTE});
+        t.pass({kw::PERMUTE, kw::DIST});
+        EXPECT_EQ(r.settings.PERMDIST, c.restricted) << c.disttype;
         EXPECT_EQ(t.log.find("No distance specified yet.") != std::string::npos, !c.restricted);
     }
 }

@@ -150,15 +150,17 @@ std::vector<Row> rows() {
         {"SILK", "", nullptr, "", is<&S::TEXTURE, 3>},
         // PERMUTE runs the model step, whose analysis menu comes first; X
         // leaves it and drops the line. Without DIST the permutations are
-        // not restricted, whatever an earlier PERMUTE DIST asked for.
+        // not restricted, whatever an earlier PERMUTE DIST asked for; the
+        // kind of distance stays in force.
         {"PERMUTE", "X\n",
          [](quor::Run& r) {
              r.file.CORRMODE = CORR_SINGLE;
+             r.file.DISTTYPE = DIST_GEO;
              r.settings.PERMDIST = true;
          },
          kMenuWindow,
          [](const quor::Run& r) {
-             return r.line.PERMUTEREQ && !r.line.DOREQ && r.file.DISTTYPE == DIST_NONE &&
+             return r.line.PERMUTEREQ && !r.line.DOREQ && r.file.DISTTYPE == DIST_GEO &&
                     r.file.CORRMODE == CORR_NONE && !r.settings.PERMDIST;
          },
          Flow::abandon},

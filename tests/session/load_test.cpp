@@ -2,6 +2,9 @@
 // time variables of nested cases, units and pair matrices.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "session_fixture.h"
 
 namespace quor {
@@ -145,6 +148,41 @@ TEST(Load, MoreThan2400GroupsAreRefused) {
     const std::string e188 = " ERROR #188: This file has too many groups for this program version.";
     const std::string e138 = " ERROR #138: Too many groups for this version of the program to analyze.";
     EXPECT_EQ(t.log, fixed_text(e188, 13 + 80) + "\n" + fixed_text(e138, 13 + 80) + "\n");
+}
+
+// Values written "NaN", "inf" or "Infinity" load as they were read, and the
+// load says once, after the read and before the load's own lines, how many
+// there were, in the window and then the log.
+TEST(Load, ValuesThatAreNoNumbersAreCountedOnce) {
+    const struct {
+        const char* cases;
+        const char* said;  // "" for no line
+    } table[] = {
+        {"1 40.0 -83.0 10 1\n1 40.0 -83.0 12 2\n2 41.5 -81.7 20 1\n", ""},
+        {"1 40.0 -83.0 nan 1\n1 40.0 -83.0 12 2\n2 41.5 -81.7 20 1\n",
+         " 1 value was read as not-a-number or infinity.\n"},
+        {"1 40.0 -83.0 NaN 1\n1 40.0 -83.0 -inf 2\n2 41.5 -81.7 Infinity 1\n",
+         " 3 values were read as not-a-number or infinity.\n"},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.cases);
+        StringSession t("towns.dat\n\n", testing::SessionOptions{true});
+        t.memory.put("towns.dat", std::string("$NVAR:  4\nTown Lat Lon Income Time\n") + c.cases);
+        ASSERT_TRUE(t.session.data_file_dialogue());
+        const std::string read = " Reading  4 variables.\n  \n";
+        const std::string after = std::string(c.said) + " Found latitude variable....\n";
+        EXPECT_NE(t.log.find(read + after), std::string::npos) << t.log;
+        EXPECT_NE(t.console.text().find("/  \n" + after), std::string::npos) << t.console.text();
+    }
+    // The values themselves are as they were read.
+    StringSession t("towns.dat\n\n", testing::SessionOptions{true});
+    t.memory.put("towns.dat", std::string("$NVAR:  4\nTown Lat Lon Income Time\n") + table[2].cases);
+    ASSERT_TRUE(t.session.data_file_dialogue());
+    const quor::Run& r = t.run();
+    EXPECT_TRUE(std::isnan(r.data.VARS(3, 1)));
+    EXPECT_EQ(r.data.VARS(3, 2), -INFINITY);
+    EXPECT_EQ(r.data.VARS(3, 3), INFINITY);
+    EXPECT_EQ(r.data.VARS(4, 2), 2.0);
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
-// The README's first session: typed as the README shows it, the program shows
-// exactly the README's transcript. The indented blocks of the section "A first
-// session", joined, are the window's text from the data-file question to the
-// end of the run (blanks at line ends and blank lines aside), and the run ends
-// with "Bye!".
+// The README's sessions: typed as the README shows them, the program shows
+// exactly the README's transcripts. The indented blocks of a session's
+// section, joined, are the window's text from the first line of its first
+// block to the end of the run (blanks at line ends and blank lines aside),
+// and the run ends with "Bye!".
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -76,19 +77,38 @@ std::string run_typed(const std::string& typed) {
     return console.text();
 }
 
-TEST(Readme, TheFirstSessionShowsWhatTheReadmeShows) {
-    const std::vector<std::string> readme = section_blocks(read_file(kRoot / "README.md"), "## A first session");
-    ASSERT_FALSE(readme.empty());
-    const std::string typed = "examples/towns.dat\n\nDIST GEO\nSINGLE CORR\nLAT\nCAPTURE DO\n\n\nEXIT\n";
-    std::vector<std::string> shown = lines_of(run_typed(typed));
-    auto from = std::find(shown.begin(), shown.end(), readme.front());
-    ASSERT_NE(from, shown.end()) << "\"" << readme.front() << "\" is not shown";
-    shown.erase(shown.begin(), from);
-    std::ostringstream want, got;
-    for (const std::string& l : readme) want << l << '\n';
-    for (const std::string& l : shown) got << l << '\n';
-    EXPECT_EQ(got.str(), want.str());
-    EXPECT_EQ(shown.back(), " Bye!");
+// A section of the README and the lines typed in its session.
+struct ReadmeSession {
+    const char* heading;
+    const char* typed;
+};
+
+constexpr const char* kLoadTowns = "examples/towns.dat\n\n";
+
+const ReadmeSession kSessions[] = {
+    // REGRESS of trust on ties in every town, distances, the likeness of the
+    // slopes and the field effect with its graph.
+    {"## A first session", "REGRESS\nR\nTrust\nTies\nDIST GEO\nSINGLE CORR\nTIES-1\nCAPTURE DO\n\n\nEXIT\n"},
+    // 100 permutations set, then the test of trust on age and ties.
+    {"## The permutation test", "DEFAULTS\n100\n\n\n\n\n\nPERMUTE\nR\nTrust\nAge Ties\n\nEXIT\n"},
+};
+
+TEST(Readme, EachSessionShowsWhatTheReadmeShows) {
+    const std::string markdown = read_file(kRoot / "README.md");
+    for (const ReadmeSession& c : kSessions) {
+        SCOPED_TRACE(c.heading);
+        const std::vector<std::string> readme = section_blocks(markdown, c.heading);
+        ASSERT_FALSE(readme.empty());
+        std::vector<std::string> shown = lines_of(run_typed(std::string(kLoadTowns) + c.typed));
+        auto from = std::find(shown.begin(), shown.end(), readme.front());
+        ASSERT_NE(from, shown.end()) << "\"" << readme.front() << "\" is not shown";
+        shown.erase(shown.begin(), from);
+        std::ostringstream want, got;
+        for (const std::string& l : readme) want << l << '\n';
+        for (const std::string& l : shown) got << l << '\n';
+        EXPECT_EQ(got.str(), want.str());
+        EXPECT_EQ(shown.back(), " Bye!");
+    }
 }
 
 }  // namespace

@@ -83,8 +83,9 @@ TEST(PermuteDist, NeedsDistancesBetweenGroups) {
     EXPECT_EQ(t.line(), "  \n>PERMUTE DIST\n Permutations can be restricted only by distances between groups.\n");
     EXPECT_FALSE(r.line.PERMUTEREQ);
     EXPECT_FALSE(r.settings.PERMDIST);
-    // PERMUTE leaves no distance type chosen.
-    EXPECT_EQ(t.line(), "  \n>PERMUTE DIST\n No distance specified yet.\n");
+    // The kind of distance stays in force for the next PERMUTE DIST.
+    EXPECT_EQ(t.line(), "  \n>PERMUTE DIST\n Permutations can be restricted only by distances between groups.\n");
+    EXPECT_EQ(r.file.DISTTYPE, DIST_CARTESIAN);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // that must leave the user's files and the run as they were.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
+#include <vector>
 
 #include "pipeline/aggregate_file.h"
 #include "session_fixture.h"
@@ -115,6 +117,44 @@ TEST(SaveRestore, TheAggregateFileGoesBesideTheDataFileAndNeverOverALoadedFile) 
     EXPECT_EQ(u.run().file.NVAR2, 6);
 }
 
+// When the plain name was loaded, the data go to the first numbered name that
+// is neither present nor loaded in this run; a numbered file already there
+// (say from an earlier run) keeps its bytes.
+TEST(SaveRestore, TheNumberedAggregateNameIsTheFirstFreeOneAndNoFileIsWrittenOver) {
+    struct Case {
+        std::vector<std::string> present, loaded;
+        std::string target;
+    };
+    const Case cases[] = {
+        {{"Atowns-1.dat"}, {}, "Atowns-2.dat"},
+        {{"Atowns-1.dat", "Atowns-2.dat"}, {}, "Atowns-3.dat"},
+        {{"Atowns-2.dat"}, {}, "Atowns-1.dat"},
+        {{}, {"Atowns-1.dat"}, "Atowns-2.dat"},  // loaded earlier, gone since
+        {{"Atowns-1.dat"}, {"Atowns-2.dat"}, "Atowns-3.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        StringSession t("towns.dat\n\nSAVE\nRESTORE\n", SessionOptions{true});
+        regressed(t);
+        note_loaded_file(t.run(), "Atowns.dat");
+        t.memory.put("Atowns.dat", "mine\n");
+        for (const std::string& name : c.present) t.memory.put(name, "kept " + name + "\n");
+        for (const std::string& name : c.loaded) note_loaded_file(t.run(), name);
+
+        EXPECT_EQ(t.line(), "  \n>SAVE\n Atowns.dat was loaded as data in this run and is not written over;\n"
+                            " the aggregate data go to " + c.target + "\n");
+        EXPECT_EQ(t.memory.contents(c.target).value_or(""), kSaved);
+        EXPECT_EQ(t.memory.contents("Atowns.dat").value_or(""), "mine\n");
+        for (const std::string& name : c.present)
+            EXPECT_EQ(t.memory.contents(name).value_or(""), "kept " + name + "\n") << name;
+        EXPECT_EQ(t.run().data.AGGNAME, c.target);
+        // RESTORE reads the file just written, not an older numbered one.
+        t.line();
+        EXPECT_EQ(t.run().file.NVAR2, 6);
+        EXPECT_EQ(t.run().data.VARS2(6, 2), 1234567.25);
+    }
+}
+
 TEST(SaveRestore, AFailedSaveLeavesTheOldFileAsItWas) {
     // No file before: nothing is left behind.
     StringSession t("towns.dat\n\nSAVE\n", SessionOptions{true});
@@ -125,6 +165,17 @@ TEST(SaveRestore, AFailedSaveLeavesTheOldFileAsItWas) {
     EXPECT_FALSE(t.memory.contents("Atowns.dat"));
     EXPECT_EQ(t.memory.names(), std::vector<std::string>{"towns.dat"});
 
+    // A full disk: the message, then the system's reason on the next line,
+    // both in the window and then the log, as the message goes.
+    StringSession full("towns.dat\n\nSAVE\n", SessionOptions{true});
+    regressed(full);
+    full.memory.fail(MemoryFileSystem::Op::write, 1, ENOSPC);
+    const std::string said = " ERROR #181: Unable to save file; it may be in use." + std::string(42, ' ') +
+                             "\n The system said: No space left on device.\n";
+    EXPECT_EQ(full.line(), "  \n>SAVE\n" + said);
+    EXPECT_EQ(full.log.substr(full.log.find(" ERROR #181")), said);
+    EXPECT_EQ(full.memory.names(), std::vector<std::string>{"towns.dat"});
+
     // An old file: the backup is made, the new contents cannot take its place.
     StringSession u("towns.dat\n\nSAVE\n", SessionOptions{true});
     regressed(u);
@@ -133,6 +184,39 @@ TEST(SaveRestore, AFailedSaveLeavesTheOldFileAsItWas) {
     u.line();
     EXPECT_EQ(u.memory.contents("Atowns.dat").value_or(""), "old\r\n");
     EXPECT_EQ(u.memory.contents("Atowns.BAK").value_or(""), "old\r\n");
+}
+
+// With no unit to write (every created column deleted, or none holding a
+// value), SAVE says so and leaves the aggregate file, its backup and the name
+// RESTORE reads as they were.
+TEST(SaveRestore, NothingToSaveLeavesTheFileAlone) {
+    const struct {
+        const char* what;
+        void (*empty)(quor::Run&);
+    } cases[] = {
+        {"created columns deleted", [](quor::Run& r) { r.file.NVAR2 = r.data.NVAR2BASE; }},
+        {"created columns all missing",
+         [](quor::Run& r) {
+             for (int g = 1; g <= 3; ++g) r.data.VARS2(4, g) = r.data.VARS2(5, g) = -99.0;
+         }},
+    };
+    for (const auto& c : cases) {
+        StringSession t("towns.dat\n\nSAVE\nSAVE\nRESTORE\n", SessionOptions{true});
+        regressed(t);
+        t.line();
+        t.memory.put("Atowns.BAK", "older\r\n");
+        c.empty(t.run());
+        EXPECT_EQ(t.line(), "  \n>SAVE\n There is nothing to save; the aggregate file is left as it was.\n") << c.what;
+        EXPECT_EQ(t.log.substr(t.log.rfind(">SAVE")),
+                  ">SAVE\n  > SAVE\n There is nothing to save; the aggregate file is left as it was.\n")
+            << c.what;
+        EXPECT_EQ(t.memory.contents("Atowns.dat").value_or("none"), kSaved) << c.what;
+        EXPECT_EQ(t.memory.contents("Atowns.BAK").value_or("none"), "older\r\n") << c.what;
+        EXPECT_EQ(t.run().data.AGGNAME, "Atowns.dat") << c.what;
+        // The file saved before still restores.
+        t.line();
+        EXPECT_EQ(t.run().file.NVAR2, 6) << c.what;
+    }
 }
 
 TEST(SaveRestore, RestoreChangesNothingUnlessBothFilesReadAndMatch) {
@@ -146,11 +230,29 @@ TEST(SaveRestore, RestoreChangesNothingUnlessBothFilesReadAndMatch) {
     saved(t);
     t.memory.unreadable("towns.dat");
     const std::string shown = t.line();
-    EXPECT_NE(shown.find(" ERROR #183"), std::string::npos) << shown;
+    EXPECT_EQ(shown.substr(shown.find(" ERROR #183")),
+              " ERROR #183: File reading error at following location:" + std::string(39, ' ') +
+                  "\n The file could not be opened.\n");
     EXPECT_EQ(t.run().file.NVAR2, 5);
     EXPECT_EQ(t.run().data.VARS2(4, 1), 0.5);
     EXPECT_EQ(t.run().data.NVAR2BASE, 3);
     EXPECT_TRUE(t.run().file.HAVEDIST);
+
+    // The aggregate file is spoilt: the line that cannot be read is shown,
+    // in the window and the log, and nothing is restored.
+    StringSession a("towns.dat\n\nSAVE\nRESTORE\n", SessionOptions{true});
+    saved(a);
+    std::string spoilt = kSaved;
+    spoilt.replace(spoilt.find("-81.7"), 5, "-8I.7");
+    a.memory.put("Atowns.dat", spoilt);
+    const std::string place =
+        " ERROR #183: File reading error at following location:" + std::string(39, ' ') +
+        "\n Line 4:    2.     2.000       41.5000000    -8I.7000000      1.00000...\n";
+    const std::string spoilt_shown = a.line();
+    EXPECT_EQ(spoilt_shown.substr(spoilt_shown.find(" ERROR #183")), place);
+    EXPECT_EQ(a.log.substr(a.log.find(" ERROR #183")), place);
+    EXPECT_EQ(a.run().file.NVAR2, 5);
+    EXPECT_TRUE(a.run().file.HAVEDIST);
 
     // The aggregate file holds a group the data file does not.
     StringSession u("towns.dat\n\nSAVE\nRESTORE DUMP\n", SessionOptions{true});

@@ -333,7 +333,7 @@ TEST(MakexyTest, FixedEffectsDropStackedGroupsWithoutRows) {
     ids.fe = false;
     ids.gpstack = {4, 9999};
     Result s = build(d, ids);
-    EXPECT_EQ(s.window, " There were no valid cases for group **.\n");
+    EXPECT_EQ(s.window, " There were no valid cases for group 9999.\n");  // written whole
 }
 
 TEST(MakexyTest, AutomaticEliminationDropsTheGroupColumnThatDuplicatesAVariable) {

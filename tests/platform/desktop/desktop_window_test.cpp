@@ -3,7 +3,8 @@
 // pixels of the window equal the picture drawn in memory (also after another
 // window has covered it), closing the window
 // ends the graph's wait and the session goes on, the next graph opens the
-// window again, and a click in it ends that wait.
+// window again, and a click in it ends that wait; a window destroyed by
+// another program counts as closed.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -87,13 +88,31 @@ std::string first_difference(const std::vector<Rgb>& screen, const Surface& s) {
     return "";
 }
 
+// The run's own folder with the data file, the current directory while it lives.
+class RunFolder {
+public:
+    RunFolder() : dir_(fs::temp_directory_path() / ("quor-desktop-" + std::to_string(::getpid()))) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        fs::copy_file(fs::path(QUOR_TEST_DATA) / "sessions" / "fe3.dat", dir_ / "fe3.dat");
+        fs::current_path(dir_);
+    }
+    ~RunFolder() {
+        fs::current_path(previous_);
+        fs::remove_all(dir_);
+    }
+
+private:
+    fs::path previous_ = fs::current_path();
+    fs::path dir_;
+};
+
+// Two graphs, each with its wait left to the window.
+const std::vector<std::string> kTwoGraphs = {
+    "fe3.dat", "", "DIST", "BOUNDED SINGLE CORR", "Pos", "DO", "", kWindowWait, "DO", "", kWindowWait, "EXIT"};
+
 TEST(DesktopWindow, ShowsTheGraphPixelForPixelAndItsWaitEndsAtTheWindow) {
-    const fs::path dir = fs::temp_directory_path() / ("quor-desktop-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::copy_file(fs::path(QUOR_TEST_DATA) / "sessions" / "fe3.dat", dir / "fe3.dat");
-    const fs::path previous = fs::current_path();
-    fs::current_path(dir);
+    RunFolder folder;
 
     std::string why_not;
     std::unique_ptr<DesktopDisplay> display = open_desktop_display(640, 480, why_not);
@@ -129,9 +148,7 @@ TEST(DesktopWindow, ShowsTheGraphPixelForPixelAndItsWaitEndsAtTheWindow) {
             screen.click(320, 240);
         }
     };
-    ScriptedTerminal console({"fe3.dat", "", "DIST", "BOUNDED SINGLE CORR", "Pos", "DO", "", kWindowWait, "DO", "",
-                              kWindowWait, "EXIT"},
-                             at_wait);
+    ScriptedTerminal console(kTwoGraphs, at_wait);
     console.set_idle([&] { return display->events(); });
     run = std::make_unique<testing::WholeRun>(console, *display, fonts);
     run->run();
@@ -146,8 +163,63 @@ TEST(DesktopWindow, ShowsTheGraphPixelForPixelAndItsWaitEndsAtTheWindow) {
     EXPECT_TRUE(display->visible());
     EXPECT_NE(console.text().find(" Bye!\n"), std::string::npos) << console.text();
     EXPECT_EQ(console.text().find("kept in memory"), std::string::npos);
-    fs::current_path(previous);
-    fs::remove_all(dir);
+}
+
+// Another program destroys the window, or has the X server close the
+// connection that owns it, while the first graph waits: that wait ends as if
+// the window had been closed, the run goes on, the second graph opens a new
+// window (with the title the first graph left), and a click ends its wait.
+TEST(DesktopWindow, AWindowDestroyedByAnotherProgramCountsAsClosed) {
+    const struct {
+        const char* how;
+        void (testing::XScreen::*act)() const;
+    } cases[] = {{"destroyed", &testing::XScreen::destroy}, {"its client killed", &testing::XScreen::kill_client}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        RunFolder folder;
+        std::string why_not;
+        std::unique_ptr<DesktopDisplay> display = open_desktop_display(640, 480, why_not);
+        ASSERT_TRUE(display) << why_not;
+        const std::uint32_t first_id = display->window_id();
+        auto first = std::make_unique<testing::XScreen>(first_id);
+        ASSERT_TRUE(first->ok());
+
+        Fonts fonts;
+        std::unique_ptr<testing::XScreen> second;
+        bool acted = false, gone_at_end = false, reopened = false;
+        std::string second_title;
+        auto at_wait = [&](int wait, int round) {
+            if (wait == 1) {
+                if (round == -1) {
+                    gone_at_end = display->window_id() == 0 && !display->visible();
+                } else if (!acted && first->viewable()) {
+                    (first.get()->*c.act)();
+                    acted = true;
+                }
+            } else if (wait == 2 && round >= 0 && round % 10 == 0) {
+                // A click that comes with the window's focus is not taken:
+                // clicked again until the wait ends.
+                if (!second) second = std::make_unique<testing::XScreen>(display->window_id());
+                if (!second->ok() || !second->viewable()) return;
+                reopened = true;
+                second_title = second->title();
+                second->click(320, 240);
+            }
+        };
+        ScriptedTerminal console(kTwoGraphs, at_wait);
+        console.set_idle([&] { return display->events(); });
+        testing::WholeRun run(console, *display, fonts);
+        run.run();
+
+        EXPECT_TRUE(acted);
+        EXPECT_TRUE(gone_at_end);
+        EXPECT_EQ(console.waits(), 2);
+        EXPECT_TRUE(reopened);
+        EXPECT_EQ(second_title, "QUOR 1.29");
+        EXPECT_TRUE(display->visible());
+        EXPECT_NE(console.text().find(" Bye!\n"), std::string::npos) << console.text();
+        EXPECT_EQ(console.text().find("kept in memory"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -116,4 +116,14 @@ void XScreen::click(int x, int y) const {
     XFlush(x_->display);
 }
 
+void XScreen::destroy() const {
+    XDestroyWindow(x_->display, x_->window);
+    XSync(x_->display, False);
+}
+
+void XScreen::kill_client() const {
+    XKillClient(x_->display, x_->window);
+    XSync(x_->display, False);
+}
+
 }  // namespace quor::testing

@@ -32,6 +32,11 @@ public:
     void close() const;
     // A click of the first mouse button at a pixel of the window.
     void click(int x, int y) const;
+    // What another program can do to the window: destroy it (as a window
+    // manager's "destroy" or a script does), or have the X server close the
+    // connection of the client that owns it (as xkill does).
+    void destroy() const;
+    void kill_client() const;
 
 private:
     struct Connection;
