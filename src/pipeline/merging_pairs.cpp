@@ -6,7 +6,9 @@
 #include <memory>
 #include <numeric>
 
+#include "core/parallel.h"
 #include "matrix/selection_order.h"
+#include "relations/pair_steps.h"
 #include "relations/distances.h"
 
 namespace quor {
@@ -62,19 +64,22 @@ void MergingPairs::start(MatRef<const double> DIST, MatRef<const bool> DIST_DONE
 
 void MergingPairs::restart() { read_pairs(true, nullptr); }
 
-// Every pair of the current units, column by column of the upper triangle:
-// those up to the bound sorted, those that are not a number by place, and
-// with MAXIMA each unit's largest distance.
-void MergingPairs::read_pairs(bool maxima, const MatRef<const bool>* done) {
-    sorted_.clear();
-    added_.clear();
-    unordered_.clear();
-    passed_over_ = 0;
+// What one part of the columns found.
+struct MergingPairs::Part {
+    std::vector<Entry> entries;
+    std::vector<std::uint32_t> unordered;
+    std::vector<double> largest;
+    std::vector<std::int32_t> partner;
+    bool unmarked = false;
+};
+
+// The current units' columns jc = first .. last - 1 of the upper triangle.
+void MergingPairs::read_columns(int first, int last, bool maxima, const MatRef<const bool>* done, Part& part) const {
     if (maxima) {
-        largest_.assign(static_cast<std::size_t>(n0_) + 1, kNone);
-        partner_.assign(static_cast<std::size_t>(n0_) + 1, 0);
+        part.largest.assign(static_cast<std::size_t>(n0_) + 1, kNone);
+        part.partner.assign(static_cast<std::size_t>(n0_) + 1, 0);
     }
-    for (int jc = 2; jc <= n_; ++jc) {
+    for (int jc = first; jc < last; ++jc) {
         const int q = at_[static_cast<std::size_t>(jc - 1)];
         const double* column = dist_.col(q).data();
         double top = kNone;
@@ -82,28 +87,66 @@ void MergingPairs::read_pairs(bool maxima, const MatRef<const bool>* done) {
         for (int ic = 1; ic < jc; ++ic) {
             const int p = at_[static_cast<std::size_t>(ic - 1)];
             const double d = column[p - 1];
-            if (done && !(*done)(p, q)) unmarked_ = true;
+            if (done && !(*done)(p, q)) part.unmarked = true;
             if (std::isnan(d)) {
-                unordered_.push_back(pair_id(p, q));
+                part.unordered.push_back(pair_id(p, q));
                 continue;
             }
             if (d <= bound_)
-                sorted_.push_back({d, static_cast<std::uint16_t>(p), static_cast<std::uint16_t>(q),
-                                   std::max(version_[static_cast<std::size_t>(p)], version_[static_cast<std::size_t>(q)])});
+                part.entries.push_back({d, static_cast<std::uint16_t>(p), static_cast<std::uint16_t>(q),
+                                        std::max(version_[static_cast<std::size_t>(p)], version_[static_cast<std::size_t>(q)])});
             if (!maxima) continue;
-            if (d > largest_[static_cast<std::size_t>(p)]) {
-                largest_[static_cast<std::size_t>(p)] = d;
-                partner_[static_cast<std::size_t>(p)] = q;
+            if (d > part.largest[static_cast<std::size_t>(p)]) {
+                part.largest[static_cast<std::size_t>(p)] = d;
+                part.partner[static_cast<std::size_t>(p)] = q;
             }
             if (d > top) {
                 top = d;
                 top_at = p;
             }
         }
-        if (maxima && top > largest_[static_cast<std::size_t>(q)]) {
-            largest_[static_cast<std::size_t>(q)] = top;
-            partner_[static_cast<std::size_t>(q)] = top_at;
+        if (maxima && top > part.largest[static_cast<std::size_t>(q)]) {
+            part.largest[static_cast<std::size_t>(q)] = top;
+            part.partner[static_cast<std::size_t>(q)] = top_at;
         }
+    }
+}
+
+// Every pair of the current units, column by column of the upper triangle:
+// those up to the bound sorted, those that are not a number by place, and
+// with MAXIMA each unit's largest distance. The columns are split over a few
+// threads; what the parts found is put together in the order of the columns,
+// as one thread would have found it.
+void MergingPairs::read_pairs(bool maxima, const MatRef<const bool>* done) {
+    sorted_.clear();
+    added_.clear();
+    unordered_.clear();
+    passed_over_ = 0;
+    const long long pairs = static_cast<long long>(n_) * (n_ - 1) / 2;
+    const int count = static_cast<int>(std::clamp<long long>(pairs / (1 << 16), 1, work_threads()));
+    const std::vector<int> bounds = column_runs(n_, count);
+    std::vector<Part> parts(static_cast<std::size_t>(count));
+    split_work(static_cast<std::size_t>(count), 1, [&](int, std::size_t k0, std::size_t k1) {
+        for (std::size_t k = k0; k < k1; ++k) read_columns(bounds[k], bounds[k + 1], maxima, done, parts[k]);
+    });
+    if (maxima) {
+        largest_.assign(static_cast<std::size_t>(n0_) + 1, kNone);
+        partner_.assign(static_cast<std::size_t>(n0_) + 1, 0);
+    }
+    std::size_t total = 0;
+    for (const Part& part : parts) total += part.entries.size();
+    sorted_.reserve(total);
+    for (Part& part : parts) {
+        sorted_.insert(sorted_.end(), part.entries.begin(), part.entries.end());
+        unordered_.insert(unordered_.end(), part.unordered.begin(), part.unordered.end());
+        if (part.unmarked) unmarked_ = true;
+        if (!maxima) continue;
+        for (int p = 1; p <= n0_; ++p)
+            if (part.largest[static_cast<std::size_t>(p)] > largest_[static_cast<std::size_t>(p)]) {
+                largest_[static_cast<std::size_t>(p)] = part.largest[static_cast<std::size_t>(p)];
+                partner_[static_cast<std::size_t>(p)] = part.partner[static_cast<std::size_t>(p)];
+            }
+        part = Part{};
     }
     sort_entries(sorted_);
     std::sort(unordered_.begin(), unordered_.end());
@@ -399,16 +442,19 @@ void MergingPairs::renew(VecRef<const bool> MERGED, bool maxima) {
             merged.push_back(a);
             version_[static_cast<std::size_t>(a)] = renewal_;
         }
+    // The new distances stand in both triangles: a merged unit's are read
+    // down its column.
     std::vector<Entry> fresh;
     for (int u = 1; u <= n_; ++u) {
         if (!MERGED(u)) continue;
         const int a = at_[static_cast<std::size_t>(u - 1)];
+        const double* column = dist_.col(a).data();
         for (int v = 1; v <= n_; ++v) {
             // A pair of two merged units is taken from the first.
             if (v == u || (v < u && MERGED(v))) continue;
             const int b = at_[static_cast<std::size_t>(v - 1)];
             const int p = std::min(a, b), q = std::max(a, b);
-            const double d = dist_(p, q);
+            const double d = column[b - 1];
             if (std::isnan(d))
                 unordered_.push_back(pair_id(p, q));
             else if (d <= bound_)
@@ -433,7 +479,7 @@ void MergingPairs::renew(VecRef<const bool> MERGED, bool maxima) {
                 continue;
             }
             for (const int b : merged) {
-                const double d = upper(a, b);
+                const double d = dist_.col(b).data()[a - 1];
                 if (d > largest_[static_cast<std::size_t>(a)]) {
                     largest_[static_cast<std::size_t>(a)] = d;
                     partner_[static_cast<std::size_t>(a)] = b;

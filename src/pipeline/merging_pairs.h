@@ -57,9 +57,9 @@ public:
     // After the scan: the current units 1..units() with KEEP true survive and
     // are numbered anew in their order.
     void keep(VecRef<const bool> KEEP);
-    // Then the current units marked in MERGED have new distances in DIST: their
-    // pairs are taken afresh, and with MAXIMA each unit's largest distance
-    // follows (see largest).
+    // Then the current units marked in MERGED have new distances in DIST, in
+    // both triangles: their pairs are taken afresh, and with MAXIMA each
+    // unit's largest distance follows (see largest).
     void renew(VecRef<const bool> MERGED, bool maxima);
     // Every pair read again, as at the start (after a change of many pairs).
     void restart();
@@ -126,6 +126,8 @@ private:
     double upper(int a, int b) const { return a < b ? dist_(a, b) : dist_(b, a); }
     std::int32_t place(int i, int j) const;
     bool current(const Entry& e) const;
+    struct Part;
+    void read_columns(int first, int last, bool maxima, const MatRef<const bool>* done, Part& part) const;
     void read_pairs(bool maxima, const MatRef<const bool>* done);
     void sort_entries(std::vector<Entry>& v);
     void fold_added();

@@ -16,7 +16,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
+#include "core/parallel.h"
 #include "files/data_writer.h"
 #include "files/file_names.h"
 #include "matrix/allerr.h"
@@ -75,6 +78,7 @@ struct Merging {
     bool unmarked_left = false;    // pairs not marked when merging began
     Vec<bool> EVERY{};             // every unit
     Vec<bool> KEEP{};              // the keep flags of the pair matrices' rows
+    Vec<bool> GAMKEEP{};           // and of the correlation function's
     // The correlation function follows the units from the pass at which it
     // describes them: its rows are those of the units of that pass.
     bool gam_follows = false;
@@ -116,7 +120,7 @@ bool Merging::allocate() {
     const int n = r.data.NUNITS;
     const int rows = std::max({r.data.NCASES, r.data.NCUR, n, 1});
     int status = ALLOC_OK;
-    for (Vec<bool>* v : {&KILLED, &NOTKILLED, &MERGED, &EVERY, &KEEP})
+    for (Vec<bool>* v : {&KILLED, &NOTKILLED, &MERGED, &EVERY, &KEEP, &GAMKEEP})
         if (status == ALLOC_OK) status = v->allocate(std::max(n, 1));
     if (status == ALLOC_OK) status = SURVIVOR.allocate(std::max(n, 1));
     if (status == ALLOC_OK) status = GAMAT.allocate(std::max(n, 1));
@@ -331,23 +335,42 @@ bool Merging::compact() {
 void Merging::refresh_distances() {
     const int n = r.data.NUNITS;
     const VecRef<const std::int32_t> AT = pairs.at();
-    for (int u = 1; u <= n; ++u)
-        if (MERGED(u)) forget_distances_of(r.pairs, AT, u, n);
+    auto forget = [&] {
+        for (int u = 1; u <= n; ++u)
+            if (MERGED(u)) forget_distances_of(r.pairs, AT, u, n);
+    };
     int lat = 0, lon = 0;
-    const bool geographic = r.file.DISTTYPE == DIST_GEO && r.file.HAVEGEO && unit_coordinates(r, lat, lon);
-    // Pairs left unmarked before merging are worked out with the first
-    // merged units' pairs.
-    const bool every = unmarked_left;
-    if (geographic && refresh_unmarked_distances(r.pairs.DIST, r.pairs.SAVEDIST, r.pairs.DIST_DONE, AT, n,
-                                                 every ? EVERY : MERGED, DIST_GEO, r.data.VARS2, lat, lon,
-                                                 r.fixed.MISSING)) {
-        if (every)
-            pairs.restart();
-        else
-            pairs.renew(MERGED, true);
-        unmarked_left = false;
-        r.pairs.MAXDIST = pairs.largest();
-        return;
+    if (r.file.DISTTYPE == DIST_GEO && r.file.HAVEGEO && unit_coordinates(r, lat, lon)) {
+        PairMatrices& p = r.pairs;
+        bool fresh = false;
+        if (unmarked_left) {
+            // Pairs left unmarked before merging are worked out with the
+            // first merged units' pairs.
+            forget();
+            fresh = refresh_unit_distances(p.DIST, p.SAVEDIST, p.DIST_DONE, AT, n, EVERY, true, DIST_GEO,
+                                           r.data.VARS2, lat, lon, r.fixed.MISSING);
+        } else {
+            // Every pair of a merged unit, and its own pair unmarked.
+            fresh = refresh_unit_distances(p.DIST, p.SAVEDIST, p.DIST_DONE, AT, n, MERGED, false, DIST_GEO,
+                                           r.data.VARS2, lat, lon, r.fixed.MISSING);
+            if (fresh) {
+                for (int u = 1; u <= n; ++u)
+                    if (MERGED(u)) p.DIST_DONE(AT(u), AT(u)) = false;
+            } else {
+                forget();
+            }
+        }
+        if (fresh) {
+            if (unmarked_left)
+                pairs.restart();
+            else
+                pairs.renew(MERGED, true);
+            unmarked_left = false;
+            p.MAXDIST = pairs.largest();
+            return;
+        }
+    } else {
+        forget();
     }
     pairs.renew(MERGED, false);
     distances_fresh = false;
@@ -404,24 +427,29 @@ void Merging::run() {
 }
 
 // The pair matrices packed to the surviving units, in the numbering of the
-// unit arrays: what the passes would have left had they packed them one by
-// one (the entries outside the surviving units' block are not used).
+// unit arrays, each matrix on a thread of its own: what the passes would have
+// left had they packed them one by one (the entries outside the surviving
+// units' block are not used).
 void Merging::pack_pairs() {
     if (!pairs_started) return;
     pairs_started = false;
     const int n0 = pairs.first_units();
     if (pairs.units() == n0) return;
-    for (int u = 1; u <= n0; ++u) KEEP(u) = pairs.survives(u);
     PairMatrices& p = r.pairs;
-    compact_pair_matrix(p.DIST, n0, KEEP);
-    compact_pair_matrix(p.SAVEDIST, n0, KEEP);
-    compact_pair_matrix(p.SAVEDIST3, n0, KEEP);
-    compact_pair_matrix(p.DIST_DONE, n0, KEEP);
-    compact_pair_matrix(p.MASK, n0, KEEP);
-    if (!gam_follows) return;
-    for (int u = 1; u <= gam_units; ++u) KEEP(u) = pairs.survives(GAMAT(u));
-    compact_pair_matrix(p.GAM, gam_units, KEEP);
-    compact_pair_matrix(p.SAVEGAM, gam_units, KEEP);
+    for (int u = 1; u <= n0; ++u) KEEP(u) = pairs.survives(u);
+    std::vector<std::function<void()>> jobs;
+    for (Mat<double>* m : {&p.DIST, &p.SAVEDIST, &p.SAVEDIST3})
+        jobs.push_back([m, n0, this] { compact_pair_matrix(*m, n0, KEEP); });
+    jobs.push_back([&p, n0, this] { compact_pair_matrix(p.DIST_DONE, n0, KEEP); });
+    jobs.push_back([&p, n0, this] { compact_pair_matrix(p.MASK, n0, KEEP); });
+    if (gam_follows) {
+        for (int u = 1; u <= gam_units; ++u) GAMKEEP(u) = pairs.survives(GAMAT(u));
+        for (Mat<double>* m : {&p.GAM, &p.SAVEGAM})
+            jobs.push_back([m, this] { compact_pair_matrix(*m, gam_units, GAMKEEP); });
+    }
+    split_work(jobs.size(), 1, [&](int, std::size_t first, std::size_t last) {
+        for (std::size_t k = first; k < last; ++k) jobs[k]();
+    });
 }
 
 }  // namespace

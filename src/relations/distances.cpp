@@ -285,30 +285,36 @@ void DO_GEO_DIST(Io& io, ChooserMemory& choosers, bool& HAVEGEO, MatRef<double> 
     g.run();
 }
 
-bool refresh_unmarked_distances(MatRef<double> DIST, MatRef<double> SAVEDIST, MatRef<bool> DIST_DONE,
-                                VecRef<const std::int32_t> AT, int NUNITS, VecRef<const bool> REDO, int DISTTYPE,
-                                MatRef<const double> VARS, int LATVAR, int LONVAR, double XMISS) {
+bool refresh_unit_distances(MatRef<double> DIST, MatRef<double> SAVEDIST, MatRef<bool> DIST_DONE,
+                            VecRef<const std::int32_t> AT, int NUNITS, VecRef<const bool> REDO, bool UNMARKED,
+                            int DISTTYPE, MatRef<const double> VARS, int LATVAR, int LONVAR, double XMISS) {
     if (NUNITS < 1) return true;
     const int room = std::min({room_of(DIST), room_of(SAVEDIST), room_of(DIST_DONE)});
     if (AT(NUNITS) > room) return false;
     GeoPoints points{DISTTYPE == 2};
     if (points.fill(VARS, LATVAR, LONVAR, NUNITS, XMISS) != ALLOC_OK) return false;
-    for (int u = 1; u <= NUNITS; ++u) {
-        if (!REDO(u)) continue;
-        for (int v = 1; v <= NUNITS; ++v) {
-            // A pair of two units to be worked out is taken from the first.
-            if (v == u || (v < u && REDO(v))) continue;
-            const int i = std::min(u, v), j = std::max(u, v);
-            const int p = AT(i), q = AT(j);
-            if (DIST_DONE(p, q)) continue;
-            double d = XMISS;
-            if (points.valid(i) && points.valid(j)) d = points.distance(i, j);
-            if (std::isnan(d)) d = XMISS;
-            store(DIST, p, q, d);
-            SAVEDIST(p, q) = d;
-            mark(DIST_DONE, p, q);
+    std::vector<int> redo;
+    for (int u = 1; u <= NUNITS; ++u)
+        if (REDO(u)) redo.push_back(u);
+    // The partners v are shared out over a few threads; a pair of two units
+    // to be worked out is taken from the first, so that each pair is worked
+    // out (and its entries written) once, the same number on any thread.
+    split_work(static_cast<std::size_t>(NUNITS), 256, [&](int, std::size_t first, std::size_t last) {
+        for (const int u : redo) {
+            for (int v = static_cast<int>(first) + 1; v <= static_cast<int>(last); ++v) {
+                if (v == u || (v < u && REDO(v))) continue;
+                const int i = std::min(u, v), j = std::max(u, v);
+                const int p = AT(i), q = AT(j);
+                if (UNMARKED && DIST_DONE(p, q)) continue;
+                double d = XMISS;
+                if (points.valid(i) && points.valid(j)) d = points.distance(i, j);
+                if (std::isnan(d)) d = XMISS;
+                store(DIST, p, q, d);
+                SAVEDIST(p, q) = d;
+                mark(DIST_DONE, p, q);
+            }
         }
-    }
+    });
     return true;
 }
 
