@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <new>
 #include <numeric>
 
 #include "core/parallel.h"
@@ -18,7 +19,8 @@ namespace {
 // A pair is named by its two matrix rows, 12 bits each; places fit 32 bits.
 static_assert(MAX_PAIRED_UNITS < 4096);
 
-constexpr std::int32_t kStays = -1;  // a record that has not moved in this pass
+constexpr std::int32_t kStays = 0;   // a record that has not moved in this pass
+constexpr std::int32_t kTaken = -1;  // and one a step took
 
 constexpr double kNone = -std::numeric_limits<double>::infinity();
 
@@ -52,8 +54,9 @@ void MergingPairs::start(MatRef<const double> DIST, MatRef<const bool> DIST_DONE
     std::iota(cur_.begin(), cur_.end(), 0);
     version_.assign(static_cast<std::size_t>(n0_) + 1, 0);
     const std::size_t places = static_cast<std::size_t>(n0_) * static_cast<std::size_t>(std::max(n0_ - 1, 0)) / 2 + 1;
-    moved_.assign(places, kStays);
-    holder_.assign(places, 0);
+    // Zero storage, whose pages cost nothing until a pass writes them.
+    if (moved_.allocate(static_cast<int>(places)) != ALLOC_OK || holder_.allocate(static_cast<int>(places)) != ALLOC_OK)
+        throw std::bad_alloc();
     touched_.clear();
     renewal_ = 0;
     gone_.clear();
@@ -221,8 +224,8 @@ void MergingPairs::begin_pass(double radius) {
     at_sorted_ = at_added_ = 0;
     step_ = 0;
     for (const std::int32_t p : touched_) {
-        moved_[static_cast<std::size_t>(p)] = kStays;
-        holder_[static_cast<std::size_t>(p)] = 0;
+        moved_.data()[p] = kStays;
+        holder_.data()[p] = 0;
     }
     touched_.clear();
     class_.clear();
@@ -352,7 +355,7 @@ bool MergingPairs::load_class() {
     for (; e != nullptr && order_key(e->d) == key; e = head(from_sorted)) {
         const int i = cur_[e->a], j = cur_[e->b];
         const std::int32_t home = place(i, j);
-        std::int32_t now = moved_[static_cast<std::size_t>(home)];
+        std::int32_t now = moved_.data()[home];
         if (now == kStays) now = home <= last_missing_step_ ? forward(home) : home;
         if (!class_.empty() && now < class_.back().place) in_order = false;
         class_.push_back({now, home, i, j, e->d});
@@ -367,13 +370,14 @@ bool MergingPairs::load_class() {
 void MergingPairs::follow(std::int32_t s, std::int32_t m) {
     // The record last moved to s, or else the one the list held there (after
     // the missing class's steps, the one they moved there).
-    std::int32_t x = holder_[static_cast<std::size_t>(s)];
-    if (x == 0 || moved_[static_cast<std::size_t>(x)] != s) {
+    std::int32_t* moved = moved_.data();
+    std::int32_t x = holder_.data()[s];
+    if (x == 0 || moved[x] != s) {
         x = std::binary_search(missing_places_.begin(), missing_places_.end(), s) ? backward(s) : s;
-        if (moved_[static_cast<std::size_t>(x)] != kStays) return;
+        if (moved[x] != kStays) return;
     }
-    moved_[static_cast<std::size_t>(x)] = m;
-    holder_[static_cast<std::size_t>(m)] = x;
+    moved[x] = m;
+    holder_.data()[m] = x;
     touched_.push_back(x);
     touched_.push_back(m);
 }
@@ -392,7 +396,7 @@ bool MergingPairs::next(int& i, int& j, double& d) {
         ++next_unordered_;
     }
     if (c.place != s) follow(s, c.place);
-    moved_[static_cast<std::size_t>(c.home)] = 0;
+    moved_.data()[c.home] = kTaken;
     touched_.push_back(c.home);
     step_ = s;
     i = c.i;
@@ -473,10 +477,19 @@ void MergingPairs::renew(VecRef<const bool> MERGED, bool maxima) {
         for (int u = 1; u <= n_; ++u) {
             const int a = at_[static_cast<std::size_t>(u - 1)];
             const int with = partner_[static_cast<std::size_t>(a)];
-            if (MERGED(u) || (with != 0 && (cur_[static_cast<std::size_t>(with)] == 0 ||
-                                            version_[static_cast<std::size_t>(with)] == renewal_))) {
+            if (MERGED(u) || (with != 0 && cur_[static_cast<std::size_t>(with)] == 0)) {
                 recompute_largest(a);
                 continue;
+            }
+            // The unit it was farthest from merged: still the farthest when
+            // no nearer now.
+            if (with != 0 && version_[static_cast<std::size_t>(with)] == renewal_) {
+                const double d = dist_.col(with).data()[a - 1];
+                if (!(d >= largest_[static_cast<std::size_t>(a)])) {
+                    recompute_largest(a);
+                    continue;
+                }
+                largest_[static_cast<std::size_t>(a)] = d;
             }
             for (const int b : merged) {
                 const double d = dist_.col(b).data()[a - 1];

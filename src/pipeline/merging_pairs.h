@@ -115,9 +115,9 @@ private:
     std::int32_t step_ = 0;
     std::vector<std::int32_t> missing_places_;  // the places of the missing class, taken first
     std::int32_t last_missing_step_ = 0;
-    // By a record's own place: where it stands now, 0 once taken, -1 while
-    // it stands there; by place: the record last pushed aside to it.
-    std::vector<std::int32_t> moved_, holder_;
+    // By a record's own place: where it stands now, 0 while it stands there,
+    // -1 once taken; by place: the record last pushed aside to it.
+    Vec<std::int32_t> moved_, holder_;
     std::vector<std::int32_t> touched_;  // the entries of both to clear for the next pass
     std::vector<Member> class_;
     std::size_t in_class_ = 0;

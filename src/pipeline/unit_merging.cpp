@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <vector>
 
 #include "core/parallel.h"
@@ -37,12 +36,32 @@ namespace {
 
 constexpr double kMissing = -99.0;
 
-// A pair matrix of n units packed to the kept units. Storage that was never
-// allocated, or that holds fewer units, has nothing of these units to move.
-template <class M>
-void compact_pair_matrix(M& m, int n, VecRef<const bool> keep) {
+// A pair matrix of n units packed to the kept units, into its leading block
+// (what lies outside it is of no meaning): the kept rows of each kept column
+// packed up, the columns split over a few threads, then the packed columns
+// moved to their places in order. Storage that was never allocated, or that
+// holds fewer units, has nothing of these units to move.
+template <class T>
+void compact_pair_matrix(Mat<T>& m, int n, VecRef<const bool> keep) {
     if (!m.allocated() || m.ld() < n || m.ncd() < n) return;
-    keep_pair_rows_and_columns(m.ref(), n, keep);
+    const MatRef<T> P = m.ref();
+    std::vector<int> rows;
+    for (int i = 1; i <= n; ++i)
+        if (keep(i)) rows.push_back(i - 1);
+    const int kept = static_cast<int>(rows.size());
+    int same = 0;  // the rows (and columns) before the first dropped one stay
+    while (same < kept && rows[static_cast<std::size_t>(same)] == same) ++same;
+    split_work(static_cast<std::size_t>(n), 64, [&](int, std::size_t first, std::size_t last) {
+        for (int j = static_cast<int>(first) + 1; j <= static_cast<int>(last); ++j) {
+            if (!keep(j)) continue;
+            T* column = P.col(j).data();
+            for (int k = same; k < kept; ++k) column[k] = column[rows[static_cast<std::size_t>(k)]];
+        }
+    });
+    for (int k = same; k < kept; ++k) {
+        const int j = rows[static_cast<std::size_t>(k)] + 1;
+        std::copy(P.col(j).data(), P.col(j).data() + kept, P.col(k + 1).data());
+    }
 }
 
 // The pairs of current unit u (matrix row AT(u)) to every current unit 1..n
@@ -427,9 +446,8 @@ void Merging::run() {
 }
 
 // The pair matrices packed to the surviving units, in the numbering of the
-// unit arrays, each matrix on a thread of its own: what the passes would have
-// left had they packed them one by one (the entries outside the surviving
-// units' block are not used).
+// unit arrays: what the passes would have left had they packed them one by
+// one (the entries outside the surviving units' block are not used).
 void Merging::pack_pairs() {
     if (!pairs_started) return;
     pairs_started = false;
@@ -437,19 +455,12 @@ void Merging::pack_pairs() {
     if (pairs.units() == n0) return;
     PairMatrices& p = r.pairs;
     for (int u = 1; u <= n0; ++u) KEEP(u) = pairs.survives(u);
-    std::vector<std::function<void()>> jobs;
-    for (Mat<double>* m : {&p.DIST, &p.SAVEDIST, &p.SAVEDIST3})
-        jobs.push_back([m, n0, this] { compact_pair_matrix(*m, n0, KEEP); });
-    jobs.push_back([&p, n0, this] { compact_pair_matrix(p.DIST_DONE, n0, KEEP); });
-    jobs.push_back([&p, n0, this] { compact_pair_matrix(p.MASK, n0, KEEP); });
-    if (gam_follows) {
-        for (int u = 1; u <= gam_units; ++u) GAMKEEP(u) = pairs.survives(GAMAT(u));
-        for (Mat<double>* m : {&p.GAM, &p.SAVEGAM})
-            jobs.push_back([m, this] { compact_pair_matrix(*m, gam_units, GAMKEEP); });
-    }
-    split_work(jobs.size(), 1, [&](int, std::size_t first, std::size_t last) {
-        for (std::size_t k = first; k < last; ++k) jobs[k]();
-    });
+    for (Mat<double>* m : {&p.DIST, &p.SAVEDIST, &p.SAVEDIST3}) compact_pair_matrix(*m, n0, KEEP);
+    compact_pair_matrix(p.DIST_DONE, n0, KEEP);
+    compact_pair_matrix(p.MASK, n0, KEEP);
+    if (!gam_follows) return;
+    for (int u = 1; u <= gam_units; ++u) GAMKEEP(u) = pairs.survives(GAMAT(u));
+    for (Mat<double>* m : {&p.GAM, &p.SAVEGAM}) compact_pair_matrix(*m, gam_units, GAMKEEP);
 }
 
 }  // namespace

@@ -296,10 +296,12 @@ bool refresh_unit_distances(MatRef<double> DIST, MatRef<double> SAVEDIST, MatRef
     std::vector<int> redo;
     for (int u = 1; u <= NUNITS; ++u)
         if (REDO(u)) redo.push_back(u);
-    // The partners v are shared out over a few threads; a pair of two units
-    // to be worked out is taken from the first, so that each pair is worked
-    // out (and its entries written) once, the same number on any thread.
-    split_work(static_cast<std::size_t>(NUNITS), 256, [&](int, std::size_t first, std::size_t last) {
+    // The partners v are shared out over a few threads when there are many
+    // pairs; a pair of two units to be worked out is taken from the first, so
+    // that each pair is worked out (and its entries written) once, the same
+    // number on any thread.
+    const std::size_t run = std::max<std::size_t>(256, (std::size_t{1} << 16) / std::max<std::size_t>(redo.size(), 1));
+    split_work(static_cast<std::size_t>(NUNITS), run, [&](int, std::size_t first, std::size_t last) {
         for (const int u : redo) {
             for (int v = static_cast<int>(first) + 1; v <= static_cast<int>(last); ++v) {
                 if (v == u || (v < u && REDO(v))) continue;
