@@ -59,7 +59,6 @@ void MergingPairs::start(MatRef<const double> DIST, MatRef<const bool> DIST_DONE
         throw std::bad_alloc();
     touched_.clear();
     renewal_ = 0;
-    gone_.clear();
     bound_ = bound_for(radius);
     unmarked_ = false;
     read_pairs(true, &DIST_DONE);
@@ -230,6 +229,11 @@ void MergingPairs::begin_pass(double radius) {
     touched_.clear();
     class_.clear();
     in_class_ = 0;
+    // The walk allocates nothing once merges begin: a class holds at most
+    // every pair held, and a step marks at most three entries.
+    const std::size_t held = sorted_.size() + added_.size();
+    class_.reserve(held);
+    touched_.reserve(3 * held);
     // The places whose distance is not a number: no step takes them.
     std::sort(unordered_.begin(), unordered_.end());
     unordered_.erase(std::unique(unordered_.begin(), unordered_.end()), unordered_.end());
@@ -353,13 +357,12 @@ bool MergingPairs::load_class() {
     const std::uint64_t key = order_key(e->d);
     bool in_order = true;
     for (; e != nullptr && order_key(e->d) == key; e = head(from_sorted)) {
-        const int i = cur_[e->a], j = cur_[e->b];
-        const std::int32_t home = place(i, j);
+        const std::int32_t home = place(cur_[e->a], cur_[e->b]);
         std::int32_t now = moved_.data()[home];
         if (now == kStays) now = home <= last_missing_step_ ? forward(home) : home;
         if (!class_.empty() && now < class_.back().place) in_order = false;
-        class_.push_back({now, home, i, j, e->d});
-        ++(from_sorted ? at_sorted_ : at_added_);
+        const std::size_t k = from_sorted ? at_sorted_++ : at_added_++;
+        class_.push_back({now, from_sorted ? static_cast<std::int32_t>(k) : ~static_cast<std::int32_t>(k)});
     }
     if (!in_order)
         std::sort(class_.begin(), class_.end(), [](const Member& x, const Member& y) { return x.place < y.place; });
@@ -389,6 +392,11 @@ bool MergingPairs::next(int& i, int& j, double& d) {
         return false;
     }
     const Member& c = class_[in_class_++];
+    const Entry& e = c.entry >= 0 ? sorted_[static_cast<std::size_t>(c.entry)] : added_[static_cast<std::size_t>(~c.entry)];
+    i = cur_[e.a];
+    j = cur_[e.b];
+    d = e.d;
+    const std::int32_t home = place(i, j);
     // This step's place: one whose distance is not a number is passed.
     std::int32_t s = step_ + 1;
     while (next_unordered_ < unordered_places_.size() && unordered_places_[next_unordered_] <= s) {
@@ -396,17 +404,13 @@ bool MergingPairs::next(int& i, int& j, double& d) {
         ++next_unordered_;
     }
     if (c.place != s) follow(s, c.place);
-    moved_.data()[c.home] = kTaken;
-    touched_.push_back(c.home);
+    moved_.data()[home] = kTaken;
+    touched_.push_back(home);
     step_ = s;
-    i = c.i;
-    j = c.j;
-    d = c.d;
     return true;
 }
 
 void MergingPairs::keep(VecRef<const bool> KEEP) {
-    gone_.clear();
     int kept = 0;
     for (int u = 1; u <= n_; ++u) {
         const int a = at_[static_cast<std::size_t>(u - 1)];
@@ -415,7 +419,6 @@ void MergingPairs::keep(VecRef<const bool> KEEP) {
             cur_[static_cast<std::size_t>(a)] = kept;
         } else {
             cur_[static_cast<std::size_t>(a)] = 0;
-            gone_.push_back(a);
         }
     }
     n_ = kept;

@@ -77,12 +77,10 @@ private:
         std::uint16_t a, b;     // matrix rows, a < b
         std::uint32_t version;  // the renewal these distances come from
     };
-    // A pair of the class being taken: where it stands now, its own place in
-    // the list (which names its record in the pass), its units and distance.
+    // A pair of the class being taken: where it stands now, and its entry
+    // (k in sorted_, or ~k in added_).
     struct Member {
-        std::int32_t place, home;
-        std::int32_t i, j;
-        double d;
+        std::int32_t place, entry;
     };
 
     MatRef<const double> dist_{};
@@ -93,7 +91,6 @@ private:
     std::vector<std::int32_t> cur_;      // matrix row -> current unit, 0 once merged away
     std::vector<std::uint32_t> version_;  // matrix row -> renewal of its distances
     std::uint32_t renewal_ = 0;
-    std::vector<std::int32_t> gone_;     // matrix rows merged away by the last keep
 
     // The pairs up to bound_, sorted; later ones in added_, merged into
     // sorted_ now and then. Pairs of units merged away or renewed since are

@@ -293,16 +293,16 @@ bool refresh_unit_distances(MatRef<double> DIST, MatRef<double> SAVEDIST, MatRef
     if (AT(NUNITS) > room) return false;
     GeoPoints points{DISTTYPE == 2};
     if (points.fill(VARS, LATVAR, LONVAR, NUNITS, XMISS) != ALLOC_OK) return false;
-    std::vector<int> redo;
-    for (int u = 1; u <= NUNITS; ++u)
-        if (REDO(u)) redo.push_back(u);
+    std::size_t redo = 0;
+    for (int u = 1; u <= NUNITS; ++u) redo += REDO(u);
     // The partners v are shared out over a few threads when there are many
     // pairs; a pair of two units to be worked out is taken from the first, so
     // that each pair is worked out (and its entries written) once, the same
     // number on any thread.
-    const std::size_t run = std::max<std::size_t>(256, (std::size_t{1} << 16) / std::max<std::size_t>(redo.size(), 1));
+    const std::size_t run = std::max<std::size_t>(256, (std::size_t{1} << 16) / std::max<std::size_t>(redo, 1));
     split_work(static_cast<std::size_t>(NUNITS), run, [&](int, std::size_t first, std::size_t last) {
-        for (const int u : redo) {
+        for (int u = 1; u <= NUNITS; ++u) {
+            if (!REDO(u)) continue;
             for (int v = static_cast<int>(first) + 1; v <= static_cast<int>(last); ++v) {
                 if (v == u || (v < u && REDO(v))) continue;
                 const int i = std::min(u, v), j = std::max(u, v);
