@@ -251,20 +251,6 @@ void MergingPairs::begin_pass(double radius) {
     take_missing_class();
 }
 
-// The pair of the current units at a place of the list.
-void MergingPairs::pair_at(std::int32_t p, int& i, int& j) const {
-    int lo = 1, hi = n_ - 1;  // the row: the last whose first place is at most p
-    while (lo < hi) {
-        const int mid = (lo + hi + 1) / 2;
-        if (place(mid, mid + 1) <= p)
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    i = lo;
-    j = static_cast<int>(p - place(i, i + 1)) + i + 1;
-}
-
 // The steps before the one filling place y (a place that is not passed).
 std::int32_t MergingPairs::steps_before(std::int32_t y) const {
     const auto passed = std::lower_bound(unordered_places_.begin(), unordered_places_.end(), y) - unordered_places_.begin();

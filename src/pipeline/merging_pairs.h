@@ -132,7 +132,6 @@ private:
     const Entry* head(bool& from_sorted);
     void follow(std::int32_t s, std::int32_t m);
     bool load_class();
-    void pair_at(std::int32_t p, int& i, int& j) const;
     std::int32_t steps_before(std::int32_t y) const;
     std::int32_t step_place(std::int32_t k) const;
     void take_missing_class();
