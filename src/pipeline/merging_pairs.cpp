@@ -94,9 +94,11 @@ void MergingPairs::read_columns(int first, int last, bool maxima, const MatRef<c
                 part.unordered.push_back(pair_id(p, q));
                 continue;
             }
-            if (d <= bound_)
-                part.entries.push_back({d, static_cast<std::uint16_t>(p), static_cast<std::uint16_t>(q),
-                                        std::max(version_[static_cast<std::size_t>(p)], version_[static_cast<std::size_t>(q)])});
+            if (d <= bound_) {
+                const std::uint32_t version =
+                    std::max(version_[static_cast<std::size_t>(p)], version_[static_cast<std::size_t>(q)]);
+                part.entries.push_back({d, static_cast<std::uint16_t>(p), static_cast<std::uint16_t>(q), version});
+            }
             if (!maxima) continue;
             if (d > part.largest[static_cast<std::size_t>(p)]) {
                 part.largest[static_cast<std::size_t>(p)] = d;
@@ -241,8 +243,8 @@ void MergingPairs::begin_pass(double radius) {
     std::size_t kept = 0;
     for (const std::uint32_t id : unordered_) {
         const int a = static_cast<int>(id >> 12), b = static_cast<int>(id & 0xFFF);
-        if (cur_[static_cast<std::size_t>(a)] == 0 || cur_[static_cast<std::size_t>(b)] == 0 || !std::isnan(dist_(a, b)))
-            continue;
+        const bool gone = cur_[static_cast<std::size_t>(a)] == 0 || cur_[static_cast<std::size_t>(b)] == 0;
+        if (gone || !std::isnan(dist_(a, b))) continue;
         unordered_[kept++] = id;
         unordered_places_.push_back(place(cur_[static_cast<std::size_t>(a)], cur_[static_cast<std::size_t>(b)]));
     }
@@ -253,7 +255,8 @@ void MergingPairs::begin_pass(double radius) {
 
 // The steps before the one filling place y (a place that is not passed).
 std::int32_t MergingPairs::steps_before(std::int32_t y) const {
-    const auto passed = std::lower_bound(unordered_places_.begin(), unordered_places_.end(), y) - unordered_places_.begin();
+    const auto passed =
+        std::lower_bound(unordered_places_.begin(), unordered_places_.end(), y) - unordered_places_.begin();
     return static_cast<std::int32_t>(y - passed - 1);
 }
 
@@ -378,7 +381,8 @@ bool MergingPairs::next(int& i, int& j, double& d) {
         return false;
     }
     const Member& c = class_[in_class_++];
-    const Entry& e = c.entry >= 0 ? sorted_[static_cast<std::size_t>(c.entry)] : added_[static_cast<std::size_t>(~c.entry)];
+    const Entry& e =
+        c.entry >= 0 ? sorted_[static_cast<std::size_t>(c.entry)] : added_[static_cast<std::size_t>(~c.entry)];
     i = cur_[e.a];
     j = cur_[e.b];
     d = e.d;

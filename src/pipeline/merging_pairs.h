@@ -119,7 +119,9 @@ private:
     std::vector<Member> class_;
     std::size_t in_class_ = 0;
 
-    static std::uint32_t pair_id(int a, int b) { return static_cast<std::uint32_t>(a) << 12 | static_cast<std::uint32_t>(b); }
+    static std::uint32_t pair_id(int a, int b) {
+        return static_cast<std::uint32_t>(a) << 12 | static_cast<std::uint32_t>(b);
+    }
     double upper(int a, int b) const { return a < b ? dist_(a, b) : dist_(b, a); }
     std::int32_t place(int i, int j) const;
     bool current(const Entry& e) const;

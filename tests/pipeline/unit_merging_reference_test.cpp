@@ -109,10 +109,11 @@ struct Reference {
             }
         for (int row = 1; row <= design->NOBS; ++row)
             if (KILLED(design->GPLIST(row))) design->GPLIST(row) = SURVIVOR(design->GPLIST(row));
+        // below[u]: the units merged away that are numbered below u.
         std::vector<int> below(static_cast<std::size_t>(n) + 1, 0);
         for (int u = 1; u <= n; ++u) {
             NOTKILLED(u) = !KILLED(u);
-            below[static_cast<std::size_t>(u)] = (u > 1 ? below[static_cast<std::size_t>(u - 1)] : 0) + (u > 1 && KILLED(u - 1));
+            if (u > 1) below[static_cast<std::size_t>(u)] = below[static_cast<std::size_t>(u - 1)] + KILLED(u - 1);
         }
         for (int c = 1; c <= d.NCASES; ++c) d.FIXGPID(c) -= below[static_cast<std::size_t>(d.FIXGPID(c))];
         for (int row = 1; row <= design->NOBS; ++row)
@@ -340,12 +341,14 @@ TEST(UnitMergingReference, EveryPassAsTheWholeSortedPairListGivesIt) {
         // The first entry that differs, if any.
         std::string differs;
         auto same = [&](bool equal, const char* what, int u, int v = 0) {
-            if (!equal && differs.empty()) differs = std::string(what) + " " + std::to_string(u) + " " + std::to_string(v);
+            if (equal || !differs.empty()) return;
+            differs = std::string(what) + " " + std::to_string(u) + " " + std::to_string(v);
         };
         for (int u = 1; u <= n; ++u) {
             same(a.data.GPID2(u) == b.data.GPID2(u) && a.data.GPSIZE(u) == b.data.GPSIZE(u), "unit", u);
             same(a.file.DOGROUP2(u) == b.file.DOGROUP2(u) && a.model.DOGROUP3(u) == b.model.DOGROUP3(u), "flags", u);
-            for (int k = 1; k <= MAXVARS_RUN; ++k) same(same_bits(a.data.VARS2(k, u), b.data.VARS2(k, u)), "VARS2", k, u);
+            for (int k = 1; k <= MAXVARS_RUN; ++k)
+                same(same_bits(a.data.VARS2(k, u), b.data.VARS2(k, u)), "VARS2", k, u);
             for (int k = 1; k <= a.model.BMAIN.ld(); ++k)
                 same(same_bits(a.model.BMAIN(k, u), b.model.BMAIN(k, u)), "BMAIN", k, u);
             for (int v = 1; v <= n; ++v) {
