@@ -90,12 +90,32 @@ StepResult distance_step(StepContext& s) {
         } else {
             done = &r.file.HAVEGEO;
             // The positions of the two coordinates are found by name on every call.
-            int first = 0, second = 0;
-            bool listed = false;
-            DO_GEO_DIST(io, s.choosers, r.file.HAVEGEO, r.pairs.DIST, r.pairs.SAVEDIST, r.data.NUNITS,
-                        r.file.SOCIALDATA, r.file.DISTTYPE, d.names, r.IERR, first, second, d.rows, d.ids, d.values,
-                        d.nv, r.fixed.ABBREV, r.fixed.NABBR, r.fixed.NAMELEN, false, listed, r.pairs.DIST_DONE,
-                        r.fixed.MISSING, r.settings.DUMP, r.file.DOGROUP, r.pairs.MAXDIST);
+            GeoDistArgs a;
+            a.NUNITS = r.data.NUNITS;
+            a.NPAIRED = d.rows;
+            a.VARS = d.values;
+            a.NV = d.nv;
+            a.NAMES = d.names;
+            a.GPID = d.ids;
+            a.DOGROUP = r.file.DOGROUP;
+            a.XMISS = r.fixed.MISSING;
+            a.SOCIALDATA = r.file.SOCIALDATA;
+            a.DISTTYPE = r.file.DISTTYPE;
+            a.ABBREVOK = r.fixed.ABBREV;
+            a.NABBR = r.fixed.NABBR;
+            a.MAXLEN = r.fixed.NAMELEN;
+            a.OKEMPTY = false;
+            a.SHOWPAIRS = r.settings.DUMP;
+            a.HAVEGEO = r.file.HAVEGEO;
+            a.IERR = r.IERR;
+            a.DIST = r.pairs.DIST;
+            a.SAVEDIST = r.pairs.SAVEDIST;
+            a.DIST_DONE = r.pairs.DIST_DONE;
+            a.MAXDIST = r.pairs.MAXDIST;
+            DO_GEO_DIST(io, s.choosers, a);
+            r.file.HAVEGEO = a.HAVEGEO;
+            r.IERR = a.IERR;
+            r.pairs.MAXDIST = a.MAXDIST;
         }
     }
     if (r.IERR) {

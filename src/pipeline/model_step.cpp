@@ -57,7 +57,8 @@ Stage ask_model(StepContext& s) {
 Stage ask_dependent(StepContext& s) {
     Run& r = s.run;
     ModelState& m = r.model;
-    CHOOSE1V(s.io, s.choosers, vec_ref(r.data.CAPSNAME), m.IDV, r.IERR, r.data.NVARS, "dependent", 21, m.LOGGED, true);
+    CHOOSE1V(s.io, s.choosers, vec_ref(r.data.CAPSNAME), m.IDV, r.IERR, r.data.NVARS, "dependent", kListPageLines,
+             m.LOGGED, true);
     if (r.IERR) return Stage::drop;
     bool dichot = false, novar = false;
     double dmin = 0.0, dmax = 0.0;

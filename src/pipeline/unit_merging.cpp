@@ -361,17 +361,17 @@ void Merging::refresh_distances() {
     int lat = 0, lon = 0;
     if (r.file.DISTTYPE == DIST_GEO && r.file.HAVEGEO && unit_coordinates(r, lat, lon)) {
         PairMatrices& p = r.pairs;
+        const UnitDistances units{p.DIST, p.SAVEDIST, p.DIST_DONE, AT, n, DIST_GEO, r.data.VARS2, lat, lon,
+                                  r.fixed.MISSING};
         bool fresh = false;
         if (unmarked_left) {
             // Pairs left unmarked before merging are worked out with the
             // first merged units' pairs.
             forget();
-            fresh = refresh_unit_distances(p.DIST, p.SAVEDIST, p.DIST_DONE, AT, n, EVERY, true, DIST_GEO,
-                                           r.data.VARS2, lat, lon, r.fixed.MISSING);
+            fresh = refresh_unit_distances(units, EVERY, true);
         } else {
             // Every pair of a merged unit, and its own pair unmarked.
-            fresh = refresh_unit_distances(p.DIST, p.SAVEDIST, p.DIST_DONE, AT, n, MERGED, false, DIST_GEO,
-                                           r.data.VARS2, lat, lon, r.fixed.MISSING);
+            fresh = refresh_unit_distances(units, MERGED, false);
             if (fresh) {
                 for (int u = 1; u <= n; ++u)
                     if (MERGED(u)) p.DIST_DONE(AT(u), AT(u)) = false;
