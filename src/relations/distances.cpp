@@ -340,56 +340,122 @@ bool refresh_unit_distances(const UnitDistances& units, VecRef<const bool> REDO,
     return true;
 }
 
+void DO_DIFF_DIST(Io& io, ChooserMemory& choosers, DiffDistArgs& a) {
+    const int rows = a.HAVEDIFF ? a.NUNITS : a.NPAIRED;
+    if (!pairs_fit(io, rows, {room_of(a.DIST), room_of(a.SAVEDIST), room_of(a.DIST_DONE)}, a.IERR)) {
+        a.HAVEDIFF = false;
+        return;
+    }
+    if (a.HAVEDIFF) {
+        restore_both_triangles(a.DIST, a.SAVEDIST, a.NUNITS, true, a.MAXDIST);
+        return;
+    }
+    if (a.SOCIALDATA && !a.SOCIALBUILT) {
+        io.both(" You must first create groups.");
+        a.IERR = true;
+        return;
+    }
+    int k = 0;
+    if (!choose_variable(io, choosers, a.NAMES, a.NV, "position", false, k, a.IERR)) return;
+    a.IERR = false;
+
+    a.MAXDIST = 0.0;
+    if (a.SHOWPAIRS) io.log(ff(" Gp1  Gp2  pos1  pos2  distance"));
+    int missing = 0;
+    for (int i = 1; i < a.NPAIRED; ++i) {
+        const double x = a.VARS(k, i);
+        for (int j = i + 1; j <= a.NPAIRED; ++j) {
+            const double y = a.VARS(k, j);
+            if (x == a.XMISS || y == a.XMISS) {
+                store(a.DIST, i, j, a.XMISS);
+                a.SAVEDIST(j, i) = a.XMISS;
+                mark(a.DIST_DONE, i, j);
+                ++missing;
+                continue;
+            }
+            const double d = std::fabs(x - y);
+            if (std::isnan(d)) {
+                report_nan_pair(io, a.GPID, i, j, a.IERR);
+                return;
+            }
+            store(a.DIST, i, j, d);
+            if (d > a.MAXDIST) a.MAXDIST = d;
+            a.SAVEDIST(j, i) = d;
+            if (a.SHOWPAIRS) io.log(ff(a.GPID(i), a.GPID(j), x, y, d));
+            mark(a.DIST_DONE, i, j);
+        }
+    }
+    a.HAVEDIFF = true;
+    report_missing_pairs(io, missing);
+}
+
 void DO_DIFF_DIST(Io& io, ChooserMemory& choosers, bool& HAVEDIFF, MatRef<double> DIST, MatRef<double> SAVEDIST,
                   int NUNITS, bool SOCIALDATA, VecRef<std::string> NAMES, bool& IERR, int NPAIRED,
                   VecRef<const std::int32_t> GPID, MatRef<const double> VARS, int NV, MatRef<bool> DIST_DONE,
                   double XMISS, bool SOCIALBUILT, bool SHOWPAIRS, double& MAXDIST) {
-    const int rows = HAVEDIFF ? NUNITS : NPAIRED;
-    if (!pairs_fit(io, rows, {room_of(DIST), room_of(SAVEDIST), room_of(DIST_DONE)}, IERR)) {
-        HAVEDIFF = false;
-        return;
-    }
-    if (HAVEDIFF) {
-        restore_both_triangles(DIST, SAVEDIST, NUNITS, true, MAXDIST);
-        return;
-    }
-    if (SOCIALDATA && !SOCIALBUILT) {
-        io.both(" You must first create groups.");
-        IERR = true;
-        return;
-    }
-    int k = 0;
-    if (!choose_variable(io, choosers, NAMES, NV, "position", false, k, IERR)) return;
-    IERR = false;
+    DiffDistArgs a;
+    a.NUNITS = NUNITS;
+    a.NPAIRED = NPAIRED;
+    a.VARS = VARS;
+    a.NV = NV;
+    a.NAMES = NAMES;
+    a.GPID = GPID;
+    a.XMISS = XMISS;
+    a.SOCIALDATA = SOCIALDATA;
+    a.SOCIALBUILT = SOCIALBUILT;
+    a.SHOWPAIRS = SHOWPAIRS;
+    a.HAVEDIFF = HAVEDIFF;
+    a.IERR = IERR;
+    a.DIST = DIST;
+    a.SAVEDIST = SAVEDIST;
+    a.DIST_DONE = DIST_DONE;
+    a.MAXDIST = MAXDIST;
+    DO_DIFF_DIST(io, choosers, a);
+    HAVEDIFF = a.HAVEDIFF;
+    IERR = a.IERR;
+    MAXDIST = a.MAXDIST;
+}
 
-    MAXDIST = 0.0;
-    if (SHOWPAIRS) io.log(ff(" Gp1  Gp2  pos1  pos2  distance"));
-    int missing = 0;
-    for (int i = 1; i < NPAIRED; ++i) {
-        const double a = VARS(k, i);
-        for (int j = i + 1; j <= NPAIRED; ++j) {
-            const double b = VARS(k, j);
-            if (a == XMISS || b == XMISS) {
-                store(DIST, i, j, XMISS);
-                SAVEDIST(j, i) = XMISS;
-                mark(DIST_DONE, i, j);
-                ++missing;
-                continue;
-            }
-            const double d = std::fabs(a - b);
-            if (std::isnan(d)) {
-                report_nan_pair(io, GPID, i, j, IERR);
-                return;
-            }
-            store(DIST, i, j, d);
-            if (d > MAXDIST) MAXDIST = d;
-            SAVEDIST(j, i) = d;
-            if (SHOWPAIRS) io.log(ff(GPID(i), GPID(j), a, b, d));
-            mark(DIST_DONE, i, j);
+void DO_OUT_DIST(Io& io, ChooserMemory& choosers, OutDistArgs& a) {
+    a.IERR = false;
+    if (!pairs_fit(io, a.NUNITS, {room_of(a.DIST), room_of(a.SAVEDIST3), room_of(a.DIST_DONE)}, a.IERR)) {
+        a.HAVEOUT = false;
+        return;
+    }
+    if (a.HAVEOUT) {
+        restore_both_triangles(a.DIST, a.SAVEDIST3, a.NUNITS, false, a.MAXDIST);
+        return;
+    }
+    // Every record must name two units of the pair matrices.
+    for (int r = 1; r <= a.NREL; ++r) {
+        const int ego = a.RELEGO(r), alter = a.RELALTER(r);
+        if (ego < 1 || ego > a.NUNITS || alter < 1 || alter > a.NUNITS) {
+            ERRMESS(io, 173, a.IERR);
+            return;
         }
     }
-    HAVEDIFF = true;
-    report_missing_pairs(io, missing);
+    if (a.SOCIALDATA)
+        io.log_window(" What are the chances that you have external data for these recently constructed groups???");
+    int k = 0;
+    if (!choose_variable(io, choosers, a.RELVARNAME, a.NRELVARS, "distance", false, k, a.IERR)) return;
+
+    // Pairs without a record have no distance; the diagonal is not a pair and
+    // changes only for a record whose two ends are the same unit.
+    a.MAXDIST = 0.0;
+    for (int j = 1; j <= a.NUNITS; ++j) {
+        for (int i = 1; i <= a.NUNITS; ++i)
+            if (i != j) a.DIST(i, j) = a.XMISS;
+        for (int i = 1; i <= j; ++i) a.SAVEDIST3(i, j) = a.XMISS;
+    }
+    for (int r = 1; r <= a.NREL; ++r) {
+        const int ego = a.RELEGO(r), alter = a.RELALTER(r);
+        const double v = a.RELAT_VARS(k, r);
+        store(a.DIST, ego, alter, v);
+        a.SAVEDIST3(std::min(ego, alter), std::max(ego, alter)) = v;
+        mark(a.DIST_DONE, ego, alter);
+        if (v > a.MAXDIST) a.MAXDIST = v;
+    }
+    a.HAVEOUT = true;
 }
 
 void DO_OUT_DIST(Io& io, ChooserMemory& choosers, int NUNITS, bool& HAVEOUT, MatRef<double> DIST,
@@ -397,45 +463,26 @@ void DO_OUT_DIST(Io& io, ChooserMemory& choosers, int NUNITS, bool& HAVEOUT, Mat
                  MatRef<const double> RELAT_VARS, MatRef<bool> DIST_DONE, bool& IERR,
                  VecRef<const std::int32_t> RELEGO, VecRef<const std::int32_t> RELALTER, double& MAXDIST,
                  double XMISS) {
-    IERR = false;
-    if (!pairs_fit(io, NUNITS, {room_of(DIST), room_of(SAVEDIST3), room_of(DIST_DONE)}, IERR)) {
-        HAVEOUT = false;
-        return;
-    }
-    if (HAVEOUT) {
-        restore_both_triangles(DIST, SAVEDIST3, NUNITS, false, MAXDIST);
-        return;
-    }
-    // Every record must name two units of the pair matrices.
-    for (int r = 1; r <= NREL; ++r) {
-        const int e = RELEGO(r), a = RELALTER(r);
-        if (e < 1 || e > NUNITS || a < 1 || a > NUNITS) {
-            ERRMESS(io, 173, IERR);
-            return;
-        }
-    }
-    if (SOCIALDATA)
-        io.log_window(" What are the chances that you have external data for these recently constructed groups???");
-    int k = 0;
-    if (!choose_variable(io, choosers, RELVARNAME, NRELVARS, "distance", false, k, IERR)) return;
-
-    // Pairs without a record have no distance; the diagonal is not a pair and
-    // changes only for a record whose two ends are the same unit.
-    MAXDIST = 0.0;
-    for (int j = 1; j <= NUNITS; ++j) {
-        for (int i = 1; i <= NUNITS; ++i)
-            if (i != j) DIST(i, j) = XMISS;
-        for (int i = 1; i <= j; ++i) SAVEDIST3(i, j) = XMISS;
-    }
-    for (int r = 1; r <= NREL; ++r) {
-        const int e = RELEGO(r), a = RELALTER(r);
-        const double v = RELAT_VARS(k, r);
-        store(DIST, e, a, v);
-        SAVEDIST3(e < a ? e : a, e < a ? a : e) = v;
-        mark(DIST_DONE, e, a);
-        if (v > MAXDIST) MAXDIST = v;
-    }
-    HAVEOUT = true;
+    OutDistArgs a;
+    a.NUNITS = NUNITS;
+    a.NREL = NREL;
+    a.RELAT_VARS = RELAT_VARS;
+    a.NRELVARS = NRELVARS;
+    a.RELVARNAME = RELVARNAME;
+    a.RELEGO = RELEGO;
+    a.RELALTER = RELALTER;
+    a.XMISS = XMISS;
+    a.SOCIALDATA = SOCIALDATA;
+    a.HAVEOUT = HAVEOUT;
+    a.IERR = IERR;
+    a.DIST = DIST;
+    a.SAVEDIST3 = SAVEDIST3;
+    a.DIST_DONE = DIST_DONE;
+    a.MAXDIST = MAXDIST;
+    DO_OUT_DIST(io, choosers, a);
+    HAVEOUT = a.HAVEOUT;
+    IERR = a.IERR;
+    MAXDIST = a.MAXDIST;
 }
 
 }  // namespace quor

@@ -105,14 +105,74 @@ struct UnitDistances {
 // work storage cannot be had.
 bool refresh_unit_distances(const UnitDistances& units, VecRef<const bool> REDO, bool UNMARKED);
 
+// The arguments of DO_DIFF_DIST, named; the members under "in and out" and
+// "out" carry the results back.
+struct DiffDistArgs {
+    // The units: variable k of unit i at VARS(k, i), NV variables named in
+    // NAMES, the ids that the listing and the messages show. NPAIRED units
+    // are worked out; NUNITS are restored.
+    int NUNITS = 0;
+    int NPAIRED = 0;
+    MatRef<const double> VARS;
+    int NV = 0;
+    VecRef<std::string> NAMES;
+    VecRef<const std::int32_t> GPID;
+    double XMISS = -99.0;  // the missing value, also of a pair without one
+    // Social data have the position only once their groups are built.
+    bool SOCIALDATA = false;
+    bool SOCIALBUILT = false;
+    bool SHOWPAIRS = false;  // the pair listing in the run log
+
+    // In and out: the distances are done (then they are only restored); the
+    // failure.
+    bool HAVEDIFF = false;
+    bool IERR = false;
+
+    // Out: the pairs, their restore copy (lower triangle), their marks and
+    // the largest distance.
+    MatRef<double> DIST, SAVEDIST;
+    MatRef<bool> DIST_DONE;
+    double MAXDIST = 0.0;
+};
+
+void DO_DIFF_DIST(Io& io, ChooserMemory& choosers, DiffDistArgs& args);
+
+// DO_DIFF_DIST with its arguments in their fixed order.
 void DO_DIFF_DIST(Io& io, ChooserMemory& choosers, bool& HAVEDIFF, MatRef<double> DIST, MatRef<double> SAVEDIST,
                   int NUNITS, bool SOCIALDATA, VecRef<std::string> NAMES, bool& IERR, int NPAIRED,
                   VecRef<const std::int32_t> GPID, MatRef<const double> VARS, int NV, MatRef<bool> DIST_DONE,
                   double XMISS, bool SOCIALBUILT, bool SHOWPAIRS, double& MAXDIST);
 
-// RELAT_VARS: NRELVARS (at most 10) x NREL values, variable index first;
-// RELEGO, RELALTER: the two units of each record. XMISS marks the pairs
-// without a record.
+// The arguments of DO_OUT_DIST, named; the members under "in and out" and
+// "out" carry the results back.
+struct OutDistArgs {
+    // The relation records: NRELVARS (at most 10) variables named in
+    // RELVARNAME, NREL records, variable k of record r at RELAT_VARS(k, r),
+    // its two units RELEGO(r) and RELALTER(r), each in 1..NUNITS.
+    int NUNITS = 0;
+    int NREL = 0;
+    MatRef<const double> RELAT_VARS;
+    int NRELVARS = 0;
+    VecRef<std::string> RELVARNAME;
+    VecRef<const std::int32_t> RELEGO, RELALTER;
+    double XMISS = -99.0;  // the value of the pairs without a record
+    bool SOCIALDATA = false;
+
+    // In and out: the distances are done (then they are only restored); the
+    // failure.
+    bool HAVEOUT = false;
+    bool IERR = false;
+
+    // Out: the pairs, their restore copy (upper triangle of SAVEDIST3), their
+    // marks and the largest distance.
+    MatRef<double> DIST, SAVEDIST3;
+    MatRef<bool> DIST_DONE;
+    double MAXDIST = 0.0;
+};
+
+void DO_OUT_DIST(Io& io, ChooserMemory& choosers, OutDistArgs& args);
+
+// DO_OUT_DIST with its arguments in their fixed order.
 void DO_OUT_DIST(Io& io, ChooserMemory& choosers, int NUNITS, bool& HAVEOUT, MatRef<double> DIST,
                  MatRef<double> SAVEDIST3, bool SOCIALDATA, int NREL, VecRef<std::string> RELVARNAME, int NRELVARS,
                  MatRef<const double> RELAT_VARS, MatRef<bool> DIST_DONE, bool& IERR,
