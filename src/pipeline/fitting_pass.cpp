@@ -190,11 +190,17 @@ void fit_unit(Pass& p, int J) {
         io.log(" Too many cases in group " + group_id(r, J) + " for analysis; at most " + fmt_int(MAXUNITROWS, 0) +
                " can be fit.");
     } else {
-        bool ierr = false, dichot = false, novar = false, allmiss = false;
-        double dmin = 0.0, dmax = 0.0;
-        CHECKDV2(io, d.YUNIT, r.fixed.MISSING, n, m.CHOICE.MODEL, false, ierr, dichot, dmin, dmax, true, novar,
-                 allmiss);
-        if (novar || allmiss) {
+        // The unit's responses as they are, no message of a response without
+        // variance.
+        ResponseCheckArgs a;
+        a.DV = d.YUNIT;
+        a.NROWS = n;
+        a.XMISS = r.fixed.MISSING;
+        a.MODEL = m.CHOICE.MODEL;
+        a.LOGFLAG = false;
+        a.QUIET = true;
+        CHECKDV2(io, a);
+        if (a.NOVAR || a.ALLMISS) {
             CLEAR_THIS(J, m.DOGROUP3, r.data.NUNITS, p.B, p.B.ld(), p.B.ncd(), d.NCOL);
             // A unit without a usable response has no fit, whatever an
             // earlier regression left.
