@@ -71,24 +71,12 @@ namespace {
 // Everything CHOOSEWORDS works with, so that its steps can be told one by
 // one: the offer of the remembered list, the question, and the matching of an
 // answer with its continuation lines.
-struct WordChooser {
+struct WordChooser : ChooseWordsArgs {
+    WordChooser(Io& io_, ChooserMemory& memory_, const ChooseWordsArgs& args)
+        : ChooseWordsArgs(args), io(io_), memory(memory_) {}
+
     Io& io;
     ChooserMemory& memory;
-    VecRef<bool> NAMEPICK;
-    int NV;
-    bool HASNAMES;  // not used
-    VecRef<const std::string> CAPSNAME;
-    bool& DONE;
-    int IDV;
-    bool& REUSE;
-    VecRef<bool> REVERSE;
-    int MAXV, CHOOSEMODE;
-    bool& EVERY;
-    int NLINES;
-    int& NPICK;
-    std::string_view DIVCHAR;
-    int NDIV, MAXLEN;
-    bool OKEMPTY, WHICH;
 
     int nv = 0;
     std::string_view dividers{};
@@ -130,11 +118,30 @@ void WordChooser::start() {
 }
 
 std::int32_t WordChooser::match(VecRef<bool> picks, int& count, std::string& line, int n) {
-    std::string savebuf;
-    std::int32_t istat = 0;
-    INNERCHOOSE(io, picks, nv, CAPSNAME, DONE, IDV, REVERSE, MAXV, CHOOSEMODE, EVERY, NLINES, count, MAXLEN, OKEMPTY,
-                savebuf, istat, line, n, abbrev, 5, dividers, static_cast<int>(dividers.size()));
-    return istat;
+    InnerChooseArgs a;
+    a.CAPSNAME = CAPSNAME;
+    a.NV = nv;
+    a.MAXV = MAXV;
+    a.IDV = IDV;
+    a.LEN = n;
+    a.MAXLEN = MAXLEN;
+    a.ABBREV = abbrev;
+    a.NABBR = 5;
+    a.DIVCHAR = dividers;
+    a.NDIV = static_cast<int>(dividers.size());
+    a.OKEMPTY = OKEMPTY;
+    a.CHOOSEMODE = CHOOSEMODE;
+    a.NLINES = NLINES;
+    a.NAMEPICK = picks;
+    a.REVERSE = REVERSE;
+    a.NPICK = count;
+    a.EVERY = EVERY;
+    a.DONE = DONE;
+    INNERCHOOSE(io, a, line);
+    count = a.NPICK;
+    EVERY = a.EVERY;
+    DONE = a.DONE;
+    return a.ISTAT;
 }
 
 // A refused answer leaves nothing behind: no marks, no count, the reversal
@@ -276,13 +283,43 @@ bool WordChooser::take_answer() {
 
 }  // namespace
 
+void CHOOSEWORDS(Io& io, ChooserMemory& memory, ChooseWordsArgs& args) {
+    WordChooser c(io, memory, args);
+    c.run();
+    args.DONE = c.DONE;
+    args.REUSE = c.REUSE;
+    args.EVERY = c.EVERY;
+    args.NPICK = c.NPICK;
+}
+
 void CHOOSEWORDS(Io& io, ChooserMemory& memory, VecRef<bool> NAMEPICK, int NV, bool HASNAMES,
                  VecRef<const std::string> CAPSNAME, bool& DONE, int IDV, bool& REUSE, VecRef<bool> REVERSE, int MAXV,
                  int CHOOSEMODE, bool& EVERY, int NLINES, int& NPICK, std::string_view DIVCHAR, int NDIV, int MAXLEN,
                  bool OKEMPTY, bool WHICH) {
-    WordChooser c{io,   memory,     NAMEPICK, NV,     HASNAMES, CAPSNAME, DONE, IDV,    REUSE,   REVERSE,
-                  MAXV, CHOOSEMODE, EVERY,    NLINES, NPICK,    DIVCHAR,  NDIV, MAXLEN, OKEMPTY, WHICH};
-    c.run();
+    ChooseWordsArgs a;
+    a.CAPSNAME = CAPSNAME;
+    a.NV = NV;
+    a.MAXV = MAXV;
+    a.IDV = IDV;
+    a.HASNAMES = HASNAMES;
+    a.CHOOSEMODE = CHOOSEMODE;
+    a.DIVCHAR = DIVCHAR;
+    a.NDIV = NDIV;
+    a.MAXLEN = MAXLEN;
+    a.OKEMPTY = OKEMPTY;
+    a.NLINES = NLINES;
+    a.WHICH = WHICH;
+    a.DONE = DONE;
+    a.REUSE = REUSE;
+    a.NAMEPICK = NAMEPICK;
+    a.REVERSE = REVERSE;
+    a.EVERY = EVERY;
+    a.NPICK = NPICK;
+    CHOOSEWORDS(io, memory, a);
+    DONE = a.DONE;
+    REUSE = a.REUSE;
+    EVERY = a.EVERY;
+    NPICK = a.NPICK;
 }
 
 void ChooserMemory::forget_name(std::string_view key) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/word_matching.h"
 #include "core/mat.h"
 #include "platform/io.h"
 
@@ -43,27 +44,45 @@ private:
 // (whole names, every occurrence) and takes the rest, anything else replaces it.
 // A line that names something unknown is refused as a whole: its marks are
 // cleared and the question comes again. A name typed twice counts once.
-//   NAMEPICK  out     entry k true when chosen; 1..NV cleared on entry
-//   NV        in      entries in use
-//   HASNAMES  in      not used
-//   CAPSNAME  in      the upper-case keys (60 characters, 8 significant)
-//   DONE      in/out  in: true shows "If you want to get out of here, type
-//                     EXIT" with the question; out: true after EXIT (or an
-//                     empty "-" answer), as the matcher last left it
-//   IDV       in      the dependent variable, which may not be chosen; 0: none
-//   REUSE     in/out  in: offer the remembered list; out: true once a list
-//                     has been completed and remembered
-//   REVERSE   out     per chosen entry, false (true for "*" in mode 4)
-//   MAXV      in      declared size of NAMEPICK and REVERSE
-//   CHOOSEMODE in     the matcher's mode: 6 plain; 4 reversal marks and its
-//                     own instructions; 5 "EVERY" and leading parts
-//   EVERY     out     false on entry; true when "EVERY" chose all (mode 5)
-//   NLINES    in      lines per page of the "$LIST" display
-//   NPICK     out     the number of entries chosen
-//   DIVCHAR, NDIV in  word dividers (the callers: blank and comma, 2)
-//   MAXLEN    in      longest name accepted (8)
-//   OKEMPTY   in      an empty line is accepted by the matcher
-//   WHICH     in      which remembered list to use
+struct ChooseWordsArgs {
+    // The table: entries 1..NV of the upper-case keys (60 characters, 8
+    // significant); MAXV the declared size of NAMEPICK and REVERSE; IDV the
+    // dependent variable, which may not be chosen (0: none). HASNAMES is not
+    // used.
+    VecRef<const std::string> CAPSNAME;
+    int NV = 0;
+    int MAXV = 0;
+    int IDV = 0;
+    bool HASNAMES = false;
+    // The matcher's mode: 6 plain; 4 reversal marks and its own
+    // instructions; 5 "EVERY" and leading parts.
+    int CHOOSEMODE = 6;
+    // The word dividers (NDIV of DIVCHAR) and the longest name accepted.
+    std::string_view DIVCHAR = kListDividers;
+    int NDIV = 2;
+    int MAXLEN = 8;
+    bool OKEMPTY = false;  // an empty line is accepted by the matcher
+    int NLINES = kListPageLines;
+    bool WHICH = false;  // which remembered list to use
+
+    // In and out. DONE in: true shows "If you want to get out of here, type
+    // EXIT" with the question; out: true after EXIT (or an empty "-"
+    // answer), as the matcher last left it. REUSE in: offer the remembered
+    // list; out: true once a list has been completed and remembered.
+    bool DONE = false;
+    bool REUSE = false;
+
+    // Out: entry k true when chosen (1..NV cleared on entry); per chosen
+    // entry false, or true for "*" in mode 4; "EVERY" chose all (mode 5);
+    // the number of entries chosen.
+    VecRef<bool> NAMEPICK, REVERSE;
+    bool EVERY = false;
+    int NPICK = 0;
+};
+
+void CHOOSEWORDS(Io& io, ChooserMemory& memory, ChooseWordsArgs& args);
+
+// CHOOSEWORDS with its arguments in their fixed order.
 void CHOOSEWORDS(Io& io, ChooserMemory& memory, VecRef<bool> NAMEPICK, int NV, bool HASNAMES,
                  VecRef<const std::string> CAPSNAME, bool& DONE, int IDV, bool& REUSE, VecRef<bool> REVERSE, int MAXV,
                  int CHOOSEMODE, bool& EVERY, int NLINES, int& NPICK, std::string_view DIVCHAR, int NDIV, int MAXLEN,

@@ -1,6 +1,7 @@
 #include "console/word_matching.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "console/messages.h"
@@ -70,28 +71,12 @@ namespace {
 
 // Everything INNERCHOOSE works with, so that its steps can be told one by
 // one: the line as a whole, the bounds of each word, and the entry it names.
-struct Matcher {
+struct Matcher : InnerChooseArgs {
+    Matcher(Io& io_, const InnerChooseArgs& args, std::string& buffer)
+        : InnerChooseArgs(args), io(io_), BUFFER(buffer) {}
+
     Io& io;
-    VecRef<bool> NAMEPICK;
-    int NV;
-    VecRef<const std::string> CAPSNAME;
-    bool& DONE;
-    int IDV;
-    VecRef<bool> REVERSE;
-    int MAXV, CHOOSEMODE;
-    bool& EVERY;
-    int NLINES;
-    int& NPICK;
-    int MAXLEN;
-    bool OKEMPTY;
-    std::string& SAVEBUF;
-    std::int32_t& ISTAT;
     std::string& BUFFER;
-    int LEN;
-    bool ABBREV;
-    int NABBR;
-    std::string_view DIVCHAR;
-    int NDIV;
 
     int nv = 0, len = 0, maxlen = 0;
     std::string_view dividers{};
@@ -263,13 +248,47 @@ Matcher::Parts Matcher::leading_parts(const std::string& thiscaps) {
 
 }  // namespace
 
+void INNERCHOOSE(Io& io, InnerChooseArgs& args, std::string& BUFFER) {
+    Matcher m(io, args, BUFFER);
+    m.run();
+    args.NPICK = m.NPICK;
+    args.EVERY = m.EVERY;
+    args.DONE = m.DONE;
+    args.ISTAT = m.ISTAT;
+    args.SAVEBUF = std::move(m.SAVEBUF);
+}
+
 void INNERCHOOSE(Io& io, VecRef<bool> NAMEPICK, int NV, VecRef<const std::string> CAPSNAME, bool& DONE, int IDV,
                  VecRef<bool> REVERSE, int MAXV, int CHOOSEMODE, bool& EVERY, int NLINES, int& NPICK, int MAXLEN,
                  bool OKEMPTY, std::string& SAVEBUF, std::int32_t& ISTAT, std::string& BUFFER, int LEN, bool ABBREV,
                  int NABBR, std::string_view DIVCHAR, int NDIV) {
-    Matcher m{io,    NAMEPICK, NV,      CAPSNAME, DONE,  IDV,    REVERSE, MAXV,   CHOOSEMODE, EVERY,   NLINES,
-              NPICK, MAXLEN,   OKEMPTY, SAVEBUF,  ISTAT, BUFFER, LEN,     ABBREV, NABBR,      DIVCHAR, NDIV};
-    m.run();
+    InnerChooseArgs a;
+    a.CAPSNAME = CAPSNAME;
+    a.NV = NV;
+    a.MAXV = MAXV;
+    a.IDV = IDV;
+    a.LEN = LEN;
+    a.MAXLEN = MAXLEN;
+    a.ABBREV = ABBREV;
+    a.NABBR = NABBR;
+    a.DIVCHAR = DIVCHAR;
+    a.NDIV = NDIV;
+    a.OKEMPTY = OKEMPTY;
+    a.CHOOSEMODE = CHOOSEMODE;
+    a.NLINES = NLINES;
+    a.NAMEPICK = NAMEPICK;
+    a.REVERSE = REVERSE;
+    a.NPICK = NPICK;
+    a.EVERY = EVERY;
+    a.DONE = DONE;
+    a.ISTAT = ISTAT;
+    a.SAVEBUF = std::move(SAVEBUF);
+    INNERCHOOSE(io, a, BUFFER);
+    NPICK = a.NPICK;
+    EVERY = a.EVERY;
+    DONE = a.DONE;
+    ISTAT = a.ISTAT;
+    SAVEBUF = std::move(a.SAVEBUF);
 }
 
 void GETNAME(Io& io, std::string& NAME_IN, VecRef<std::string> NAME, std::int32_t& ISTAT, int& INDEX, int NV,

@@ -19,6 +19,8 @@ namespace quor {
 // The dividers of the command line and of the variable lists.
 inline constexpr std::string_view kBlankDivider = " ";
 inline constexpr std::string_view kListDividers = " ,";
+// The lines per page of the "$LIST" display of the dialogues.
+inline constexpr int kListPageLines = 21;
 
 // INNERCHOOSE: marks, for each word of BUFFER(1:LEN), the entry of CAPSNAME it
 // names. Words are split at the DIVCHAR (NDIV of them); only blanks are passed
@@ -26,29 +28,49 @@ inline constexpr std::string_view kListDividers = " ,";
 // when ABBREV, are the same text. Matching stops at the first word that names
 // nothing (message 110 and ISTAT -1, or DONE when the line begins with
 // "EXIT") and at a word longer than MAXLEN (ISTAT -1 only when nothing has
-// been marked yet; the marks made before it stand).
-//   NAMEPICK  in/out  entry k set true when a word names it (never cleared here
-//                     except by the dependent-variable rule)
-//   NV        in      entries in use
-//   CAPSNAME  in      the upper-case table
-//   DONE      out     the line asks to stop (EXIT), or mode 5 could not decide
-//   IDV       in      table position of the dependent variable (0: none); it is
-//                     refused unless its word carries "*" (mode 4)
-//   REVERSE   in/out  per entry named: whether its word carried "*"
-//   MAXV      in      declared size of NAMEPICK and REVERSE
-//   CHOOSEMODE in     4: "*" marks a reversal; 5: "EVERY" and, with ABBREV,
-//                     shrinking leading parts; others (6, 7): plain matching
-//   EVERY     out     set true when "EVERY" chose every entry (mode 5)
-//   NLINES    in      lines per page of the "$LIST" display
-//   NPICK     in/out  grows by one for every mark made
-//   MAXLEN    in      longest word accepted (at most 45)
-//   OKEMPTY   in      an empty line is accepted silently
-//   SAVEBUF   out     copy of the upper-cased line (1055 characters)
-//   ISTAT     out     0, or -1 on failure
-//   BUFFER    in/out  the typed line (1055 characters), upper-cased in place
-//   LEN       in      its length without trailing blanks
-//   ABBREV, NABBR in  compare on at most NABBR letters
-//   DIVCHAR, NDIV in  the word dividers
+// been marked yet; the marks made before it stand). BUFFER, the typed line
+// (1055 characters), is upper-cased in place.
+struct InnerChooseArgs {
+    // The table: entries 1..NV of the upper-case names; MAXV the declared
+    // size of NAMEPICK and REVERSE; IDV the table position of the dependent
+    // variable (0: none), refused unless its word carries "*" (mode 4).
+    VecRef<const std::string> CAPSNAME;
+    int NV = 0;
+    int MAXV = 0;
+    int IDV = 0;
+    // The line and its words: LEN its length without trailing blanks, MAXLEN
+    // the longest word accepted (at most 45), compared on at most NABBR
+    // letters with ABBREV; an empty line is accepted silently with OKEMPTY.
+    int LEN = 0;
+    int MAXLEN = 0;
+    bool ABBREV = false;
+    int NABBR = 5;
+    std::string_view DIVCHAR = kBlankDivider;
+    int NDIV = 1;
+    bool OKEMPTY = false;
+    // 4: "*" marks a reversal; 5: "EVERY" and, with ABBREV, shrinking leading
+    // parts; others (6, 7): plain matching.
+    int CHOOSEMODE = 6;
+    int NLINES = kListPageLines;
+
+    // In and out: entry k set true when a word names it (never cleared here
+    // except by the dependent-variable rule), and per entry named whether
+    // its word carried "*"; NPICK grows by one for every mark made; EVERY
+    // set true when "EVERY" chose every entry (mode 5).
+    VecRef<bool> NAMEPICK, REVERSE;
+    int NPICK = 0;
+    bool EVERY = false;
+
+    // Out: the line asks to stop (EXIT), or mode 5 could not decide; 0, or -1
+    // on failure; a copy of the upper-cased line (1055 characters).
+    bool DONE = false;
+    std::int32_t ISTAT = 0;
+    std::string SAVEBUF;
+};
+
+void INNERCHOOSE(Io& io, InnerChooseArgs& args, std::string& BUFFER);
+
+// INNERCHOOSE with its arguments in their fixed order.
 void INNERCHOOSE(Io& io, VecRef<bool> NAMEPICK, int NV, VecRef<const std::string> CAPSNAME, bool& DONE, int IDV,
                  VecRef<bool> REVERSE, int MAXV, int CHOOSEMODE, bool& EVERY, int NLINES, int& NPICK, int MAXLEN,
                  bool OKEMPTY, std::string& SAVEBUF, std::int32_t& ISTAT, std::string& BUFFER, int LEN, bool ABBREV,

@@ -83,7 +83,7 @@ private:
 namespace detail {
 
 // Elements that all-zero bytes make a valid value of (numbers and flags) are
-// kept in storage the operating system supplies zeroed; others are
+// kept in storage that comes zeroed (core/zeroed_storage.h); others are
 // constructed.
 template <class T>
 inline constexpr bool zero_bytes_fit = std::is_trivially_default_constructible_v<T> && std::is_trivially_destructible_v<T>;
@@ -92,9 +92,10 @@ inline constexpr bool zero_bytes_fit = std::is_trivially_default_constructible_v
 template <class T>
 struct BlockRelease {
     std::size_t bytes = 0;
+    const PageSource* pages = nullptr;  // the source of a mapped block
     void operator()(T* p) const {
         if constexpr (zero_bytes_fit<T>)
-            free_zeroed_block(p, bytes);
+            free_zeroed_block(p, bytes, pages);
         else
             delete[] p;
     }
@@ -110,9 +111,10 @@ int allocate_block(Block<T>& out, std::size_t n) {
     if (n == 0) n = 1;
     if (n > static_cast<std::size_t>(PTRDIFF_MAX) / sizeof(T)) return ALLOC_BAD_DIMENSIONS;
     if constexpr (zero_bytes_fit<T>) {
-        void* p = zeroed_block(n * sizeof(T));
+        const PageSource* pages = nullptr;
+        void* p = zeroed_block(n * sizeof(T), pages);
         if (!p) return ALLOC_OUT_OF_MEMORY;
-        out = Block<T>(static_cast<T*>(p), BlockRelease<T>{n * sizeof(T)});
+        out = Block<T>(static_cast<T*>(p), BlockRelease<T>{n * sizeof(T), pages});
     } else {
         T* p = new (std::nothrow) T[n]();
         if (!p) return ALLOC_OUT_OF_MEMORY;
@@ -126,7 +128,7 @@ template <class T>
 void zero_elements(const Block<T>& b, std::size_t n) {
     if (!b) return;
     if constexpr (zero_bytes_fit<T>)
-        zero_block(b.get(), b.get_deleter().bytes);
+        zero_block(b.get(), b.get_deleter().bytes, b.get_deleter().pages);
     else
         for (std::size_t k = 0; k < n; ++k) b[k] = T();
 }
@@ -148,8 +150,8 @@ public:
     Mat(Mat&&) noexcept = default;
     Mat& operator=(Mat&&) noexcept = default;
 
-    // Allocates ld x ncd elements, all zero, in storage the operating system
-    // supplies zeroed (see core/zeroed_storage.h). Status: ALLOC_OK,
+    // Allocates ld x ncd elements, all zero, in storage that comes zeroed
+    // (see core/zeroed_storage.h). Status: ALLOC_OK,
     // ALLOC_OUT_OF_MEMORY, or ALLOC_ALREADY_ALLOCATED when the matrix already
     // holds storage.
     int allocate(int ld, int ncd) {

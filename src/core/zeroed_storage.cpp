@@ -1,7 +1,5 @@
 #include "core/zeroed_storage.h"
 
-#include <sys/mman.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -10,30 +8,26 @@
 
 namespace quor::detail {
 
-void* zeroed_block(std::size_t bytes) {
-    if (bytes < MAPPED_BLOCK_BYTES) return std::calloc(bytes == 0 ? 1 : bytes, 1);
-    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return p == MAP_FAILED ? nullptr : p;
+void* zeroed_block(std::size_t bytes, const PageSource*& from) {
+    from = bytes < MAPPED_BLOCK_BYTES ? nullptr : page_source();
+    if (!from) return std::calloc(bytes == 0 ? 1 : bytes, 1);
+    return from->map(bytes);
 }
 
-void free_zeroed_block(void* block, std::size_t bytes) {
+void free_zeroed_block(void* block, std::size_t bytes, const PageSource* from) {
     if (!block) return;
-    if (bytes < MAPPED_BLOCK_BYTES)
-        std::free(block);
+    if (from)
+        from->unmap(block, bytes);
     else
-        munmap(block, bytes);
+        std::free(block);
 }
 
-void zero_block(void* block, std::size_t bytes) {
+void zero_block(void* block, std::size_t bytes, const PageSource* from) {
     if (!block) return;
-    // A private anonymous mapping reads as zeros again once its pages are dropped.
-    if (bytes >= MAPPED_BLOCK_BYTES && madvise(block, bytes, MADV_DONTNEED) == 0) return;
+    // Mapped pages read as zeros again once they are dropped.
+    if (from && from->drop(block, bytes)) return;
     std::memset(block, 0, bytes);
 }
-
-}  // namespace quor::detail
-
-namespace quor::detail {
 
 void prefault_pages(void* block, std::size_t bytes) {
     constexpr std::size_t PAGE = 4096;

@@ -28,27 +28,10 @@ void fonts_or_status(GraphContext& gc, int& status) {
 }
 
 // Everything GRAPHIT works with, so that its steps can be told one by one.
-struct CorrelationGraph {
-    GraphContext& gc;
-    MatRef<const double> LIST, LIST2;
-    int NPTS, NPAIRS;
-    bool& CAPTURE;
-    bool& FIRST;
-    int& MAXX;
-    int& MAXY;
-    bool CROP, LOCK;
-    double XMIN, XMAX;
-    MatRef<const double> SAVE_LINE;
-    int LDS;
-    VecRef<const std::string> SAVE_NAME;
-    int NSAVED;
-    bool HIDE;
-    double VERSION;
-    bool CONFIGOK;
-    WindowConfig& WC;
-    bool WAIT, CLIP;
-    int HW;
+struct CorrelationGraph : CorrelationGraphArgs {
+    CorrelationGraph(GraphContext& gc_, const CorrelationGraphArgs& args) : CorrelationGraphArgs(args), gc(gc_) {}
 
+    GraphContext& gc;
     Graphics& g = gc.g;
     int kept_bins = 0;
     std::string name{};
@@ -97,7 +80,7 @@ void CorrelationGraph::setup() {
     NPTS = std::clamp(NPTS, 0, LIST.ncd());
     NPAIRS = std::clamp(NPAIRS, 0, LIST2.ncd());
     NSAVED = std::clamp(NSAVED, 0, std::min({5, SAVE_LINE.ld(), SAVE_NAME.size()}));
-    kept_bins = std::min({NPTS, LDS, SAVE_LINE.ncd()});
+    kept_bins = std::min(NPTS, SAVE_LINE.ncd());
     name = pad_right(SAVE_NAME.size() >= 6 ? SAVE_NAME(6) : std::string(), 8);
     if (name.substr(0, 6) == "      ") name = "smoothed";
     LOADCOLORS(vec_ref(colours), 6);
@@ -197,14 +180,50 @@ void CorrelationGraph::end() {
 
 }  // namespace
 
+void GRAPHIT(GraphContext& gc, CorrelationGraphArgs& args) {
+    CorrelationGraph graph(gc, args);
+    graph.run();
+    args.CAPTURE = graph.CAPTURE;
+    args.FIRST = graph.FIRST;
+    args.MAXX = graph.MAXX;
+    args.MAXY = graph.MAXY;
+    args.WC = std::move(graph.WC);
+}
+
 void GRAPHIT(GraphContext& gc, MatRef<const double> LIST, MatRef<const double> LIST2, int NPTS, int NPAIRS,
              bool& CAPTURE, bool& FIRST, int& MAXX, int& MAXY, bool CROP, bool LOCK, double XMIN, double XMAX,
              MatRef<const double> SAVE_LINE, int LDS, VecRef<const std::string> SAVE_NAME, int NSAVED, bool HIDE,
              double VERSION, bool CONFIGOK, WindowConfig& WC, bool WAIT, bool CLIP, int HW) {
-    CorrelationGraph graph{gc,     LIST, LIST2,   NPTS,     NPAIRS, CAPTURE,   FIRST, MAXX,
-                           MAXY,   CROP, LOCK,    XMIN,     XMAX,   SAVE_LINE, LDS,   SAVE_NAME,
-                           NSAVED, HIDE, VERSION, CONFIGOK, WC,     WAIT,      CLIP,  HW};
-    graph.run();
+    CorrelationGraphArgs a;
+    a.LIST = LIST;
+    a.LIST2 = LIST2;
+    a.NPTS = NPTS;
+    a.NPAIRS = NPAIRS;
+    a.XMIN = XMIN;
+    a.XMAX = XMAX;
+    // The bins of the kept curves: at most LDS.
+    a.SAVE_LINE = MatRef<const double>(SAVE_LINE.data(), SAVE_LINE.ld(), std::min(SAVE_LINE.ncd(), LDS));
+    a.SAVE_NAME = SAVE_NAME;
+    a.NSAVED = NSAVED;
+    a.HIDE = HIDE;
+    a.CROP = CROP;
+    a.LOCK = LOCK;
+    a.CLIP = CLIP;
+    a.HW = HW;
+    a.WAIT = WAIT;
+    a.VERSION = VERSION;
+    a.CONFIGOK = CONFIGOK;
+    a.CAPTURE = CAPTURE;
+    a.FIRST = FIRST;
+    a.MAXX = MAXX;
+    a.MAXY = MAXY;
+    a.WC = WC;
+    GRAPHIT(gc, a);
+    CAPTURE = a.CAPTURE;
+    FIRST = a.FIRST;
+    MAXX = a.MAXX;
+    MAXY = a.MAXY;
+    WC = std::move(a.WC);
 }
 
 }  // namespace quor

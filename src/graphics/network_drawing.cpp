@@ -198,12 +198,11 @@ void draw_names(Network& net, const NameFont& f) {
 
 }  // namespace
 
-void DRAWLINES(GraphContext& gc, const ScreenSize& screen, MatRef<const int> POSMAT, VecRef<const std::string> NAMES,
-               MatRef<const int> MATRIX, int N, int& STATUS, std::string_view TITLE, double HEADLEN, double ANGLE,
-               int LD, int /*MODE*/, bool SUBTITLES, std::string_view XLABEL, std::string_view YLABEL,
-               MatRef<const int> MATRIX2, bool SECOND) {
-    STATUS = -1;
-    if (!points_fit(N, POSMAT, &MATRIX) || NAMES.size() < N || (SECOND && !points_fit(N, POSMAT, &MATRIX2))) return;
+void DRAWLINES(GraphContext& gc, const ScreenSize& screen, NetworkArgs& a) {
+    a.STATUS = -1;
+    const int N = a.N;
+    if (!points_fit(N, a.POSMAT, &a.MATRIX) || a.NAMES.size() < N || (a.SECOND && !points_fit(N, a.POSMAT, &a.MATRIX2)))
+        return;
     Graphics& g = gc.g;
     g.SETVIEWPORT(20, 0, screen.width, screen.height - 20);
     g.SETWINDOW(true, 0, 0, 100, 100);
@@ -213,20 +212,43 @@ void DRAWLINES(GraphContext& gc, const ScreenSize& screen, MatRef<const int> POS
         gc.io.both(ff("ERROR--can't find fonts."));
         return;
     }
-    STATUS = 0;
+    a.STATUS = 0;
     g.SETFONT("h18");
     g.SETCOLOR(NAME_COLOUR);
-    draw_text_at(g, 5, 10, fixed_text(TITLE, 12));
-    if (SUBTITLES) {
+    draw_text_at(g, 5, 10, fixed_text(a.TITLE, 12));
+    if (a.SUBTITLES) {
         g.SETFONT("h12");
-        draw_text_at(g, 40, 5, fixed_text(XLABEL, 8));
-        draw_text_at(g, 5, 50, fixed_text(YLABEL, 8));
+        draw_text_at(g, 40, 5, fixed_text(a.XLABEL, 8));
+        draw_text_at(g, 5, 50, fixed_text(a.YLABEL, 8));
     }
-    Network net{gc, POSMAT, NAMES, N};
+    Network net{gc, a.POSMAT, a.NAMES, N};
     const NameFont& f = name_font(N);
     draw_names(net, f);
-    DRAWMAT(g, MATRIX, N, POSMAT, FIRST_TIES_COLOUR, ANGLE, HEADLEN, LD, false, f.gap, false, 0);
-    if (SECOND) DRAWMAT(g, MATRIX2, N, POSMAT, SECOND_TIES_COLOUR, ANGLE, HEADLEN, LD, true, f.gap, false, 0);
+    DRAWMAT(g, a.MATRIX, N, a.POSMAT, FIRST_TIES_COLOUR, a.ANGLE, a.HEADLEN, a.MATRIX.ld(), false, f.gap, false, 0);
+    if (a.SECOND)
+        DRAWMAT(g, a.MATRIX2, N, a.POSMAT, SECOND_TIES_COLOUR, a.ANGLE, a.HEADLEN, a.MATRIX2.ld(), true, f.gap, false,
+                0);
+}
+
+void DRAWLINES(GraphContext& gc, const ScreenSize& screen, MatRef<const int> POSMAT, VecRef<const std::string> NAMES,
+               MatRef<const int> MATRIX, int N, int& STATUS, std::string_view TITLE, double HEADLEN, double ANGLE,
+               int /*LD*/, int /*MODE*/, bool SUBTITLES, std::string_view XLABEL, std::string_view YLABEL,
+               MatRef<const int> MATRIX2, bool SECOND) {
+    NetworkArgs a;
+    a.POSMAT = POSMAT;
+    a.NAMES = NAMES;
+    a.N = N;
+    a.MATRIX = MATRIX;
+    a.MATRIX2 = MATRIX2;
+    a.SECOND = SECOND;
+    a.HEADLEN = HEADLEN;
+    a.ANGLE = ANGLE;
+    a.TITLE = TITLE;
+    a.XLABEL = XLABEL;
+    a.YLABEL = YLABEL;
+    a.SUBTITLES = SUBTITLES;
+    DRAWLINES(gc, screen, a);
+    STATUS = a.STATUS;
 }
 
 }  // namespace quor

@@ -51,11 +51,27 @@ void DRAWMAT(Graphics& g, MatRef<const int> MATRIX, int N, MatRef<const int> POS
 // screen: its border, the TITLE, with SUBTITLES the XLABEL and YLABEL, the
 // NAMES of the points (in a font and with an end gap by their number), the
 // ties of MATRIX in plain lines and, with SECOND, those of MATRIX2 dashed in
-// red. The names are drawn in the typeface of the font file "helvb.fon";
-// when it cannot be registered "ERROR--can't find fonts." goes to the window
-// and the run log, STATUS becomes -1 and nothing beyond the border is drawn.
-// STATUS -1 with nothing drawn also when N does not fit the arrays; else 0.
-// MODE has no effect.
+// red, arrowheads of sides HEADLEN at half-angle ANGLE (radians). The names
+// are drawn in the typeface of the font file "helvb.fon"; when it cannot be
+// registered "ERROR--can't find fonts." goes to the window and the run log,
+// STATUS becomes -1 and nothing beyond the border is drawn. STATUS -1 with
+// nothing drawn also when N does not fit the arrays; else 0.
+struct NetworkArgs {
+    MatRef<const int> POSMAT;  // point i at (POSMAT(2, i), POSMAT(1, i))
+    VecRef<const std::string> NAMES;
+    int N = 0;
+    MatRef<const int> MATRIX, MATRIX2;  // MATRIX(i, j) > 0: a tie from i to j
+    bool SECOND = false;
+    double HEADLEN = 0.0, ANGLE = 0.0;
+    std::string_view TITLE, XLABEL, YLABEL;
+    bool SUBTITLES = false;
+    int STATUS = 0;  // out
+};
+
+void DRAWLINES(GraphContext& gc, const ScreenSize& screen, NetworkArgs& args);
+
+// DRAWLINES with its arguments in their fixed order; LD, the row capacity of
+// the tie matrices, and MODE have no effect.
 void DRAWLINES(GraphContext& gc, const ScreenSize& screen, MatRef<const int> POSMAT, VecRef<const std::string> NAMES,
                MatRef<const int> MATRIX, int N, int& STATUS, std::string_view TITLE, double HEADLEN, double ANGLE,
                int LD, int MODE, bool SUBTITLES, std::string_view XLABEL, std::string_view YLABEL,

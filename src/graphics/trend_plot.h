@@ -11,12 +11,29 @@
 
 namespace quor {
 
-// Rows 1..NVAR (at most 10) of LISTS (LDL x NT) are the series; they are
+// Rows 1..NVAR (at most 10) of LISTS (NT columns) are the series; they are
 // rescaled in place to 0..100. Time point j stands at x = 5 + 90 j / NT, on
 // the scale of the time axis, which labels XMIN at x = 5 and XMAX at 95. STATUS
 // is 0, or -1 (after message 250) when the graph could not be started.
 // DOTSIZE <= 0 becomes 0.1. The window title becomes "QUOR" and VERSION, the
 // program version.
+struct TrendPlotArgs {
+    MatRef<double> LISTS;
+    int NVAR = 0, NT = 0;
+    double XMIN = 0.0, XMAX = 0.0;
+    VecRef<const std::string> VNAME;  // the series' names
+    double VERSION = 0.0;
+    bool CONFIGOK = false;  // the window's configuration can be set
+    // In and out: the dots' size, and the window configuration.
+    double DOTSIZE = 0.0;
+    WindowConfig WC;
+    int STATUS = 0;  // out
+};
+
+void DRAWTRENDS(GraphContext& gc, TrendPlotArgs& args);
+
+// DRAWTRENDS with its arguments in their fixed order; LDL is the row capacity
+// of LISTS.
 void DRAWTRENDS(GraphContext& gc, MatRef<double> LISTS, int LDL, int NVAR, int NT, double XMIN, double XMAX,
                 int& STATUS, VecRef<const std::string> VNAME, bool CONFIGOK, WindowConfig& WC, double& DOTSIZE,
                 double VERSION);

@@ -1,12 +1,13 @@
 #include "matrix/allerr.h"
 
+#include "core/alloc_status.h"
 #include "platform/number_text.h"
 
 namespace quor {
 
 int allerr_message_number(int ISTAT) {
-    if (ISTAT == 151) return 316;
-    if (ISTAT == 6018) return 324;
+    if (ISTAT == ALLOC_ALREADY_ALLOCATED) return 316;
+    if (ISTAT == ALLOC_OUT_OF_MEMORY) return 324;
     if (ISTAT >= 6316 && ISTAT <= 6325) return ISTAT - 6000;
     if (ISTAT == 6700) return 323;
     // Every other status, also those above 6325, is a miscellaneous failure.

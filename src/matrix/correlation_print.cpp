@@ -129,16 +129,15 @@ double largest_magnitude(MatRef<const double> CORRS, int n) {
 
 }  // namespace
 
-void DUMPCORR(Io& io, MatRef<const double> CORRS, int NV, int LD, bool HAVEP, VecRef<const double> PLINE,
-              VecRef<const bool> IVDO, VecRef<const std::string> VARNAME, int NVARS, bool PRINTP, bool CHISQ,
-              bool LOGODDS, VecRef<const bool> IGNORE, bool PDIFF) {
-    CORRS = with_ld(CORRS, LD);
-    CorrPrint p{io, std::clamp(NV, 0, std::min(CORRS.ld(), CORRS.ncd())), {}, {}, HAVEP, IGNORE, {}};
+void DUMPCORR(Io& io, const CorrelationPrintArgs& a) {
+    const MatRef<const double> CORRS = a.CORRS;
+    const bool HAVEP = a.HAVEP, CHISQ = a.CHISQ, LOGODDS = a.LOGODDS, PDIFF = a.PDIFF;
+    CorrPrint p{io, std::clamp(a.NV, 0, std::min(CORRS.ld(), CORRS.ncd())), {}, {}, HAVEP, a.IGNORE, {}};
     bool own = false;
     int st = HAVEP ? p.pmat.allocate(p.n, p.n) : ALLOC_OK;
     if (st == ALLOC_OK) st = p.table.allocate(p.n, p.n);
     if (st != ALLOC_OK) return ALLERR(io, st, own, kOperation);
-    const bool complete = collect_labels(IVDO, VARNAME, NVARS, PDIFF, p.n, p.labels);
+    const bool complete = collect_labels(a.IVDO, a.VARNAME, a.NVARS, PDIFF, p.n, p.labels);
     const double big = largest_magnitude(CORRS, p.n);
     const bool scaled = big > 9999999.0;
     const int power = scaled ? static_cast<int>(std::log(big) / 2.302585092994046 + 1.0) : 0;
@@ -149,7 +148,7 @@ void DUMPCORR(Io& io, MatRef<const double> CORRS, int NV, int LD, bool HAVEP, Ve
     }
     if (!complete) io.log(ff("ERROR AT DUMPCORR"));
     mirror_down(p.table, p.n);
-    if (HAVEP) LIN2MAT(io, p.pmat, p.n, p.n, p.n, PLINE, PRINTP, true, false, p.n * (p.n - 1) / 2);
+    if (HAVEP) LIN2MAT(io, p.pmat, p.n, p.n, p.n, a.PLINE, a.PRINTP, true, false, p.n * (p.n - 1) / 2);
     if (scaled) {
         const double divisor = std::pow(10.0, power);
         for (int j = 1; j <= p.n; ++j)
@@ -174,6 +173,25 @@ void DUMPCORR(Io& io, MatRef<const double> CORRS, int NV, int LD, bool HAVEP, Ve
     }
     if (HAVEP && (st = p.pmat.release()) != ALLOC_OK) ALLERR(io, st, own, kOperation);
     LINES(io, 3);
+}
+
+void DUMPCORR(Io& io, MatRef<const double> CORRS, int NV, int LD, bool HAVEP, VecRef<const double> PLINE,
+              VecRef<const bool> IVDO, VecRef<const std::string> VARNAME, int NVARS, bool PRINTP, bool CHISQ,
+              bool LOGODDS, VecRef<const bool> IGNORE, bool PDIFF) {
+    CorrelationPrintArgs a;
+    a.CORRS = with_ld(CORRS, LD);
+    a.NV = NV;
+    a.HAVEP = HAVEP;
+    a.PLINE = PLINE;
+    a.IVDO = IVDO;
+    a.VARNAME = VARNAME;
+    a.NVARS = NVARS;
+    a.PRINTP = PRINTP;
+    a.CHISQ = CHISQ;
+    a.LOGODDS = LOGODDS;
+    a.IGNORE = IGNORE;
+    a.PDIFF = PDIFF;
+    DUMPCORR(io, a);
 }
 
 }  // namespace quor

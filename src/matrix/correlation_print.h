@@ -11,12 +11,11 @@
 
 namespace quor {
 
-// DUMPCORR(io, CORRS, NV, LD, HAVEP, PLINE, IVDO, VARNAME, NVARS, PRINTP,
-// CHISQ, LOGODDS, IGNORE, PDIFF). The table is printed from a copy: the
+// DUMPCORR prints the table from a copy: the
 // caller's CORRS is only read, and only its upper triangle (row below column)
 // of rows and columns 1..NV; the print shows that triangle mirrored, with 1.0
 // on the diagonal.
-//   CORRS    the table, row and column capacity LD
+//   CORRS    the table
 //   HAVEP    PLINE holds the p-values, the upper triangle without the
 //            diagonal row by row (NV(NV-1)/2 values); each row not ignored
 //            gets a "p-val:" line under it (0.0 on the diagonal)
@@ -36,6 +35,24 @@ namespace quor {
 // M, its number of digits, with a note after the table. The work copies are
 // reported through ALLERR ("print corr") when they cannot be obtained, and
 // nothing is printed; the caller is not told.
+struct CorrelationPrintArgs {
+    MatRef<const double> CORRS;
+    int NV = 0;
+    bool HAVEP = false;
+    VecRef<const double> PLINE;
+    VecRef<const bool> IVDO;
+    VecRef<const std::string> VARNAME;
+    int NVARS = 0;
+    bool PRINTP = false;
+    bool CHISQ = false, LOGODDS = false;
+    VecRef<const bool> IGNORE;
+    bool PDIFF = false;
+};
+
+void DUMPCORR(Io& io, const CorrelationPrintArgs& args);
+
+// DUMPCORR with its arguments in their fixed order; LD is the row capacity of
+// CORRS.
 void DUMPCORR(Io& io, MatRef<const double> CORRS, int NV, int LD, bool HAVEP, VecRef<const double> PLINE,
               VecRef<const bool> IVDO, VecRef<const std::string> VARNAME, int NVARS, bool PRINTP, bool CHISQ,
               bool LOGODDS, VecRef<const bool> IGNORE, bool PDIFF);

@@ -27,12 +27,11 @@ bool fits(int count, int grow, int declared, int storage) {
     return after <= declared && after <= storage;
 }
 
+// X viewed with its declared row capacity as its leading dimension.
 template <class T>
-void insert_lines(Io& io, MatRef<T> X, int LD, int NCD, int& NR, int& NC, int START, int NINS, bool ROWFLAG,
-                  bool& IERR) {
-    X = with_ld(X, LD);
+void insert_lines(Io& io, MatRef<T> X, int NCD, int& NR, int& NC, int START, int NINS, bool ROWFLAG, bool& IERR) {
     const int nr = NR, nc = NC;
-    if (ROWFLAG ? !fits(nr, NINS, LD, X.ld()) : !fits(nc, NINS, NCD, X.ncd())) {
+    if (ROWFLAG ? !fits(nr, NINS, X.ld(), X.ld()) : !fits(nc, NINS, NCD, X.ncd())) {
         ERRMESS(io, 180, IERR);
         return;
     }
@@ -59,12 +58,12 @@ void DELETERCINT(MatRef<int> X, int LD, int /*NCD*/, int& NR, int& NC, int START
 
 void INSERTRCREAL(Io& io, MatRef<double> X, int LD, int NCD, int& NR, int& NC, int START, int NINS, bool ROWFLAG,
                   bool& IERR) {
-    insert_lines(io, X, LD, NCD, NR, NC, START, NINS, ROWFLAG, IERR);
+    insert_lines(io, with_ld(X, LD), NCD, NR, NC, START, NINS, ROWFLAG, IERR);
 }
 
 void INSERTRCINT(Io& io, MatRef<int> X, int LD, int NCD, int& NR, int& NC, int START, int NINS, bool ROWFLAG,
                  bool& IERR) {
-    insert_lines(io, X, LD, NCD, NR, NC, START, NINS, ROWFLAG, IERR);
+    insert_lines(io, with_ld(X, LD), NCD, NR, NC, START, NINS, ROWFLAG, IERR);
 }
 
 void COPYRCREAL(Io& io, MatRef<double> X, int LD, int NCD, int& NR, int& NC, int FROM, bool ROWFLAG, bool& IERR) {

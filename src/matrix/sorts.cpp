@@ -141,115 +141,140 @@ struct RowOrder {
     }
 };
 
+// The work storage of one sort and the listing switch.
+struct Matsort {
+    Io& io;
+    MatRef<double> X;
+    int LD, nc, nr;
+    VecRef<const bool> DO_COL;
+    bool VERBOSE;
+    Vec<double> MINV, MAXV, RANGEV;
+    Mat<double> Y, LIST;
+    Vec<int> order, rank;
+
+    int allocate() {
+        const int columns = nc > 0 ? nc : 0;
+        int st = MINV.allocate(columns);
+        if (st == ALLOC_OK) st = MAXV.allocate(columns);
+        if (st == ALLOC_OK) st = RANGEV.allocate(columns);
+        if (st == ALLOC_OK) st = Y.allocate(LD, columns + 1);
+        if (st == ALLOC_OK) st = LIST.allocate(2, nr);
+        if (st == ALLOC_OK) st = order.allocate(nr);
+        if (st == ALLOC_OK) st = rank.allocate(nr);
+        return st;
+    }
+
+    void show_list(const char* title) {
+        if (!VERBOSE) return;
+        io.log(ff(title));
+        REALMATDUMP(io, LIST, 2, nr, 2);
+    }
+};
+
+// Range of every selected column.
+void column_ranges(Matsort& m) {
+    for (int k = 1; k <= m.nc; ++k) {
+        m.MINV(k) = 999999999.0;
+        m.MAXV(k) = -999999999.0;
+    }
+    for (int k = 1; k <= m.nc; ++k) {
+        if (m.DO_COL(k)) {
+            for (int w = 1; w <= m.nr; ++w) {
+                double x = m.X(w, k);
+                if (!(x > m.MINV(k))) m.MINV(k) = x;
+                if (!(m.MAXV(k) > x)) m.MAXV(k) = x;
+            }
+            if (m.VERBOSE) m.io.log(ff("Sorting using column ", k));
+        }
+        m.RANGEV(k) = m.MAXV(k) - m.MINV(k);
+    }
+}
+
+// The scaled columns (0.0 where a column holds a single value) and the
+// combined key of every row, shown in the listings.
+void combined_keys(Matsort& m) {
+    for (int k = 1; k <= m.nc; ++k) {
+        if (!m.DO_COL(k) || m.RANGEV(k) == 0.0) continue;
+        for (int w = 1; w <= m.nr; ++w) m.Y(w, k) = ((m.X(w, k) - m.MINV(k)) * kKeyScale) / m.RANGEV(k);
+    }
+    if (m.VERBOSE) {
+        m.io.log(ff("Weighted Y matrix in Real_Matsort:"));
+        REALMATDUMP(m.io, m.Y, m.nr, m.nc, m.LD);
+    }
+    for (int w = 1; w <= m.nr; ++w) {
+        m.LIST(1, w) = w;
+        m.LIST(2, w) = 0.0;
+        int p = 0;
+        for (int k = 1; k <= m.nc; ++k) {
+            if (!m.DO_COL(k)) continue;
+            m.LIST(2, w) = m.Y(w, k) * std::pow(10.0, p) + m.LIST(2, w);
+            ++p;
+        }
+    }
+    m.show_list("List before sort:");
+}
+
+// Rank the rows by their values in the selected columns; equal rows share
+// a rank. Then put the (row, key) pairs in the selection sort's order of
+// those ranks.
+void sort_by_rank(Matsort& m) {
+    RowOrder ro{m.X, m.DO_COL, m.nc};
+    for (int w = 1; w <= m.nr; ++w) m.order(w) = w;
+    if (m.nr > 0)
+        std::sort(m.order.data(), m.order.data() + m.nr, [&](int a, int b) { return ro.compare(a, b) < 0; });
+    for (int e = 1, r = 0; e <= m.nr; ++e) {
+        if (e > 1 && ro.compare(m.order(e - 1), m.order(e)) < 0) ++r;
+        m.rank(m.order(e)) = r;
+    }
+    Records<double, 2> rec(m.LIST, m.nr);
+    selection_order(
+        m.nr, [&](int p) { return order_key(m.rank(static_cast<int>(rec.at(p, 1)))); },
+        [&](int i, int k) { rec.exchange(i, k); });
+    m.show_list("List after sort:");
+}
+
+// Rebuild the rows in their new order.
+void rebuild_rows(Matsort& m, VecRef<int> LOOKUP) {
+    for (int w = 1; w <= m.nr; ++w) {
+        int r = static_cast<int>(m.LIST(1, w));
+        for (int k = 1; k <= m.nc; ++k) m.Y(w, k) = m.X(r, k);
+        LOOKUP(w) = r;
+    }
+    MATCOPY(m.Y, m.X, m.LD, m.LD, m.nr, m.nc);
+}
+
+// The group numbers in column nc + 1: one more wherever a row differs from
+// the one before it in a selected column.
+void number_groups(Matsort& m) {
+    if (m.nr < 1) return;
+    m.X(1, m.nc + 1) = 1.0;
+    for (int w = 2; w <= m.nr; ++w) {
+        bool differs = false;
+        for (int k = 1; k <= m.nc && !differs; ++k)
+            if (m.DO_COL(k) && !(m.X(w - 1, k) == m.X(w, k))) differs = true;
+        m.X(w, m.nc + 1) = m.X(w - 1, m.nc + 1) + (differs ? 1.0 : 0.0);
+    }
+}
+
 }  // namespace
 
 void REAL_MATSORT(Io& io, MatRef<double> X, int LD, int NR, int& NC, VecRef<const bool> DO_COL, bool ADDCOUNT,
                   bool VERBOSE, VecRef<int> LOOKUP, bool& IERR) {
-    X = with_ld(X, LD);
-    const int nc = NC;
-    const int nr = NR > 0 ? NR : 0;
-    const int new_nc = ADDCOUNT ? nc + 1 : nc;
-
-    // Work storage for the call.
-    Vec<double> MINV, MAXV, RANGEV;
-    Mat<double> Y, LIST;
-    Vec<int> order, rank;
-    int st = MINV.allocate(nc > 0 ? nc : 0);
-    if (st == ALLOC_OK) st = MAXV.allocate(nc > 0 ? nc : 0);
-    if (st == ALLOC_OK) st = RANGEV.allocate(nc > 0 ? nc : 0);
-    if (st == ALLOC_OK) st = Y.allocate(LD, (nc > 0 ? nc : 0) + 1);
-    if (st == ALLOC_OK) st = LIST.allocate(2, nr);
-    if (st == ALLOC_OK) st = order.allocate(nr);
-    if (st == ALLOC_OK) st = rank.allocate(nr);
+    Matsort m{io, with_ld(X, LD), LD, NC, NR > 0 ? NR : 0, DO_COL, VERBOSE, {}, {}, {}, {}, {}, {}, {}};
+    const int new_nc = ADDCOUNT ? m.nc + 1 : m.nc;
+    const int st = m.allocate();
     if (st != ALLOC_OK) {
         ALLERR(io, st, IERR, "real_matsort");
         return;
     }
-
-    // Range of every selected column.
-    for (int k = 1; k <= nc; ++k) {
-        MINV(k) = 999999999.0;
-        MAXV(k) = -999999999.0;
-    }
-    for (int k = 1; k <= nc; ++k) {
-        if (DO_COL(k)) {
-            for (int w = 1; w <= nr; ++w) {
-                double x = X(w, k);
-                if (!(x > MINV(k))) MINV(k) = x;
-                if (!(MAXV(k) > x)) MAXV(k) = x;
-            }
-            if (VERBOSE) io.log(ff("Sorting using column ", k));
-        }
-        RANGEV(k) = MAXV(k) - MINV(k);
-    }
-
-    // The scaled columns (0.0 where a column holds a single value) and the
-    // combined key of every row, shown in the listings.
-    for (int k = 1; k <= nc; ++k) {
-        if (!DO_COL(k) || RANGEV(k) == 0.0) continue;
-        for (int w = 1; w <= nr; ++w) Y(w, k) = ((X(w, k) - MINV(k)) * kKeyScale) / RANGEV(k);
-    }
-    if (VERBOSE) {
-        io.log(ff("Weighted Y matrix in Real_Matsort:"));
-        REALMATDUMP(io, Y, nr, nc, LD);
-    }
-    for (int w = 1; w <= nr; ++w) {
-        LIST(1, w) = w;
-        LIST(2, w) = 0.0;
-        int p = 0;
-        for (int k = 1; k <= nc; ++k) {
-            if (!DO_COL(k)) continue;
-            LIST(2, w) = Y(w, k) * std::pow(10.0, p) + LIST(2, w);
-            ++p;
-        }
-    }
-    if (VERBOSE) {
-        io.log(ff("List before sort:"));
-        REALMATDUMP(io, LIST, 2, nr, 2);
-    }
-
-    // Rank the rows by their values in the selected columns; equal rows share
-    // a rank. Then put the (row, key) pairs in the selection sort's order of
-    // those ranks.
-    RowOrder ro{X, DO_COL, nc};
-    for (int w = 1; w <= nr; ++w) order(w) = w;
-    if (nr > 0)
-        std::sort(order.data(), order.data() + nr, [&](int a, int b) { return ro.compare(a, b) < 0; });
-    for (int e = 1, r = 0; e <= nr; ++e) {
-        if (e > 1 && ro.compare(order(e - 1), order(e)) < 0) ++r;
-        rank(order(e)) = r;
-    }
-    {
-        Records<double, 2> rec(LIST, nr);
-        selection_order(
-            nr, [&](int p) { return order_key(rank(static_cast<int>(rec.at(p, 1)))); },
-            [&](int i, int m) { rec.exchange(i, m); });
-    }
-    if (VERBOSE) {
-        io.log(ff("List after sort:"));
-        REALMATDUMP(io, LIST, 2, nr, 2);
-    }
-
-    // Rebuild the rows in their new order.
-    for (int w = 1; w <= nr; ++w) {
-        int r = static_cast<int>(LIST(1, w));
-        for (int k = 1; k <= nc; ++k) Y(w, k) = X(r, k);
-        LOOKUP(w) = r;
-    }
-    MATCOPY(Y, X, LD, LD, nr, nc);
-
-    if (ADDCOUNT && nr >= 1) {
-        X(1, nc + 1) = 1.0;
-        for (int w = 2; w <= nr; ++w) {
-            bool differs = false;
-            for (int k = 1; k <= nc && !differs; ++k)
-                if (DO_COL(k) && !(X(w - 1, k) == X(w, k))) differs = true;
-            X(w, nc + 1) = X(w - 1, nc + 1) + (differs ? 1.0 : 0.0);
-        }
-    }
+    column_ranges(m);
+    combined_keys(m);
+    sort_by_rank(m);
+    rebuild_rows(m, LOOKUP);
+    if (ADDCOUNT) number_groups(m);
     if (VERBOSE) {
         io.log(ff("Sorted Matrix Form:"));
-        REALMATDUMP(io, X, nr, new_nc, LD);
+        REALMATDUMP(io, m.X, m.nr, new_nc, LD);
     }
     NC = new_nc;
 }

@@ -48,15 +48,57 @@ StepResult correlation_step(StepContext& s) {
     if (r.file.CORRMODE == CORR_SINGLE) {
         // The times are read only for the timed listing, which nothing turns on.
         Vec<double> no_times(d.rows, r.fixed.MISSING);
-        DO_SINGLE_CORR(io, s.choosers, r.file.HAVESINGLE, d.rows, r.pairs.GAM, r.pairs.SAVEGAM, r.fixed.MISSING, d.nv,
-                       r.settings.VECMODE, d.names, vec_ref(r.graph.SAVE_NAME), d.values, r.settings.DUMP,
-                       r.file.AGGMODE, r.file.DOGROUP, nmisspair, d.ids, r.file.TIMEFLAG, no_times, r.pairs.VEC_NOW,
-                       r.IERR);
+        SingleCorrArgs a;
+        a.NPAIRED = d.rows;
+        a.VARS = d.values;
+        a.NV = d.nv;
+        a.VARNAME = d.names;
+        a.GPID = d.ids;
+        a.XMISS = r.fixed.MISSING;
+        a.USEMASK = r.file.AGGMODE;
+        a.DOGROUP = r.file.DOGROUP;
+        a.FTYPE = r.settings.VECMODE;
+        a.SHOWPAIRS = r.settings.DUMP;
+        a.TIMEMODE = r.file.TIMEFLAG;
+        a.TIME = no_times;
+        a.HAVESINGLE = r.file.HAVESINGLE;
+        a.IERR = r.IERR;
+        a.GAM = r.pairs.GAM;
+        a.SAVEGAM = r.pairs.SAVEGAM;
+        a.VEC_NOW = r.pairs.VEC_NOW;
+        a.SAVE_NAME = vec_ref(r.graph.SAVE_NAME);
+        DO_SINGLE_CORR(io, s.choosers, a);
+        r.file.HAVESINGLE = a.HAVESINGLE;
+        r.IERR = a.IERR;
+        nmisspair = a.NMISSPAIR;
     } else {
-        DO_MULT_CORR(io, s.choosers, r.file.HAVEMULT, d.rows, r.pairs.GAM, r.pairs.SAVEGAM, r.fixed.MISSING,
-                     r.settings.REPLOTOK, r.fixed.BYWORDS, false, r.data.HASNAMES, d.keys, d.nv, d.names, d.values,
-                     r.settings.DUMP, nmisspair, d.ids, r.settings.PRODUCT, r.pairs.VEC_NOW, r.settings.CORRZ,
-                     r.settings.MINIME, r.settings.PCT, r.IERR);
+        MultCorrArgs a;
+        a.NPAIRED = d.rows;
+        a.VARS = d.values;
+        a.NV = d.nv;
+        a.VARNAME = d.names;
+        a.CAPSNAME = d.keys;
+        a.HASNAMES = r.data.HASNAMES;
+        a.GPID = d.ids;
+        a.XMISS = r.fixed.MISSING;
+        a.BYWORDS = r.fixed.BYWORDS;
+        a.CHOOSEFLAG = false;
+        a.RANKS = r.settings.PCT;
+        a.PRODUCT = r.settings.PRODUCT;
+        a.STANDARD = r.settings.CORRZ;
+        a.RESCALE = r.settings.MINIME;
+        a.SHOWPAIRS = r.settings.DUMP;
+        a.HAVEMULT = r.file.HAVEMULT;
+        a.IERR = r.IERR;
+        a.GAM = r.pairs.GAM;
+        a.SAVEGAM = r.pairs.SAVEGAM;
+        a.VEC_NOW = r.pairs.VEC_NOW;
+        a.CLEARED = r.settings.REPLOTOK;
+        DO_MULT_CORR(io, s.choosers, a);
+        r.file.HAVEMULT = a.HAVEMULT;
+        r.IERR = a.IERR;
+        r.settings.REPLOTOK = a.CLEARED;
+        nmisspair = a.NMISSPAIR;
     }
     if (nmisspair >= 1) io.both(" Number of pairs with missing correlation: " + fmt_int_whole(nmisspair, 5));
     if (r.IERR) return StepResult::abandon;

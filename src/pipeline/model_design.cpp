@@ -2,6 +2,7 @@
 // arguments the model step gives it, and the unit buckets of the rows.
 #include <algorithm>
 
+#include "matrix/views.h"
 #include "pipeline/model_fits.h"
 #include "stats/design_matrix.h"
 
@@ -56,21 +57,59 @@ void build_design(StepContext& s, MatRef<const double> CASES, int LDCASES, bool 
     Run& r = s.run;
     ModelState& m = r.model;
     const ModelChoice& c = m.CHOICE;
-    // Neither the partner rows of dyads nor a second member are used: no
-    // variable is reversed and every case counts as one row.
-    const VecRef<const int> none;
-    int ngpstack = r.data.NUNITS;
-    int nobs = 0, ncol = 0, niv = 0;
-    d.IFRQ = 0;
-    d.IFIX = 0;
-    IERR = false;
-    MAKEXY(s.io, s.group_lists, r.data.EGO, none, CASES, r.data.NVARS, m.IVDO, DEBUG, r.fixed.MISSING, m.DV, d.X, d.Y,
-           nobs, ncol, r.data.NCASES, false, IERR, d.IVFLAG, false, r.file.DOGROUP, r.data.FIXGPID, false, ngpstack,
-           r.data.GPID2, c.MODEL, d.IFRQ, d.IFIX, r.fixed.NCOLPLUS, d.IPAR, false, niv, m.REVERSE, none, true,
-           r.fixed.INTERCEPT && c.MODEL != 3, d.GPLIST, d.OFFSET, c.NBPAR, c.YFIRST, r.fixed.OWNLOGIT, d.X.ld(),
-           LDCASES, MAXUNITS, r.fixed.FIXEDEFFECTS, false, false, d.GROUPROWS, 0, d.X.ncd(), d.ROLES);
-    d.NOBS = IERR ? 0 : nobs;
-    d.NCOL = IERR ? 0 : ncol;
+    MakexyArgs a;
+    // The case rows: every case is one row of its unit, none has a partner
+    // row, and no variable is reversed.
+    a.VARS = with_ld(CASES, LDCASES);
+    a.NVARS = r.data.NVARS;
+    a.NROWS = r.data.NCASES;
+    a.DV = m.DV;
+    a.COMID = r.data.FIXGPID;
+    a.EGO = r.data.EGO;
+    a.REVERSE = m.REVERSE;
+    a.XMISS = r.fixed.MISSING;
+    // Every case with a response and its chosen variables, in every unit.
+    a.HASDV = true;
+    a.ONEWAY = false;
+    a.USEVALID = false;
+    a.DOGROUP = r.file.DOGROUP;
+    a.MAXG = MAXUNITS;
+    // The model's columns; unchanged variables are kept (the fitters report
+    // them), and the group columns are neither eliminated nor remembered.
+    a.IVDO = m.IVDO;
+    a.MODEL = c.MODEL;
+    a.INTERCEPT = r.fixed.INTERCEPT && c.MODEL != 3;
+    a.ASPARAM = false;
+    a.CHECKVAR = false;
+    a.FIXEDEFFECTS = r.fixed.FIXEDEFFECTS;
+    a.AUTOELIM = false;
+    a.KEEPLIST = false;
+    a.NBPAR = c.NBPAR;
+    a.YFIRST = c.YFIRST;
+    a.OWNLOGIT = r.fixed.OWNLOGIT;
+    a.CRUNCHED = r.fixed.NCOLPLUS;
+    a.MAXCOL = d.X.ncd();
+    a.DEBUG = DEBUG;
+    // No fixed part and no frequencies; the units stacked; not a reporting run.
+    a.IFIX = 0;
+    a.IFRQ = 0;
+    a.NGPSTACK = r.data.NUNITS;
+    a.GPSTACK = r.data.GPID2;
+    a.IERR = false;
+    a.X = d.X;
+    a.Y = d.Y;
+    a.OFFSET = d.OFFSET;
+    a.GPLIST = d.GPLIST;
+    a.IVFLAG = d.IVFLAG;
+    a.GROUPROWS = d.GROUPROWS;
+    MAKEXY(s.io, s.group_lists, a);
+    IERR = a.IERR;
+    d.IFRQ = a.IFRQ;
+    d.IFIX = a.IFIX;
+    d.IPAR = a.IPAR;
+    d.ROLES = a.ROLES;
+    d.NOBS = IERR ? 0 : a.NOBS;
+    d.NCOL = IERR ? 0 : a.NCOL;
     if (!IERR) d.bucket_units();
 }
 

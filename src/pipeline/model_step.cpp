@@ -82,10 +82,24 @@ Stage ask_independent(StepContext& s) {
     ModelState& m = r.model;
     s.io.both(ff("Input of Independent variables:"));
     r.IERR = false;
-    bool reuse = false, every = false;
-    CHOOSEWORDS(s.io, s.choosers, m.IVDO, r.data.NVARS, r.data.HASNAMES, vec_ref(r.data.CAPSNAME), r.IERR, m.IDV,
-                reuse, m.REVERSE, MAXVARS_RUN, r.settings.LAYOUT, every, 21, m.NPICK, r.fixed.LISTDIVCHAR,
-                r.fixed.NLISTDIV, r.fixed.LISTMAXLEN, false, false);
+    // A fresh list, in the run's list layout, the dependent variable refused.
+    ChooseWordsArgs a;
+    a.CAPSNAME = vec_ref(r.data.CAPSNAME);
+    a.NV = r.data.NVARS;
+    a.MAXV = MAXVARS_RUN;
+    a.IDV = m.IDV;
+    a.HASNAMES = r.data.HASNAMES;
+    a.CHOOSEMODE = r.settings.LAYOUT;
+    a.DIVCHAR = r.fixed.LISTDIVCHAR;
+    a.NDIV = r.fixed.NLISTDIV;
+    a.MAXLEN = r.fixed.LISTMAXLEN;
+    a.DONE = r.IERR;
+    a.REUSE = false;
+    a.NAMEPICK = m.IVDO;
+    a.REVERSE = m.REVERSE;
+    CHOOSEWORDS(s.io, s.choosers, a);
+    r.IERR = a.DONE;
+    m.NPICK = a.NPICK;
     // EXIT leaves the model step.
     if (r.IERR) return Stage::drop;
     if (m.NPICK < 1) return Stage::independent;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "console/text.h"
+#include "core/parallel.h"
 #include "graphics/variance_plots.h"
 #include "matrix/allerr.h"
 #include "platform/number_text.h"
@@ -69,24 +69,32 @@ PermutationDeal deal(Test& t, int p, Io& io, RefitRoom* room) {
     Run& r = t.r;
     PermutationDeal d;
     d.p = p;
-    const int ncur = r.data.NCASES;
     PermutationGenerator& rng = t.s.platform.permutation_rng;
-    const Mat<double>& DIST = r.pairs.DIST;
+    PermuteArgs a;
+    a.NCUR = r.data.NCASES;
+    a.EGO = r.data.EGO;
+    a.GPID = r.data.FIXGPID;
+    a.RESTRICT = r.settings.PERMDIST;
+    a.PERMRADIUS = t.radius;
+    a.DIST = r.pairs.DIST;
+    a.LISTPERM = r.settings.DEBUGPERM;
     if (room) {
-        d.dealt = PERMUTE_GP(io, rng, t.dealer, ncur, MAXVARS_RUN, DIST.ld(), r.data.EGO, r.data.VARS, room->PERMVARS,
-                             r.data.NVARS, r.settings.PERMDIST, t.radius, DIST, r.data.FIXGPID, r.settings.DEBUGPERM,
-                             d.stayers);
+        a.VARS = r.data.VARS;
+        a.NV = r.data.NVARS;
+        a.PERMVARS = room->PERMVARS;
+        d.dealt = PERMUTE_GP(io, rng, t.dealer, a);
+        if (d.dealt) d.stayers = a.STAYFRAC;
         return d;
     }
-    if (!r.settings.PERMDIST) {
+    if (!a.RESTRICT) {
         // Only the draws are made here, in order; the worker takes the cases.
         d.dealt = true;
-        CaseDealer::draw_positions(rng, ncur, d.positions);
+        CaseDealer::draw_positions(rng, a.NCUR, d.positions);
         return d;
     }
-    d.dealt = deal_cases(io, rng, t.dealer, ncur, DIST.ld(), r.data.EGO, true, t.radius, DIST, r.data.FIXGPID,
-                         r.settings.DEBUGPERM, d.stayers);
+    d.dealt = deal_cases(io, rng, t.dealer, a);
     if (d.dealt) {
+        d.stayers = a.STAYFRAC;
         const VecRef<const int> placed = t.dealer.placed();
         d.placed.assign(placed.data(), placed.data() + placed.size());
     }
@@ -241,10 +249,10 @@ void finish(Test& t) {
     r.settings.REPLOTOK = true;
 }
 
-// The threads asked for; 0 asks for the machine's, at most 8.
+// The threads asked for; 0 asks for as many as the other split loops use.
 int refit_threads(const StepContext& s) {
     if (s.refit_threads > 0) return s.refit_threads;
-    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    return work_threads();
 }
 
 }  // namespace

@@ -138,11 +138,21 @@ bool list_from_line_forms(StepContext& s, int n, int selected, int& NLISTED, dou
         ALLERR(io, status, r.IERR, r.settings.STEPNAME);
         return false;
     }
-    int ndist = 0, ngam = 0;
-    MAT2LINM(io, r.pairs.DIST, n, n, r.pairs.DIST.ld(), DISTLINE, r.settings.DEBUGDO, true, false, ndist, r.pairs.MASK);
-    MAT2LINM(io, r.pairs.GAM, n, n, r.pairs.GAM.ld(), GAMLINE, r.settings.DEBUGDO, true, false, ngam, r.pairs.MASK);
+    // The pairs of the upper triangle, without the diagonal, under the mask.
+    LineFormArgs dist;
+    dist.MATRIX = r.pairs.DIST;
+    dist.NROW = dist.NCOL = n;
+    dist.SYMM = true;
+    dist.DIAG = false;
+    dist.VERBOSE = r.settings.DEBUGDO;
+    dist.LINE = DISTLINE;
+    LineFormArgs gam = dist;
+    gam.MATRIX = r.pairs.GAM;
+    gam.LINE = GAMLINE;
+    MAT2LINM(io, dist, r.pairs.MASK);
+    MAT2LINM(io, gam, r.pairs.MASK);
     NLISTED = 0;
-    STRIPMISS2(DISTLINE, GAMLINE, std::min(ndist, ngam), NLISTED, r.fixed.MISSING);
+    STRIPMISS2(DISTLINE, GAMLINE, std::min(dist.NLINE, gam.NLINE), NLISTED, r.fixed.MISSING);
 
     if (!r.pairs.LIST.allocated() || r.pairs.LIST.ncd() < NLISTED) {
         r.pairs.LIST.release();
@@ -257,14 +267,36 @@ StepResult correlation_curve(StepContext& s, int t, int N, int NSELECTED, const 
 
     r.graph.SAVE_NAME[NLINES_KEPT - 1] = r.file.MOVE ? slice_name(r.slices.TIMES(t)) : std::string(8, ' ');
     GraphContext gc{io, s.graphics, s.platform.clock, s.platform.files};
-    int maxx = r.fixed.MAXX, maxy = r.fixed.MAXY;
-    const bool wait = !(r.file.MOVE && !r.settings.SLOW);
-    GRAPHIT(gc, SMOOTHED, RAW, r.fixed.NPTS, NLISTED, r.line.CAPTUREREQ, r.graph.FIRSTGRAPH, maxx, maxy,
-            r.settings.CROP, r.settings.LOCK, std::min(dmin, dmax), dmax, r.graph.SAVE_LINE, MAXLINEPTS,
-            vec_ref(r.graph.SAVE_NAME), r.graph.NSAVED, r.settings.HIDE, r.fixed.VERSION, r.fixed.WINCONFIGOK,
-            r.fixed.WINCONFIG, wait, r.settings.CLIP, half_width);
-    r.fixed.MAXX = static_cast<std::int16_t>(maxx);
-    r.fixed.MAXY = static_cast<std::int16_t>(maxy);
+    CorrelationGraphArgs graph;
+    graph.LIST = SMOOTHED;
+    graph.LIST2 = RAW;
+    graph.NPTS = r.fixed.NPTS;
+    graph.NPAIRS = NLISTED;
+    graph.XMIN = std::min(dmin, dmax);
+    graph.XMAX = dmax;
+    graph.SAVE_LINE = r.graph.SAVE_LINE;
+    graph.SAVE_NAME = vec_ref(r.graph.SAVE_NAME);
+    graph.NSAVED = r.graph.NSAVED;
+    graph.HIDE = r.settings.HIDE;
+    graph.CROP = r.settings.CROP;
+    graph.LOCK = r.settings.LOCK;
+    graph.CLIP = r.settings.CLIP;
+    graph.HW = half_width;
+    // The time slices of MOVE follow one another without a wait, unless SLOW.
+    graph.WAIT = !(r.file.MOVE && !r.settings.SLOW);
+    graph.VERSION = r.fixed.VERSION;
+    graph.CONFIGOK = r.fixed.WINCONFIGOK;
+    graph.CAPTURE = r.line.CAPTUREREQ;
+    graph.FIRST = r.graph.FIRSTGRAPH;
+    graph.MAXX = r.fixed.MAXX;
+    graph.MAXY = r.fixed.MAXY;
+    graph.WC = r.fixed.WINCONFIG;
+    GRAPHIT(gc, graph);
+    r.line.CAPTUREREQ = graph.CAPTURE;
+    r.graph.FIRSTGRAPH = graph.FIRST;
+    r.fixed.MAXX = static_cast<std::int16_t>(graph.MAXX);
+    r.fixed.MAXY = static_cast<std::int16_t>(graph.MAXY);
+    r.fixed.WINCONFIG = graph.WC;
     release_reported(io, smooth_store, r);
 
     if (r.file.MOVE && r.settings.RETAIN) keep_slice_curve(r, t);

@@ -105,14 +105,25 @@ bool SocialDistance::choose() {
     r.IERR = false;
     Vec<bool> REVERSE(MAXVARS_RUN, false);
     io.both(ff("Choose variables to use for distance function"));
-    bool reuse = false, every = false;
-    int npick = 0;
-    CHOOSEWORDS(io, s.choosers, IVDO, r.data.NVARS, r.data.HASNAMES, vec_ref(r.data.CAPSNAME), r.IERR, 0, reuse,
-                REVERSE, MAXVARS_RUN, r.settings.LAYOUT, every, 21, npick, r.fixed.LISTDIVCHAR, r.fixed.NLISTDIV,
-                r.fixed.LISTMAXLEN, false, false);
+    // A fresh list, in the run's list layout.
+    ChooseWordsArgs a;
+    a.CAPSNAME = vec_ref(r.data.CAPSNAME);
+    a.NV = r.data.NVARS;
+    a.MAXV = MAXVARS_RUN;
+    a.HASNAMES = r.data.HASNAMES;
+    a.CHOOSEMODE = r.settings.LAYOUT;
+    a.DIVCHAR = r.fixed.LISTDIVCHAR;
+    a.NDIV = r.fixed.NLISTDIV;
+    a.MAXLEN = r.fixed.LISTMAXLEN;
+    a.DONE = r.IERR;
+    a.REUSE = false;
+    a.NAMEPICK = IVDO;
+    a.REVERSE = REVERSE;
+    CHOOSEWORDS(io, s.choosers, a);
+    r.IERR = a.DONE;
     if (r.IERR) return false;
     // Without a variable every pair of cases would be one group at a missing distance.
-    if (npick == 0) {
+    if (a.NPICK == 0) {
         io.both(ff("No variable chosen; no social distances computed."));
         return false;
     }

@@ -84,12 +84,21 @@ void time_slice_summary(StepContext& s, VecRef<const bool> RECORDED) {
 
     std::vector<std::string> names = {pad_right("Pairs", 12), pad_right("Range", 12), pad_right("Std. Effect", 12),
                                       pad_right("Strength", 12)};
-    double dot = static_cast<double>(0.3f);
-    int trend_status = 0;
     GraphContext gc{io, s.graphics, s.platform.clock, s.platform.files};
-    DRAWTRENDS(gc, stretched, ROWS, NSERIES, NPOINTS, r.slices.TIMES(slices.front()), r.slices.TIMES(slices.back()),
-               trend_status, vec_ref(names), r.fixed.WINCONFIGOK, r.fixed.WINCONFIG, dot, r.fixed.VERSION);
-    if (trend_status != 0) r.IERR = true;
+    TrendPlotArgs trends;
+    trends.LISTS = stretched;
+    trends.NVAR = NSERIES;
+    trends.NT = NPOINTS;
+    trends.XMIN = r.slices.TIMES(slices.front());
+    trends.XMAX = r.slices.TIMES(slices.back());
+    trends.VNAME = vec_ref(names);
+    trends.VERSION = r.fixed.VERSION;
+    trends.CONFIGOK = r.fixed.WINCONFIGOK;
+    trends.DOTSIZE = static_cast<double>(0.3f);
+    trends.WC = r.fixed.WINCONFIG;
+    DRAWTRENDS(gc, trends);
+    r.fixed.WINCONFIG = trends.WC;
+    if (trends.STATUS != 0) r.IERR = true;
     r.graph.NSAVED = 0;
 }
 

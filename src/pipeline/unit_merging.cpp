@@ -4,6 +4,11 @@
 // the unit data), then every unit array packed to the surviving units and
 // renumbered, and the distances of the merged units computed afresh.
 //
+// A pass costs what it changes: the pairs are kept sorted from pass to pass
+// and the pair matrices keep the numbering of the units at the start, each
+// current unit reading its row through a map, until they are packed to the
+// surviving units once when merging ends (see merging_pairs.h).
+//
 // The loaded data file is never written: the first pass keeps the case data
 // as they stand in a copy beside it ("M" and the file's name) and the unit
 // data in the aggregate file, and merges nothing when either cannot be saved.
@@ -11,14 +16,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "core/parallel.h"
 #include "files/data_writer.h"
 #include "files/file_names.h"
 #include "matrix/allerr.h"
-#include "matrix/selection_prefix.h"
-#include "matrix/sorts.h"
 #include "pipeline/aggregate_file.h"
 #include "pipeline/analysis_steps.h"
+#include "pipeline/merging_pairs.h"
 #include "platform/files.h"
 #include "platform/number_text.h"
 #include "relations/compaction.h"
@@ -30,36 +36,42 @@ namespace {
 
 constexpr double kMissing = -99.0;
 
-// A pair matrix of n units packed to the kept units. Storage that was never
-// allocated, or that holds fewer units, has nothing of these units to move.
-template <class M>
-void compact_pair_matrix(M& m, int n, VecRef<const bool> keep) {
+// A pair matrix of n units packed to the kept units, into its leading block
+// (what lies outside it is of no meaning): the kept rows of each kept column
+// packed up, the columns split over a few threads, then the packed columns
+// moved to their places in order. Storage that was never allocated, or that
+// holds fewer units, has nothing of these units to move.
+template <class T>
+void compact_pair_matrix(Mat<T>& m, int n, VecRef<const bool> keep) {
     if (!m.allocated() || m.ld() < n || m.ncd() < n) return;
-    keep_pair_rows_and_columns(m.ref(), n, keep);
+    const MatRef<T> P = m.ref();
+    std::vector<int> rows;
+    for (int i = 1; i <= n; ++i)
+        if (keep(i)) rows.push_back(i - 1);
+    const int kept = static_cast<int>(rows.size());
+    int same = 0;  // the rows (and columns) before the first dropped one stay
+    while (same < kept && rows[static_cast<std::size_t>(same)] == same) ++same;
+    split_work(static_cast<std::size_t>(n), 64, [&](int, std::size_t first, std::size_t last) {
+        for (int j = static_cast<int>(first) + 1; j <= static_cast<int>(last); ++j) {
+            if (!keep(j)) continue;
+            T* column = P.col(j).data();
+            for (int k = same; k < kept; ++k) column[k] = column[rows[static_cast<std::size_t>(k)]];
+        }
+    });
+    for (int k = same; k < kept; ++k) {
+        const int j = rows[static_cast<std::size_t>(k)] + 1;
+        std::copy(P.col(j).data(), P.col(j).data() + kept, P.col(k + 1).data());
+    }
 }
 
-// The distance matrices over n units packed to the kept units.
-void compact_distances(PairMatrices& p, int n, VecRef<const bool> keep) {
-    compact_pair_matrix(p.DIST, n, keep);
-    compact_pair_matrix(p.SAVEDIST, n, keep);
-    compact_pair_matrix(p.SAVEDIST3, n, keep);
-    compact_pair_matrix(p.DIST_DONE, n, keep);
-    compact_pair_matrix(p.MASK, n, keep);
-}
-
-// The correlation function over n units packed to the kept units.
-void compact_correlations(PairMatrices& p, int n, VecRef<const bool> keep) {
-    compact_pair_matrix(p.GAM, n, keep);
-    compact_pair_matrix(p.SAVEGAM, n, keep);
-    int kept = 0;
-    STRIPMASKR(p.VEC_NOW, p.VEC_NOW, n, kept, keep);
-}
-
-// The pairs of unit u to every unit 1..n lose their distance and their mark.
-void forget_distances_of(PairMatrices& p, int u, int n) {
+// The pairs of current unit u (matrix row AT(u)) to every current unit 1..n
+// lose their distance and their mark.
+void forget_distances_of(PairMatrices& p, VecRef<const std::int32_t> AT, int u, int n) {
+    const int a = AT(u);
     for (int v = 1; v <= n; ++v) {
-        p.DIST_DONE(u, v) = p.DIST_DONE(v, u) = false;
-        if (v != u) p.DIST(u, v) = p.DIST(v, u) = kMissing;
+        const int b = AT(v);
+        p.DIST_DONE(a, b) = p.DIST_DONE(b, a) = false;
+        if (v != u) p.DIST(a, b) = p.DIST(b, a) = kMissing;
     }
 }
 
@@ -80,8 +92,17 @@ struct Merging {
     Run& r;
     ModelDesign* design;
 
-    Mat<double> LIST3{};           // the pair list: unit i, unit j, distance
-    SelectionPrefix near{};        // the pairs up to the radius, in the sorted order
+    MergingPairs pairs{};          // the pairs, kept across the passes
+    bool pairs_started = false;
+    bool unmarked_left = false;    // pairs not marked when merging began
+    Vec<bool> EVERY{};             // every unit
+    Vec<bool> KEEP{};              // the keep flags of the pair matrices' rows
+    Vec<bool> GAMKEEP{};           // and of the correlation function's
+    // The correlation function follows the units from the pass at which it
+    // describes them: its rows are those of the units of that pass.
+    bool gam_follows = false;
+    int gam_units = 0;
+    Vec<std::int32_t> GAMAT{};     // the matrix row of each of those units
     Vec<bool> KILLED{};            // merged into another unit in this pass
     Vec<bool> NOTKILLED{};         // the keep flags of the compaction
     Vec<bool> MERGED{};            // took in another unit in this pass
@@ -101,28 +122,27 @@ struct Merging {
     bool pass();
     bool save_first();
     void cases_by_unit();
-    int list_pairs();
     double threshold() const;
-    bool list_near_pairs(int K);
-    void scan(int K);
-    void scan_near(int K);
-    void examine(int k);
+    void scan();
+    void examine(int i, int j);
     void merge(int i, int j);
     void move_cases();
     bool compact();
     void compact_units(int n, int& kept);
     void refresh_distances();
     void close();
+    void run();
+    void pack_pairs();
 };
 
 bool Merging::allocate() {
     const int n = r.data.NUNITS;
-    const long long pairs = static_cast<long long>(n) * (n - 1) / 2;
     const int rows = std::max({r.data.NCASES, r.data.NCUR, n, 1});
-    int status = LIST3.allocate(3, static_cast<int>(std::max(pairs, 1LL)));
-    for (Vec<bool>* v : {&KILLED, &NOTKILLED, &MERGED})
+    int status = ALLOC_OK;
+    for (Vec<bool>* v : {&KILLED, &NOTKILLED, &MERGED, &EVERY, &KEEP, &GAMKEEP})
         if (status == ALLOC_OK) status = v->allocate(std::max(n, 1));
     if (status == ALLOC_OK) status = SURVIVOR.allocate(std::max(n, 1));
+    if (status == ALLOC_OK) status = GAMAT.allocate(std::max(n, 1));
     if (status == ALLOC_OK) status = OLDFIXGPID.allocate(rows);
     if (status == ALLOC_OK) status = SAVEME.allocate(rows);
     if (status == ALLOC_OK) status = CASES.allocate(MAXVARS_RUN, rows);
@@ -135,6 +155,7 @@ bool Merging::allocate() {
         return false;
     }
     SAVEME.fill(true);
+    EVERY.fill(true);
     return true;
 }
 
@@ -190,64 +211,27 @@ bool Merging::save_first() {
     return true;
 }
 
-// Every pair i < j of the current units with its distance, in row order.
-int Merging::list_pairs() {
-    const int n = r.data.NUNITS;
-    int K = 0;
-    for (int i = 1; i < n; ++i)
-        for (int j = i + 1; j <= n; ++j) {
-            ++K;
-            LIST3(1, K) = i;
-            LIST3(2, K) = j;
-            LIST3(3, K) = r.pairs.DIST(i, j);
-        }
-    return K;
-}
-
 double Merging::threshold() const {
     const Settings& set = r.settings;
     return set.PCTRADIUS ? r.pairs.MAXDIST * set.RADIUS / 100.0 : set.RADIUS;
 }
 
-// The pairs up to the radius, which are all a pass reads of the sorted list,
-// when they are few: the head of the sorted order is then found from them
-// alone (the list is not sorted), far faster than sorting every pair.
-bool Merging::list_near_pairs(int K) {
-    const double t = threshold();
-    near.clear();
-    int count = 0;
-    for (int k = 1; k <= K; ++k) {
-        const double d = LIST3(3, k);
-        if (std::isnan(d)) near.add_unordered(k);
-        else if (d <= t && ++count <= K / 8) near.add(k, d);
-    }
-    return count <= K / 8;
+// The pairs up to the radius in the order of the sorted pair list: each pair
+// of two unfitted units that may still merge in this pass is merged, up to
+// the pass limit. A pair without a distance (missing, or not a number) never
+// qualifies.
+void Merging::scan() {
+    const int n = r.data.NUNITS;
+    const long long K = static_cast<long long>(n) * (n - 1) / 2;
+    const long long limit = std::min<long long>(K, r.settings.NCOLLAPSE);
+    pairs.begin_pass(threshold());
+    int i = 0, j = 0;
+    double d = 0.0;
+    while (merges < limit && pairs.next(i, j, d))
+        if (d != r.fixed.MISSING) examine(i, j);
 }
 
-// The sorted pairs up to the radius: each pair of two unfitted units that may
-// still merge in this pass is merged, up to the pass limit. A pair without a
-// distance (missing, or not a number) never qualifies.
-void Merging::scan(int K) {
-    const double t = threshold();
-    const int limit = std::min(K, r.settings.NCOLLAPSE);
-    for (int k = 1; k <= K && merges < limit; ++k) {
-        const double d = LIST3(3, k);
-        if (d > t) break;
-        if (d == r.fixed.MISSING || !(d <= t)) continue;
-        examine(k);
-    }
-}
-
-// The same scan over the pairs up to the radius, taken in the sorted order.
-void Merging::scan_near(int K) {
-    const int limit = std::min(K, r.settings.NCOLLAPSE);
-    for (int k = 0; merges < limit && near.next(k);)
-        if (LIST3(3, k) != r.fixed.MISSING) examine(k);
-}
-
-void Merging::examine(int k) {
-    const int i = static_cast<int>(LIST3(1, k));
-    const int j = static_cast<int>(LIST3(2, k));
+void Merging::examine(int i, int j) {
     const Vec<bool>& fitted = r.file.DOGROUP2;
     const Vec<bool>& may = r.model.DOGROUP3;
     if (!fitted(i) && !fitted(j) && may(i) && may(j)) merge(i, j);
@@ -317,11 +301,18 @@ void Merging::compact_units(int n, int& kept) {
     DELETERCMASK(d.VARS2, d.VARS2, MAXVARS_RUN, n, MAXVARS_RUN, n, same, NOTKILLED, false);
     MatRef<double> B = r.model.BMAIN;
     DELETERCMASK(B, B, B.ld(), n, B.ld(), n, same, NOTKILLED, false);
-    compact_distances(r.pairs, n, NOTKILLED);
+    // The pair matrices follow through the map of surviving units, and are
+    // packed once when merging ends.
     if (r.file.GAMROWS == n) {
-        compact_correlations(r.pairs, n, NOTKILLED);
+        if (!gam_follows) {
+            gam_follows = true;
+            gam_units = n;
+            for (int u = 1; u <= n; ++u) GAMAT(u) = pairs.at()(u);
+        }
+        STRIPMASKR(r.pairs.VEC_NOW, r.pairs.VEC_NOW, n, same, NOTKILLED);
         r.file.GAMROWS = kept;
     }
+    pairs.keep(NOTKILLED);
     r.file.DISTROWS = kept;
 }
 
@@ -362,13 +353,45 @@ bool Merging::compact() {
 // them by the distances of the units before the merge.
 void Merging::refresh_distances() {
     const int n = r.data.NUNITS;
-    for (int u = 1; u <= n; ++u)
-        if (MERGED(u)) forget_distances_of(r.pairs, u, n);
+    const VecRef<const std::int32_t> AT = pairs.at();
+    auto forget = [&] {
+        for (int u = 1; u <= n; ++u)
+            if (MERGED(u)) forget_distances_of(r.pairs, AT, u, n);
+    };
     int lat = 0, lon = 0;
-    const bool geographic = r.file.DISTTYPE == DIST_GEO && r.file.HAVEGEO && unit_coordinates(r, lat, lon);
-    if (geographic && refresh_unmarked_distances(r.pairs.DIST, r.pairs.SAVEDIST, r.pairs.DIST_DONE, n, DIST_GEO,
-                                                 r.data.VARS2, lat, lon, r.fixed.MISSING, r.pairs.MAXDIST))
-        return;
+    if (r.file.DISTTYPE == DIST_GEO && r.file.HAVEGEO && unit_coordinates(r, lat, lon)) {
+        PairMatrices& p = r.pairs;
+        bool fresh = false;
+        if (unmarked_left) {
+            // Pairs left unmarked before merging are worked out with the
+            // first merged units' pairs.
+            forget();
+            fresh = refresh_unit_distances(p.DIST, p.SAVEDIST, p.DIST_DONE, AT, n, EVERY, true, DIST_GEO,
+                                           r.data.VARS2, lat, lon, r.fixed.MISSING);
+        } else {
+            // Every pair of a merged unit, and its own pair unmarked.
+            fresh = refresh_unit_distances(p.DIST, p.SAVEDIST, p.DIST_DONE, AT, n, MERGED, false, DIST_GEO,
+                                           r.data.VARS2, lat, lon, r.fixed.MISSING);
+            if (fresh) {
+                for (int u = 1; u <= n; ++u)
+                    if (MERGED(u)) p.DIST_DONE(AT(u), AT(u)) = false;
+            } else {
+                forget();
+            }
+        }
+        if (fresh) {
+            if (unmarked_left)
+                pairs.restart();
+            else
+                pairs.renew(MERGED, true);
+            unmarked_left = false;
+            p.MAXDIST = pairs.largest();
+            return;
+        }
+    } else {
+        forget();
+    }
+    pairs.renew(MERGED, false);
     distances_fresh = false;
     r.file.HAVEGEO = false;
 }
@@ -385,13 +408,12 @@ bool Merging::pass() {
     } else {
         s.io.log_window(" Beginning pass number " + fmt_int_whole(m.PASSNO, 2));
     }
-    const int K = list_pairs();
-    if (list_near_pairs(K)) {
-        scan_near(K);
-    } else {
-        THREESORT(LIST3, K);
-        scan(K);
+    if (!pairs_started) {
+        pairs.start(r.pairs.DIST, r.pairs.DIST_DONE, r.data.NUNITS, threshold(), r.fixed.MISSING);
+        pairs_started = true;
+        unmarked_left = pairs.unmarked_at_start();
     }
+    scan();
     if (!compact()) return false;
     s.io.log_window(" In pass number " + fmt_int_whole(m.PASSNO, 2) + " QUOR made " + fmt_int_whole(merges, 3) +
                     " collapsings. ");
@@ -410,6 +432,37 @@ void Merging::close() {
     s.io.log_window(ff("This distance option not supported under COLLAPSE."));
 }
 
+void Merging::run() {
+    for (;;) {
+        if (!pass()) return;
+        // A COLLAPSE NOW line has no design rows to fit again: its merging
+        // ends with its pass.
+        if (!r.settings.COLLAPSEAUTO || !merged || !design) break;
+        design->bucket_units();
+        fitting_pass(s, *design, r.model.BMAIN, FitReport::model_step);
+        if (!(r.settings.COLLAPSE && r.model.UNID[0] > 1.0)) break;
+    }
+    close();
+}
+
+// The pair matrices packed to the surviving units, in the numbering of the
+// unit arrays: what the passes would have left had they packed them one by
+// one (the entries outside the surviving units' block are not used).
+void Merging::pack_pairs() {
+    if (!pairs_started) return;
+    pairs_started = false;
+    const int n0 = pairs.first_units();
+    if (pairs.units() == n0) return;
+    PairMatrices& p = r.pairs;
+    for (int u = 1; u <= n0; ++u) KEEP(u) = pairs.survives(u);
+    for (Mat<double>* m : {&p.DIST, &p.SAVEDIST, &p.SAVEDIST3}) compact_pair_matrix(*m, n0, KEEP);
+    compact_pair_matrix(p.DIST_DONE, n0, KEEP);
+    compact_pair_matrix(p.MASK, n0, KEEP);
+    if (!gam_follows) return;
+    for (int u = 1; u <= gam_units; ++u) GAMKEEP(u) = pairs.survives(GAMAT(u));
+    for (Mat<double>* m : {&p.GAM, &p.SAVEGAM}) compact_pair_matrix(*m, gam_units, GAMKEEP);
+}
+
 }  // namespace
 
 StepResult merge_units(StepContext& s, ModelDesign* design) {
@@ -424,16 +477,15 @@ StepResult merge_units(StepContext& s, ModelDesign* design) {
     if (!need_pairs(s, r.pairs.DIST, r.pairs.DIST_DONE)) return StepResult::ok;
     Merging m{s, r, design};
     if (!m.allocate()) return StepResult::ok;
-    for (;;) {
-        if (!m.pass()) return StepResult::ok;
-        // A COLLAPSE NOW line has no design rows to fit again: its merging
-        // ends with its pass.
-        if (!r.settings.COLLAPSEAUTO || !m.merged || !design) break;
-        design->bucket_units();
-        fitting_pass(s, *design, r.model.BMAIN, FitReport::model_step);
-        if (!(r.settings.COLLAPSE && r.model.UNID[0] > 1.0)) break;
+    try {
+        m.run();
+    } catch (...) {
+        // Work storage that could not be had drops the line: the pair
+        // matrices still follow the units merged so far.
+        m.pack_pairs();
+        throw;
     }
-    m.close();
+    m.pack_pairs();
     return StepResult::ok;
 }
 

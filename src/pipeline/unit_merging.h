@@ -21,11 +21,15 @@ namespace quor {
 // unit data to the aggregate file; when either save fails nothing is merged.
 // After each pass every unit array follows the surviving units (the unit
 // data with the rows after NVAR2, BMAIN, DOGROUP, DOGROUP2, DOGROUP3, the
-// sizes and ids, unit times, the pair matrices), UNID[0] counts one unfitted
-// unit less per merge, and the merged units' geographic distances are
-// computed afresh from their merged coordinates (other kinds have none until
-// they are computed again). Merging has no failure that drops the line: the
-// result is always ok, and the model step goes on.
+// sizes and ids, unit times; the pair matrices through a map of the
+// surviving units, and packed to them when merging ends), UNID[0] counts one
+// unfitted unit less per merge, and the merged units' geographic distances
+// are computed afresh from their merged coordinates (other kinds have none
+// until they are computed again). A pass costs what it changes: the pairs are
+// kept sorted from pass to pass, and only the merged units' pairs are worked
+// out and sorted in. Merging has no failure that drops the line: the result
+// is always ok, and the model step goes on (work storage that cannot be had
+// throws, after the pair matrices have followed the merges made).
 StepResult merge_units(StepContext& s, ModelDesign* design);
 
 }  // namespace quor

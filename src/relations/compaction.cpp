@@ -47,10 +47,13 @@ void STRIPMASKI2(VecRef<const std::int32_t> INVEC, VecRef<std::int32_t> OUTVEC, 
 void DELETERCMASK(MatRef<const double> X, MatRef<double> Y, int /*LD*/, int LD2, int NROW, int NCOL, int& NOUT,
                   VecRef<const bool> MASK, bool ROWFLAG) {
     NOUT = 0;
+    // A row or column packed onto itself does not move.
+    const bool in_place = X.data() == Y.data() && X.ld() == Y.ld();
     if (ROWFLAG) {
         for (int i = 1; i <= std::min(NROW, LD2); ++i) {
             if (!MASK(i)) continue;
             ++NOUT;
+            if (in_place && NOUT == i) continue;
             for (int j = 1; j <= NCOL; ++j) Y(NOUT, j) = X(i, j);
         }
         return;
@@ -58,6 +61,7 @@ void DELETERCMASK(MatRef<const double> X, MatRef<double> Y, int /*LD*/, int LD2,
     for (int i = 1; i <= std::min(NCOL, LD2); ++i) {
         if (!MASK(i)) continue;
         ++NOUT;
+        if (in_place && NOUT == i) continue;
         for (int j = 1; j <= NROW; ++j) Y(j, NOUT) = X(j, i);
     }
 }

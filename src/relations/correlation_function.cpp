@@ -23,7 +23,6 @@ namespace quor {
 
 namespace {
 
-constexpr int LIST_LINES = 21;
 constexpr int MAX_VARIABLES = 28;
 constexpr const char* CORR_STEP = "Correlation function";
 
@@ -43,21 +42,27 @@ bool single_values_safe(MatRef<const double> VARS, int k, int n, double XMISS) {
     return true;
 }
 
+// The counts of one single-variable function: the pairs that take part and
+// those of them without a value.
+struct PairCounts {
+    int pairs = 0, missing = 0;
+};
+
 // The single-variable function of formula FTYPE (1 or 2) for every pair of
 // the units that take part, column by column of the upper triangle of GAM
 // and SAVEGAM, the columns split over a few threads, and GAM's lower triangle
 // mirrored. Each pair's value is the same number whichever thread works it
 // out (the root of each unit's a^2 + 1 is worked out once, the same root the
 // pair formula takes), and the counts are put together afterwards; the values
-// cannot fail (single_values_safe).
-void single_by_columns(MatRef<double> GAM, MatRef<double> SAVEGAM, double XMISS, int FTYPE, MatRef<const double> VARS,
-                       int k, int n, VecRef<const bool> TAKES, int& pairs, int& missing) {
-    (void)GAM(n, n);
-    (void)SAVEGAM(n, n);
+// cannot fail (single_values_safe). Variable k; TAKES empty for every unit.
+void single_by_columns(const SingleCorrArgs& a, int k, VecRef<const bool> TAKES, PairCounts& counts) {
+    const int n = a.NPAIRED;
+    (void)a.GAM(n, n);
+    (void)a.SAVEGAM(n, n);
     std::vector<double> value(static_cast<std::size_t>(n) + 1), root(static_cast<std::size_t>(n) + 1);
     for (int i = 1; i <= n; ++i) {
-        value[static_cast<std::size_t>(i)] = VARS(k, i);
-        root[static_cast<std::size_t>(i)] = std::sqrt(VARS(k, i) * VARS(k, i) + 1.0);
+        value[static_cast<std::size_t>(i)] = a.VARS(k, i);
+        root[static_cast<std::size_t>(i)] = std::sqrt(a.VARS(k, i) * a.VARS(k, i) + 1.0);
     }
     auto takes = [&](int u) { return TAKES.empty() || TAKES(u); };
     const int parts = std::max(1, std::min(work_threads(), n / 64));
@@ -68,21 +73,21 @@ void single_by_columns(MatRef<double> GAM, MatRef<double> SAVEGAM, double XMISS,
             int counted = 0, lacking = 0;
             for (int j = bounds[p]; j < bounds[p + 1]; ++j) {
                 if (!takes(j)) continue;
-                double* gam = GAM.col(j).data();
-                double* save = SAVEGAM.col(j).data();
+                double* gam = a.GAM.col(j).data();
+                double* save = a.SAVEGAM.col(j).data();
                 const double b = value[static_cast<std::size_t>(j)], rb = root[static_cast<std::size_t>(j)];
                 for (int i = 1; i < j; ++i) {
                     if (!takes(i)) continue;
                     ++counted;
-                    const double a = value[static_cast<std::size_t>(i)];
+                    const double x = value[static_cast<std::size_t>(i)];
                     double c;
-                    if (a == XMISS || b == XMISS) {
-                        c = XMISS;
+                    if (x == a.XMISS || b == a.XMISS) {
+                        c = a.XMISS;
                         ++lacking;
-                    } else if (FTYPE == 1) {
-                        c = (1.0 + a * b) / (root[static_cast<std::size_t>(i)] * rb);
+                    } else if (a.FTYPE == 1) {
+                        c = (1.0 + x * b) / (root[static_cast<std::size_t>(i)] * rb);
                     } else {
-                        c = 1.0 - std::fabs(a - b) * 0.5;
+                        c = 1.0 - std::fabs(x - b) * 0.5;
                     }
                     gam[i - 1] = c;
                     save[i - 1] = c;
@@ -92,59 +97,56 @@ void single_by_columns(MatRef<double> GAM, MatRef<double> SAVEGAM, double XMISS,
             missing_of[p] = lacking;
         }
     });
-    mirror_upper(GAM, n, TAKES);
+    mirror_upper(a.GAM, n, TAKES);
     for (int p = 0; p < parts; ++p) {
-        pairs += pairs_of[static_cast<std::size_t>(p)];
-        missing += missing_of[static_cast<std::size_t>(p)];
+        counts.pairs += pairs_of[static_cast<std::size_t>(p)];
+        counts.missing += missing_of[static_cast<std::size_t>(p)];
     }
 }
 
-// The single-variable function pair by pair, row by row, with the pair
-// listing of SHOWPAIRS. False after a value that is not a number (reported;
-// HAVESINGLE false).
-bool single_pairs_in_rows(Io& io, MatRef<double> GAM, MatRef<double> SAVEGAM, double XMISS, int FTYPE,
-                          MatRef<const double> VARS, int k, int NPAIRED, bool all_units, VecRef<const bool> DOGROUP,
-                          VecRef<const std::int32_t> GPID, bool TIMEMODE, VecRef<const double> TIME,
-                          VecRef<double> VEC_NOW, bool SHOWPAIRS, bool& HAVESINGLE, int& NMISSPAIR, int& pairs,
-                          int& missing, bool& IERR) {
-    for (int i = 1; i <= NPAIRED; ++i) {
-        if (!all_units && !DOGROUP(i)) continue;
-        const double a = VARS(k, i);
-        VEC_NOW(i) = a;
-        for (int j = i + 1; j <= NPAIRED; ++j) {
-            if (!all_units && !DOGROUP(j)) continue;
-            ++pairs;
-            const double b = VARS(k, j);
+// The single-variable function of variable k pair by pair, row by row, with
+// the pair listing of SHOWPAIRS; every unit takes part unless USEMASK. False
+// after a value that is not a number (reported; HAVESINGLE false).
+bool single_pairs_in_rows(Io& io, SingleCorrArgs& a, int k, PairCounts& counts) {
+    const bool all_units = !a.USEMASK;
+    for (int i = 1; i <= a.NPAIRED; ++i) {
+        if (!all_units && !a.DOGROUP(i)) continue;
+        const double x = a.VARS(k, i);
+        a.VEC_NOW(i) = x;
+        for (int j = i + 1; j <= a.NPAIRED; ++j) {
+            if (!all_units && !a.DOGROUP(j)) continue;
+            ++counts.pairs;
+            const double b = a.VARS(k, j);
             double c;
-            if (a == XMISS || b == XMISS) {
-                c = XMISS;
-                ++NMISSPAIR;
-                ++missing;
-            } else if (FTYPE == 1) {
-                c = (1.0 + a * b) / (std::sqrt(a * a + 1.0) * std::sqrt(b * b + 1.0));
-            } else if (FTYPE == 2) {
-                c = 1.0 - std::fabs(a - b) * 0.5;
+            if (x == a.XMISS || b == a.XMISS) {
+                c = a.XMISS;
+                ++a.NMISSPAIR;
+                ++counts.missing;
+            } else if (a.FTYPE == 1) {
+                c = (1.0 + x * b) / (std::sqrt(x * x + 1.0) * std::sqrt(b * b + 1.0));
+            } else if (a.FTYPE == 2) {
+                c = 1.0 - std::fabs(x - b) * 0.5;
             } else {
                 io.log_window(" Specify function for single vector");
-                c = XMISS;
-                ++NMISSPAIR;
-                ++missing;
+                c = a.XMISS;
+                ++a.NMISSPAIR;
+                ++counts.missing;
             }
             if (std::isnan(c)) {
-                report_nan_pair(io, GPID, i, j, IERR);
-                HAVESINGLE = false;
+                report_nan_pair(io, a.GPID, i, j, a.IERR);
+                a.HAVESINGLE = false;
                 return false;
             }
-            GAM(i, j) = c;
-            GAM(j, i) = c;
-            SAVEGAM(i, j) = c;
-            if (SHOWPAIRS) {
-                std::string line = " " + fmt_int(GPID(i), 4) + " ";
-                if (TIMEMODE)
-                    line += fmt_fixed(TIME(i), 8, 2) + " " + fmt_int(GPID(j), 4) + fmt_fixed(TIME(j), 8, 2) + " ";
+            a.GAM(i, j) = c;
+            a.GAM(j, i) = c;
+            a.SAVEGAM(i, j) = c;
+            if (a.SHOWPAIRS) {
+                std::string line = " " + fmt_int(a.GPID(i), 4) + " ";
+                if (a.TIMEMODE)
+                    line += fmt_fixed(a.TIME(i), 8, 2) + " " + fmt_int(a.GPID(j), 4) + fmt_fixed(a.TIME(j), 8, 2) + " ";
                 else
-                    line += fmt_int(GPID(j), 4);
-                io.log(line + fmt_fixed(a, 10, 2) + " " + fmt_fixed(b, 10, 2) + " " + "    " + fmt_fixed(c, 6, 4));
+                    line += fmt_int(a.GPID(j), 4);
+                io.log(line + fmt_fixed(x, 10, 2) + " " + fmt_fixed(b, 10, 2) + " " + "    " + fmt_fixed(c, 6, 4));
             }
         }
     }
@@ -153,46 +155,71 @@ bool single_pairs_in_rows(Io& io, MatRef<double> GAM, MatRef<double> SAVEGAM, do
 
 }  // namespace
 
+void DO_SINGLE_CORR(Io& io, ChooserMemory& choosers, SingleCorrArgs& a) {
+    if (!pairs_fit(io, a.NPAIRED, {room_of(a.GAM), room_of(a.SAVEGAM), a.VEC_NOW.size()}, a.IERR)) {
+        a.HAVESINGLE = false;
+        return;
+    }
+    if (a.HAVESINGLE) {
+        restore_both_triangles(a.GAM, a.SAVEGAM, a.NPAIRED, false);
+        return;
+    }
+    int k = 0;
+    if (!choose_variable(io, choosers, a.VARNAME, a.NV, "slope", false, k, a.IERR)) return;
+    a.HAVESINGLE = true;
+    a.SAVE_NAME(6) = pad_right(a.VARNAME(k), 8);
+    if (a.SHOWPAIRS) {
+        io.log(ff(" Computations for single correlation function"));
+        io.log(ff(a.TIMEMODE ? "   Gp1   Time 1  Gp2   Time 2  V1         V2       Corr"
+                             : "   Gp1   Gp2     V1         V2       Corr"));
+    }
+    const bool all_units = !a.USEMASK;
+    PairCounts counts;
+    if (!a.SHOWPAIRS && (a.FTYPE == 1 || a.FTYPE == 2) && single_values_safe(a.VARS, k, a.NPAIRED, a.XMISS)) {
+        for (int i = 1; i <= a.NPAIRED; ++i)
+            if (all_units || a.DOGROUP(i)) a.VEC_NOW(i) = a.VARS(k, i);
+        single_by_columns(a, k, all_units ? VecRef<const bool>{} : a.DOGROUP, counts);
+        a.NMISSPAIR += counts.missing;
+    } else {
+        if (!single_pairs_in_rows(io, a, k, counts)) return;
+    }
+    if (counts.missing == counts.pairs) {
+        no_valid_observations(io, a.HAVESINGLE, a.IERR);
+        return;
+    }
+    io.log_window(" " + fmt_int_whole(a.NMISSPAIR, 5) + " out of " + fmt_int_whole(counts.pairs, 8) +
+                  " possible pairs had missing values.");
+}
+
 void DO_SINGLE_CORR(Io& io, ChooserMemory& choosers, bool& HAVESINGLE, int NPAIRED, MatRef<double> GAM,
                     MatRef<double> SAVEGAM, double XMISS, int NV, int FTYPE, VecRef<std::string> VARNAME,
                     VecRef<std::string> SAVE_NAME, MatRef<const double> VARS, bool SHOWPAIRS, bool USEMASK,
                     VecRef<const bool> DOGROUP, int& NMISSPAIR, VecRef<const std::int32_t> GPID, bool TIMEMODE,
                     VecRef<const double> TIME, VecRef<double> VEC_NOW, bool& IERR) {
-    if (!pairs_fit(io, NPAIRED, {room_of(GAM), room_of(SAVEGAM), VEC_NOW.size()}, IERR)) {
-        HAVESINGLE = false;
-        return;
-    }
-    if (HAVESINGLE) {
-        restore_both_triangles(GAM, SAVEGAM, NPAIRED, false);
-        return;
-    }
-    int k = 0;
-    if (!choose_variable(io, choosers, VARNAME, NV, "slope", false, k, IERR)) return;
-    HAVESINGLE = true;
-    SAVE_NAME(6) = pad_right(VARNAME(k), 8);
-    if (SHOWPAIRS) {
-        io.log(ff(" Computations for single correlation function"));
-        io.log(ff(TIMEMODE ? "   Gp1   Time 1  Gp2   Time 2  V1         V2       Corr"
-                           : "   Gp1   Gp2     V1         V2       Corr"));
-    }
-    const bool all_units = !USEMASK;
-    int pairs = 0, missing = 0;
-    if (!SHOWPAIRS && (FTYPE == 1 || FTYPE == 2) && single_values_safe(VARS, k, NPAIRED, XMISS)) {
-        for (int i = 1; i <= NPAIRED; ++i)
-            if (all_units || DOGROUP(i)) VEC_NOW(i) = VARS(k, i);
-        single_by_columns(GAM, SAVEGAM, XMISS, FTYPE, VARS, k, NPAIRED, all_units ? VecRef<const bool>{} : DOGROUP,
-                          pairs, missing);
-        NMISSPAIR += missing;
-    } else {
-        if (!single_pairs_in_rows(io, GAM, SAVEGAM, XMISS, FTYPE, VARS, k, NPAIRED, all_units, DOGROUP, GPID, TIMEMODE,
-                                  TIME, VEC_NOW, SHOWPAIRS, HAVESINGLE, NMISSPAIR, pairs, missing, IERR))
-            return;
-    }
-    if (missing == pairs) {
-        no_valid_observations(io, HAVESINGLE, IERR);
-        return;
-    }
-    io.log_window(" " + fmt_int_whole(NMISSPAIR, 5) + " out of " + fmt_int_whole(pairs, 8) + " possible pairs had missing values.");
+    SingleCorrArgs a;
+    a.NPAIRED = NPAIRED;
+    a.VARS = VARS;
+    a.NV = NV;
+    a.VARNAME = VARNAME;
+    a.GPID = GPID;
+    a.XMISS = XMISS;
+    a.USEMASK = USEMASK;
+    a.DOGROUP = DOGROUP;
+    a.FTYPE = FTYPE;
+    a.SHOWPAIRS = SHOWPAIRS;
+    a.TIMEMODE = TIMEMODE;
+    a.TIME = TIME;
+    a.HAVESINGLE = HAVESINGLE;
+    a.NMISSPAIR = NMISSPAIR;
+    a.IERR = IERR;
+    a.GAM = GAM;
+    a.SAVEGAM = SAVEGAM;
+    a.VEC_NOW = VEC_NOW;
+    a.SAVE_NAME = SAVE_NAME;
+    DO_SINGLE_CORR(io, choosers, a);
+    HAVESINGLE = a.HAVESINGLE;
+    NMISSPAIR = a.NMISSPAIR;
+    IERR = a.IERR;
 }
 
 namespace {
@@ -213,29 +240,12 @@ constexpr std::int32_t PAIR_CODE = 4096;
 // Everything DO_MULT_CORR works with, so that its steps can be told one by
 // one: the choice of the variables, their standardised values, the profile
 // norms, and the percentile form or the pair form over the pairs.
-struct MultCorr {
+struct MultCorr : MultCorrArgs {
+    MultCorr(Io& io_, ChooserMemory& choosers_, const MultCorrArgs& args)
+        : MultCorrArgs(args), io(io_), choosers(choosers_) {}
+
     Io& io;
     ChooserMemory& choosers;
-    bool& HAVEMULT;
-    int NPAIRED;
-    MatRef<double> GAM, SAVEGAM;
-    double XMISS;
-    bool& CLEARED;
-    bool BYWORDS;  // the variables typed by name, or else asked about one by one
-    bool CHOOSEFLAG;
-    bool HASNAMES;
-    VecRef<const std::string> CAPSNAME;
-    int NV;
-    VecRef<std::string> VARNAME;
-    MatRef<const double> VARS;
-    bool SHOWPAIRS;
-    int& NMISSPAIR;
-    VecRef<const std::int32_t> GPID;
-    bool PRODUCT;
-    VecRef<double> VEC_NOW;
-    bool STANDARD, RESCALE, RANKS;
-    bool& IERR;
-
     std::vector<int> chosen{};                         // the chosen variables, in column order
     Mat<double> z{};                                   // their standardised values, variable index first
     Mat<bool> present{};                               // where they are present
@@ -287,9 +297,23 @@ bool MultCorr::choose() {
     bool exit_flag = CHOOSEFLAG;
     int npick = 0;
     if (BYWORDS) {
-        bool reuse = false, every = false;
-        CHOOSEWORDS(io, choosers, ivdo, NV, HASNAMES, CAPSNAME, exit_flag, 0, reuse, reverse, MAX_VARIABLES, 6, every,
-                    LIST_LINES, npick, " ,", 2, 8, false, false);
+        // A fresh list of names, plainly matched.
+        ChooseWordsArgs a;
+        a.CAPSNAME = CAPSNAME;
+        a.NV = NV;
+        a.MAXV = MAX_VARIABLES;
+        a.HASNAMES = HASNAMES;
+        a.CHOOSEMODE = 6;
+        a.DIVCHAR = kListDividers;
+        a.NDIV = static_cast<int>(kListDividers.size());
+        a.MAXLEN = 8;
+        a.DONE = exit_flag;
+        a.REUSE = false;
+        a.NAMEPICK = ivdo;
+        a.REVERSE = reverse;
+        CHOOSEWORDS(io, choosers, a);
+        exit_flag = a.DONE;
+        npick = a.NPICK;
     } else {
         CHOOSEIVS(io, ivdo, NV, HASNAMES, VARNAME, exit_flag, 0, reverse, npick, MAX_VARIABLES);
     }
@@ -560,15 +584,48 @@ void MultCorr::min_max_transform() {
 
 }  // namespace
 
+void DO_MULT_CORR(Io& io, ChooserMemory& choosers, MultCorrArgs& args) {
+    MultCorr m(io, choosers, args);
+    m.run();
+    args.HAVEMULT = m.HAVEMULT;
+    args.NMISSPAIR = m.NMISSPAIR;
+    args.IERR = m.IERR;
+    args.CLEARED = m.CLEARED;
+}
+
 void DO_MULT_CORR(Io& io, ChooserMemory& choosers, bool& HAVEMULT, int NPAIRED, MatRef<double> GAM,
                   MatRef<double> SAVEGAM, double XMISS, bool& CLEARED, bool BYWORDS, bool CHOOSEFLAG, bool HASNAMES,
                   VecRef<const std::string> CAPSNAME, int NV, VecRef<std::string> VARNAME, MatRef<const double> VARS,
                   bool SHOWPAIRS, int& NMISSPAIR, VecRef<const std::int32_t> GPID, bool PRODUCT, VecRef<double> VEC_NOW,
                   bool STANDARD, bool RESCALE, bool RANKS, bool& IERR) {
-    MultCorr m{io,        choosers,   HAVEMULT, NPAIRED,  GAM,      SAVEGAM, XMISS, CLEARED,
-               BYWORDS,   CHOOSEFLAG, HASNAMES, CAPSNAME, NV,       VARNAME, VARS,  SHOWPAIRS,
-               NMISSPAIR, GPID,       PRODUCT,  VEC_NOW,  STANDARD, RESCALE, RANKS, IERR};
-    m.run();
+    MultCorrArgs a;
+    a.NPAIRED = NPAIRED;
+    a.VARS = VARS;
+    a.NV = NV;
+    a.VARNAME = VARNAME;
+    a.CAPSNAME = CAPSNAME;
+    a.HASNAMES = HASNAMES;
+    a.GPID = GPID;
+    a.XMISS = XMISS;
+    a.BYWORDS = BYWORDS;
+    a.CHOOSEFLAG = CHOOSEFLAG;
+    a.RANKS = RANKS;
+    a.PRODUCT = PRODUCT;
+    a.STANDARD = STANDARD;
+    a.RESCALE = RESCALE;
+    a.SHOWPAIRS = SHOWPAIRS;
+    a.HAVEMULT = HAVEMULT;
+    a.NMISSPAIR = NMISSPAIR;
+    a.IERR = IERR;
+    a.GAM = GAM;
+    a.SAVEGAM = SAVEGAM;
+    a.VEC_NOW = VEC_NOW;
+    a.CLEARED = CLEARED;
+    DO_MULT_CORR(io, choosers, a);
+    HAVEMULT = a.HAVEMULT;
+    NMISSPAIR = a.NMISSPAIR;
+    IERR = a.IERR;
+    CLEARED = a.CLEARED;
 }
 
 }  // namespace quor

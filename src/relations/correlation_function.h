@@ -36,12 +36,88 @@
 
 namespace quor {
 
+// The arguments of DO_SINGLE_CORR, named; the members under "in and out"
+// and "out" carry the results back.
+struct SingleCorrArgs {
+    // The units: variable k of unit i at VARS(k, i), NV variables named in
+    // VARNAME, the ids that the listing and the messages show; with USEMASK
+    // only the units marked in DOGROUP take part.
+    int NPAIRED = 0;
+    MatRef<const double> VARS;
+    int NV = 0;
+    VecRef<std::string> VARNAME;
+    VecRef<const std::int32_t> GPID;
+    double XMISS = -99.0;  // the missing value, also of a pair without one
+    bool USEMASK = false;
+    VecRef<const bool> DOGROUP;
+    int FTYPE = 1;  // the formula: 1 the cosine, 2 1 - |a - b| / 2
+    // The pair listing in the run log, with the units' times in TIMEMODE.
+    bool SHOWPAIRS = false;
+    bool TIMEMODE = false;
+    VecRef<const double> TIME;
+
+    // In and out: the function is done (then it is only restored); the
+    // pairs without a value, added to; the failure.
+    bool HAVESINGLE = false;
+    int NMISSPAIR = 0;
+    bool IERR = false;
+
+    // Out: the pair values, their restore copy, the value of every unit, and
+    // the chosen variable's name in SAVE_NAME(6).
+    MatRef<double> GAM, SAVEGAM;
+    VecRef<double> VEC_NOW;
+    VecRef<std::string> SAVE_NAME;
+};
+
+void DO_SINGLE_CORR(Io& io, ChooserMemory& choosers, SingleCorrArgs& args);
+
+// DO_SINGLE_CORR with its arguments in their fixed order.
 void DO_SINGLE_CORR(Io& io, ChooserMemory& choosers, bool& HAVESINGLE, int NPAIRED, MatRef<double> GAM,
                     MatRef<double> SAVEGAM, double XMISS, int NV, int FTYPE, VecRef<std::string> VARNAME,
                     VecRef<std::string> SAVE_NAME, MatRef<const double> VARS, bool SHOWPAIRS, bool USEMASK,
                     VecRef<const bool> DOGROUP, int& NMISSPAIR, VecRef<const std::int32_t> GPID, bool TIMEMODE,
                     VecRef<const double> TIME, VecRef<double> VEC_NOW, bool& IERR);
 
+// The arguments of DO_MULT_CORR, named; the members under "in and out" and
+// "out" carry the results back.
+struct MultCorrArgs {
+    // The units: variable k of unit i at VARS(k, i), NV variables named in
+    // VARNAME (CAPSNAME in capitals, HASNAMES when the file named them), the
+    // ids that the listing and the messages show.
+    int NPAIRED = 0;
+    MatRef<const double> VARS;
+    int NV = 0;
+    VecRef<std::string> VARNAME;
+    VecRef<const std::string> CAPSNAME;
+    bool HASNAMES = false;
+    VecRef<const std::int32_t> GPID;
+    double XMISS = -99.0;  // the missing value, also of a pair without one
+    // The choice: typed as a line of names (BYWORDS), or one question per
+    // variable with CHOOSEFLAG as its hint on reversed choices.
+    bool BYWORDS = false;
+    bool CHOOSEFLAG = false;
+    // The form: the percentile form (RANKS), the profile cosine (PRODUCT),
+    // or the pair form; STANDARD standardises the variables first, RESCALE
+    // maps the pair form's smallest difference to 1.
+    bool RANKS = false, PRODUCT = false, STANDARD = false, RESCALE = false;
+    bool SHOWPAIRS = false;  // the pair listing in the run log
+
+    // In and out: the function is done (then it is only restored); the
+    // pairs without a value, added to; the failure.
+    bool HAVEMULT = false;
+    int NMISSPAIR = 0;
+    bool IERR = false;
+
+    // Out: the pair values, their restore copy, the value of every unit; and
+    // CLEARED, always set false.
+    MatRef<double> GAM, SAVEGAM;
+    VecRef<double> VEC_NOW;
+    bool CLEARED = false;
+};
+
+void DO_MULT_CORR(Io& io, ChooserMemory& choosers, MultCorrArgs& args);
+
+// DO_MULT_CORR with its arguments in their fixed order.
 void DO_MULT_CORR(Io& io, ChooserMemory& choosers, bool& HAVEMULT, int NPAIRED, MatRef<double> GAM, MatRef<double> SAVEGAM,
                   double XMISS, bool& CLEARED, bool BYWORDS, bool CHOOSEFLAG, bool HASNAMES,
                   VecRef<const std::string> CAPSNAME, int NV, VecRef<std::string> VARNAME, MatRef<const double> VARS,

@@ -285,26 +285,38 @@ void DO_GEO_DIST(Io& io, ChooserMemory& choosers, bool& HAVEGEO, MatRef<double> 
     g.run();
 }
 
-bool refresh_unmarked_distances(MatRef<double> DIST, MatRef<double> SAVEDIST, MatRef<bool> DIST_DONE, int NUNITS,
-                                int DISTTYPE, MatRef<const double> VARS, int LATVAR, int LONVAR, double XMISS,
-                                double& MAXDIST) {
-    if (NUNITS > room_of(DIST) || NUNITS > room_of(SAVEDIST) || NUNITS > room_of(DIST_DONE)) return false;
+bool refresh_unit_distances(MatRef<double> DIST, MatRef<double> SAVEDIST, MatRef<bool> DIST_DONE,
+                            VecRef<const std::int32_t> AT, int NUNITS, VecRef<const bool> REDO, bool UNMARKED,
+                            int DISTTYPE, MatRef<const double> VARS, int LATVAR, int LONVAR, double XMISS) {
+    if (NUNITS < 1) return true;
+    const int room = std::min({room_of(DIST), room_of(SAVEDIST), room_of(DIST_DONE)});
+    if (AT(NUNITS) > room) return false;
     GeoPoints points{DISTTYPE == 2};
     if (points.fill(VARS, LATVAR, LONVAR, NUNITS, XMISS) != ALLOC_OK) return false;
-    MAXDIST = 0.0;
-    for (int i = 1; i < NUNITS; ++i) {
-        for (int j = i + 1; j <= NUNITS; ++j) {
-            if (!DIST_DONE(i, j)) {
+    std::size_t redo = 0;
+    for (int u = 1; u <= NUNITS; ++u) redo += REDO(u);
+    // The partners v are shared out over a few threads when there are many
+    // pairs; a pair of two units to be worked out is taken from the first, so
+    // that each pair is worked out (and its entries written) once, the same
+    // number on any thread.
+    const std::size_t run = std::max<std::size_t>(256, (std::size_t{1} << 16) / std::max<std::size_t>(redo, 1));
+    split_work(static_cast<std::size_t>(NUNITS), run, [&](int, std::size_t first, std::size_t last) {
+        for (int u = 1; u <= NUNITS; ++u) {
+            if (!REDO(u)) continue;
+            for (int v = static_cast<int>(first) + 1; v <= static_cast<int>(last); ++v) {
+                if (v == u || (v < u && REDO(v))) continue;
+                const int i = std::min(u, v), j = std::max(u, v);
+                const int p = AT(i), q = AT(j);
+                if (UNMARKED && DIST_DONE(p, q)) continue;
                 double d = XMISS;
                 if (points.valid(i) && points.valid(j)) d = points.distance(i, j);
                 if (std::isnan(d)) d = XMISS;
-                store(DIST, i, j, d);
-                SAVEDIST(i, j) = d;
-                mark(DIST_DONE, i, j);
+                store(DIST, p, q, d);
+                SAVEDIST(p, q) = d;
+                mark(DIST_DONE, p, q);
             }
-            if (DIST(i, j) > MAXDIST) MAXDIST = DIST(i, j);
         }
-    }
+    });
     return true;
 }
 

@@ -40,17 +40,18 @@ void DO_GEO_DIST(Io& io, ChooserMemory& choosers, bool& HAVEGEO, MatRef<double> 
                  int NABBR, int MAXLEN, bool OKEMPTY, bool& LISTED, MatRef<bool> DIST_DONE, double XMISS,
                  bool SHOWPAIRS, VecRef<const bool> DOGROUP, double& MAXDIST);
 
-// The pairs of units 1..NUNITS not marked in DIST_DONE, computed as
+// The pairs (i, j), i < j, of units 1..NUNITS of which i or j is marked in
+// REDO (with UNMARKED only those not marked in DIST_DONE), computed as
 // DO_GEO_DIST computes them (geographic for DISTTYPE 2, flat otherwise) from
 // columns LATVAR and LONVAR of the unit data VARS, without a question or a
-// message: into both triangles of DIST and the upper triangle of SAVEDIST,
-// and marked. A pair with a missing coordinate, or whose distance is not a
-// number, gets XMISS. MAXDIST becomes the largest distance of the pairs
-// 1..NUNITS. False, with nothing changed, when the pair matrices are too small
-// or the work storage cannot be had.
-bool refresh_unmarked_distances(MatRef<double> DIST, MatRef<double> SAVEDIST, MatRef<bool> DIST_DONE, int NUNITS,
-                                int DISTTYPE, MatRef<const double> VARS, int LATVAR, int LONVAR, double XMISS,
-                                double& MAXDIST);
+// message. Unit u's pairs lie at row and column AT(u) of the pair matrices
+// (AT ascending): into both triangles of DIST and the upper triangle of
+// SAVEDIST, and marked. A pair with a missing coordinate, or whose distance
+// is not a number, gets XMISS. False, with nothing changed, when the pair
+// matrices are too small or the work storage cannot be had.
+bool refresh_unit_distances(MatRef<double> DIST, MatRef<double> SAVEDIST, MatRef<bool> DIST_DONE,
+                            VecRef<const std::int32_t> AT, int NUNITS, VecRef<const bool> REDO, bool UNMARKED,
+                            int DISTTYPE, MatRef<const double> VARS, int LATVAR, int LONVAR, double XMISS);
 
 void DO_DIFF_DIST(Io& io, ChooserMemory& choosers, bool& HAVEDIFF, MatRef<double> DIST, MatRef<double> SAVEDIST,
                   int NUNITS, bool SOCIALDATA, VecRef<std::string> NAMES, bool& IERR, int NPAIRED,

@@ -74,29 +74,29 @@ void gather_tile(MatRef<const T> M, int i0, int i1, int j0, int NCOL, T* rows) {
 }
 
 template <class M>
-void line_form(Io& io, MatRef<const double> MATRIX, int NROW, int NCOL, VecRef<double> LINE, bool VERBOSE, bool SYMM,
-               bool DIAG, int& NLINE, MatRef<const M> MASK) {
-    if (VERBOSE) dump_rows(io, MATRIX, NROW, NCOL);
-    const int room = LINE.size();
+void line_form(Io& io, LineFormArgs& a, MatRef<const M> MASK) {
+    const int NROW = a.NROW, NCOL = a.NCOL;
+    if (a.VERBOSE) dump_rows(io, a.MATRIX, NROW, NCOL);
+    const int room = a.LINE.size();
     int k = 0;
     if (NROW >= 1 && NCOL >= 1) {
         // The corner bounds every element read.
-        (void)MATRIX(NROW, NCOL);
+        (void)a.MATRIX(NROW, NCOL);
         (void)MASK(NROW, NCOL);
         const int tile = std::min(TILE, NROW);
         const std::size_t size = static_cast<std::size_t>(tile) * NCOL;
         std::unique_ptr<double[]> values(new double[size]);
         std::unique_ptr<M[]> selected(new M[size]);
-        double* line = LINE.data();
+        double* line = a.LINE.data();
         for (int i0 = 1; i0 <= NROW && k < room; i0 += TILE) {
             const int i1 = std::min(NROW, i0 + TILE - 1);
-            const int j0 = SYMM ? i0 : 1;
-            gather_tile(MATRIX, i0, i1, j0, NCOL, values.get());
+            const int j0 = a.SYMM ? i0 : 1;
+            gather_tile(a.MATRIX, i0, i1, j0, NCOL, values.get());
             gather_tile(MASK, i0, i1, j0, NCOL, selected.get());
             for (int i = i0; i <= i1 && k < room; ++i) {
                 const std::size_t row = static_cast<std::size_t>(i - i0) * NCOL;
-                for (int j = SYMM ? i : 1; j <= NCOL; ++j) {
-                    if (j == i && !DIAG) continue;
+                for (int j = a.SYMM ? i : 1; j <= NCOL; ++j) {
+                    if (j == i && !a.DIAG) continue;
                     if (deselects(selected[row + static_cast<std::size_t>(j - 1)])) continue;
                     if (k == room) break;
                     line[k++] = values[row + static_cast<std::size_t>(j - 1)];
@@ -104,27 +104,44 @@ void line_form(Io& io, MatRef<const double> MATRIX, int NROW, int NCOL, VecRef<d
             }
         }
     }
-    NLINE = k;
-    if (VERBOSE) {
+    a.NLINE = k;
+    if (a.VERBOSE) {
         io.log(" LINE FORM (Out):");
-        for (int m = 1; m <= k; ++m) io.log(" " + fmt_fixed(LINE(m), 10, 5));
+        for (int m = 1; m <= k; ++m) io.log(" " + fmt_fixed(a.LINE(m), 10, 5));
     }
+}
+
+template <class M>
+void positional_line_form(Io& io, MatRef<const double> MATRIX, int NROW, int NCOL, int LD, VecRef<double> LINE,
+                          bool VERBOSE, bool SYMM, bool DIAG, int& NLINE, MatRef<const M> MASK) {
+    assert(MATRIX.ld() == LD && MASK.ld() == LD);
+    (void)LD;
+    LineFormArgs a;
+    a.MATRIX = MATRIX;
+    a.NROW = NROW;
+    a.NCOL = NCOL;
+    a.SYMM = SYMM;
+    a.DIAG = DIAG;
+    a.VERBOSE = VERBOSE;
+    a.LINE = LINE;
+    line_form(io, a, MASK);
+    NLINE = a.NLINE;
 }
 
 }  // namespace
 
+void MAT2LINM(Io& io, LineFormArgs& args, MatRef<const double> MASK) { line_form(io, args, MASK); }
+
+void MAT2LINM(Io& io, LineFormArgs& args, MatRef<const bool> MASK) { line_form(io, args, MASK); }
+
 void MAT2LINM(Io& io, MatRef<const double> MATRIX, int NROW, int NCOL, int LD, VecRef<double> LINE, bool VERBOSE,
               bool SYMM, bool DIAG, int& NLINE, MatRef<const double> MASK) {
-    assert(MATRIX.ld() == LD && MASK.ld() == LD);
-    (void)LD;
-    line_form(io, MATRIX, NROW, NCOL, LINE, VERBOSE, SYMM, DIAG, NLINE, MASK);
+    positional_line_form(io, MATRIX, NROW, NCOL, LD, LINE, VERBOSE, SYMM, DIAG, NLINE, MASK);
 }
 
 void MAT2LINM(Io& io, MatRef<const double> MATRIX, int NROW, int NCOL, int LD, VecRef<double> LINE, bool VERBOSE,
               bool SYMM, bool DIAG, int& NLINE, MatRef<const bool> MASK) {
-    assert(MATRIX.ld() == LD && MASK.ld() == LD);
-    (void)LD;
-    line_form(io, MATRIX, NROW, NCOL, LINE, VERBOSE, SYMM, DIAG, NLINE, MASK);
+    positional_line_form(io, MATRIX, NROW, NCOL, LD, LINE, VERBOSE, SYMM, DIAG, NLINE, MASK);
 }
 
 }  // namespace quor

@@ -24,7 +24,23 @@ void SET_MASK(MatRef<bool> MASK, int LD, int NUNITS, VecRef<const bool> DOGROUP)
 // skipping elements whose MASK entry is exactly 0.0, those below the diagonal
 // when SYMM, and the diagonal unless DIAG. LINE receives at most LINE.size()
 // entries. With VERBOSE the matrix rows and the line form go to the log.
-// A false entry of a mask of flags deselects like 0.0.
+// A false entry of a mask of flags deselects like 0.0. The mask has the
+// matrix's shape.
+struct LineFormArgs {
+    MatRef<const double> MATRIX;
+    int NROW = 0, NCOL = 0;
+    bool SYMM = false;  // the upper triangle only
+    bool DIAG = false;  // the diagonal too
+    bool VERBOSE = false;
+    VecRef<double> LINE;
+    int NLINE = 0;  // out
+};
+
+void MAT2LINM(Io& io, LineFormArgs& args, MatRef<const double> MASK);
+void MAT2LINM(Io& io, LineFormArgs& args, MatRef<const bool> MASK);
+
+// MAT2LINM with its arguments in their fixed order; LD is the row capacity of
+// both the matrix and the mask.
 void MAT2LINM(Io& io, MatRef<const double> MATRIX, int NROW, int NCOL, int LD, VecRef<double> LINE, bool VERBOSE,
               bool SYMM, bool DIAG, int& NLINE, MatRef<const double> MASK);
 void MAT2LINM(Io& io, MatRef<const double> MATRIX, int NROW, int NCOL, int LD, VecRef<double> LINE, bool VERBOSE,

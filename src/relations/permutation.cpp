@@ -212,13 +212,17 @@ void place_cases(MatRef<const double> VARS, MatRef<double> PERMVARS, int NV, Vec
     }
 }
 
-bool deal_cases(Io& io, PermutationGenerator& RNG, CaseDealer& WORK, int NCUR, int LDD, VecRef<const int> EGO,
-                bool RESTRICT, double PERMRADIUS, MatRef<const double> DIST, VecRef<const int> GPID, bool LISTPERM,
-                double& STAYFRAC) {
-    const DealRestriction restriction{DIST, std::min({LDD, DIST.ld(), DIST.ncd()}), PERMRADIUS, kMissingDistance};
-    if (!WORK.deal(RNG, NCUR, GPID, RESTRICT ? &restriction : nullptr)) return false;
-    if (LISTPERM) list_permutation(io, EGO, WORK.placed(), NCUR);
-    STAYFRAC = stayer_fraction(EGO, GPID, WORK.placed(), NCUR);
+bool deal_cases(Io& io, PermutationGenerator& RNG, CaseDealer& WORK, PermuteArgs& a) {
+    const DealRestriction restriction{a.DIST, std::min(a.DIST.ld(), a.DIST.ncd()), a.PERMRADIUS, kMissingDistance};
+    if (!WORK.deal(RNG, a.NCUR, a.GPID, a.RESTRICT ? &restriction : nullptr)) return false;
+    if (a.LISTPERM) list_permutation(io, a.EGO, WORK.placed(), a.NCUR);
+    a.STAYFRAC = stayer_fraction(a.EGO, a.GPID, WORK.placed(), a.NCUR);
+    return true;
+}
+
+bool PERMUTE_GP(Io& io, PermutationGenerator& RNG, CaseDealer& WORK, PermuteArgs& a) {
+    if (!deal_cases(io, RNG, WORK, a)) return false;
+    place_cases(a.VARS, a.PERMVARS, a.NV, WORK.placed(), a.NCUR);
     return true;
 }
 
@@ -227,10 +231,20 @@ bool PERMUTE_GP(Io& io, PermutationGenerator& RNG, CaseDealer& WORK, int NCUR, i
                 double PERMRADIUS, MatRef<const double> DIST, VecRef<const int> GPID, bool LISTPERM,
                 double& STAYFRAC) {
     (void)LDV;  // the view carries its declared rows
-    double stayed = 0.0;
-    if (!deal_cases(io, RNG, WORK, NCUR, LDD, EGO, RESTRICT, PERMRADIUS, DIST, GPID, LISTPERM, stayed)) return false;
-    place_cases(VARS, PERMVARS, NV, WORK.placed(), NCUR);
-    STAYFRAC = stayed;
+    PermuteArgs a;
+    a.NCUR = NCUR;
+    a.EGO = EGO;
+    a.GPID = GPID;
+    a.RESTRICT = RESTRICT;
+    a.PERMRADIUS = PERMRADIUS;
+    // Distances between units 1..LDD at most.
+    a.DIST = MatRef<const double>(DIST.data(), DIST.ld(), std::min(DIST.ncd(), LDD));
+    a.LISTPERM = LISTPERM;
+    a.VARS = VARS;
+    a.NV = NV;
+    a.PERMVARS = PERMVARS;
+    if (!PERMUTE_GP(io, RNG, WORK, a)) return false;
+    STAYFRAC = a.STAYFRAC;
     return true;
 }
 

@@ -105,23 +105,43 @@ void list_permutation(Io& io, VecRef<const int> EGO, VecRef<const int> PLACED, i
 // PERMVARS(k, m) = VARS(k, PLACED(m)), k = 1..NV, m = 1..NCUR.
 void place_cases(MatRef<const double> VARS, MatRef<double> PERMVARS, int NV, VecRef<const int> PLACED, int NCUR);
 
-// The deal of PERMUTE_GP without the copy of the case data: WORK.placed()
-// holds the case of each slot; the listing with LISTPERM and STAYFRAC as
-// PERMUTE_GP gives them. False when a restricted deal was abandoned.
-bool deal_cases(Io& io, PermutationGenerator& RNG, CaseDealer& WORK, int NCUR, int LDD, VecRef<const int> EGO,
-                bool RESTRICT, double PERMRADIUS, MatRef<const double> DIST, VecRef<const int> GPID, bool LISTPERM,
-                double& STAYFRAC);
+// The arguments of PERMUTE_GP, named.
+//
+// One permutation of the case data VARS (variable index first) into PERMVARS
+// (NV x NCUR): the deal of cases 1..NCUR over the slots 1..NCUR, the copy,
+// the listing with LISTPERM, and the stayer fraction STAYFRAC (the slots i
+// whose case comes from the unit of EGO(i), GPID giving the unit of each
+// case). RESTRICT limits the draws to units within PERMRADIUS of the slot's
+// unit by DIST.
+struct PermuteArgs {
+    int NCUR = 0;
+    VecRef<const int> EGO, GPID;
+    bool RESTRICT = false;
+    double PERMRADIUS = 0.0;
+    MatRef<const double> DIST;
+    bool LISTPERM = false;
+    // The copy (not read by deal_cases).
+    MatRef<const double> VARS;
+    int NV = 0;
+    MatRef<double> PERMVARS;
+    // Out, when the deal is made.
+    double STAYFRAC = 0.0;
+};
 
-// One permutation of the case data VARS (LDV x NCUR, variable index first)
-// into PERMVARS (NV x NCUR): the deal, the copy, the listing with LISTPERM,
-// and the stayer fraction STAYFRAC (the slots i whose case comes from the unit
-// of EGO(i), GPID giving the unit of each case). RESTRICT limits the draws to
-// units within PERMRADIUS of the slot's unit by DIST (LDD x LDD). Returns
-// false when a restricted deal was abandoned: PERMVARS and STAYFRAC are then
-// not written.
+// Returns false when a restricted deal was abandoned: PERMVARS and STAYFRAC
+// are then not written.
+bool PERMUTE_GP(Io& io, PermutationGenerator& RNG, CaseDealer& WORK, PermuteArgs& args);
+
+// PERMUTE_GP with its arguments in their fixed order: the case data LDV x
+// NCUR (its view carries its rows), DIST LDD x LDD.
 bool PERMUTE_GP(Io& io, PermutationGenerator& RNG, CaseDealer& WORK, int NCUR, int LDV, int LDD,
                 VecRef<const int> EGO, MatRef<const double> VARS, MatRef<double> PERMVARS, int NV, bool RESTRICT,
                 double PERMRADIUS, MatRef<const double> DIST, VecRef<const int> GPID, bool LISTPERM,
                 double& STAYFRAC);
+
+// The deal of PERMUTE_GP without the copy of the case data: WORK.placed()
+// holds the case of each slot; the listing and STAYFRAC as PERMUTE_GP gives
+// them. False when a restricted deal was abandoned.
+bool deal_cases(Io& io, PermutationGenerator& RNG, CaseDealer& WORK, PermuteArgs& args);
 
 }  // namespace quor

@@ -5,6 +5,7 @@
 #include "console/prompts.h"
 #include "console/text.h"
 #include "console/word_matching.h"
+#include "core/alloc_status.h"
 #include "matrix/allerr.h"
 #include "platform/number_text.h"
 #include "session/session.h"
@@ -29,15 +30,27 @@ Flow Session::command_line() {
                 " characters of a line; nothing on it was carried out.");
         return Flow::next;
     }
-    int npick = 0;
-    bool every = false;
-    std::int32_t status = 0;
-    std::string savebuf;
+    // The words of the line against the keyword table.
     Vec<bool> reverse(MAXKEYS, false);
-    INNERCHOOSE(io, r.line.COMPICK, r.fixed.NKEYS, vec_ref(r.KEYTABLE), r.IERR, 0, reverse, MAXKEYS, r.settings.LAYOUT,
-                every, 21, npick, r.line.CMDMAXLEN, false, savebuf, status, r.BIGBUFFER, len, r.fixed.ABBREV,
-                r.fixed.NABBR, r.fixed.DIVCHAR, r.fixed.NDIV);
-    if (npick == 0 || status != 0 || r.IERR) return Flow::next;
+    InnerChooseArgs words;
+    words.CAPSNAME = vec_ref(r.KEYTABLE);
+    words.NV = r.fixed.NKEYS;
+    words.MAXV = MAXKEYS;
+    words.IDV = 0;
+    words.LEN = len;
+    words.MAXLEN = r.line.CMDMAXLEN;
+    words.ABBREV = r.fixed.ABBREV;
+    words.NABBR = r.fixed.NABBR;
+    words.DIVCHAR = r.fixed.DIVCHAR;
+    words.NDIV = r.fixed.NDIV;
+    words.OKEMPTY = false;
+    words.CHOOSEMODE = r.settings.LAYOUT;
+    words.NAMEPICK = r.line.COMPICK;
+    words.REVERSE = reverse;
+    words.DONE = r.IERR;
+    INNERCHOOSE(io, words, r.BIGBUFFER);
+    r.IERR = words.DONE;
+    if (words.NPICK == 0 || words.ISTAT != 0 || r.IERR) return Flow::next;
 
     Flow f = Flow::next;
     try {
@@ -46,7 +59,7 @@ Flow Session::command_line() {
     } catch (const std::bad_alloc&) {
         // Work storage of a step could not be had: the step is named and the
         // rest of the line dropped, as for the large structures.
-        ALLERR(io, 6018, r.IERR, r.settings.STEPNAME);
+        ALLERR(io, ALLOC_OUT_OF_MEMORY, r.IERR, r.settings.STEPNAME);
         f = Flow::abandon;
     }
     // The graph that saves itself clears the request; one left standing

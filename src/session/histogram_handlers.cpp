@@ -67,10 +67,17 @@ Flow draw_pairs(Session& s, const PairHistogram& h) {
         SET_MASK(r.pairs.MASK, r.pairs.MASK.ld(), n, r.file.DOGROUP);
     else
         SETRMAT(r.pairs.MASK, r.pairs.MASK.ld(), n, n, 1.0);
-    int count = 0;
-    MAT2LINM(s.io, h.M, n, n, h.M.ld(), LINE.col(1), r.settings.DEBUGDO, true, false, count, r.pairs.MASK);
+    // The pairs of the upper triangle, without the diagonal, under the mask.
+    LineFormArgs pairs;
+    pairs.MATRIX = h.M;
+    pairs.NROW = pairs.NCOL = n;
+    pairs.SYMM = true;
+    pairs.DIAG = false;
+    pairs.VERBOSE = r.settings.DEBUGDO;
+    pairs.LINE = LINE.col(1);
+    MAT2LINM(s.io, pairs, r.pairs.MASK);
     GraphContext gc = graph_context(s);
-    OUTERHIST(gc, LINE.col(1), count, r.fixed.MISSING, r.graph.FIRSTGRAPH, r.settings.TRIM, h.title);
+    OUTERHIST(gc, LINE.col(1), pairs.NLINE, r.fixed.MISSING, r.graph.FIRSTGRAPH, r.settings.TRIM, h.title);
     int status = s.release_storage(LINE);
     if (status != ALLOC_OK) ALLERR(s.io, status, r.IERR, r.settings.STEPNAME);
     return Flow::next;
@@ -97,14 +104,24 @@ Flow handle_histogram(Session& s) {
     const bool by_unit = r.data.NESTED && r.file.AGGMODE;
     io.both(ff("Choose variables for histogram"));
     Vec<bool> IVDO(MAXVARS_RUN, false), REVERSE(MAXVARS_RUN, false);
-    bool gave_up = false, reuse = false, every = false;
-    int npick = 0;
     const int nv = by_unit ? r.file.NVAR2 : r.data.NVARS;
-    CHOOSEWORDS(io, s.choosers, IVDO, nv, r.data.HASNAMES, vec_ref(by_unit ? r.data.CAPSNAME2 : r.data.CAPSNAME),
-                gave_up, 0, reuse, REVERSE, MAXVARS_RUN, r.settings.LAYOUT, every, 21, npick, r.fixed.LISTDIVCHAR,
-                r.fixed.NLISTDIV, r.fixed.LISTMAXLEN, false, false);
-    if (gave_up) return Flow::next;
-    if (npick == 0) {
+    // A fresh list, in the run's list layout.
+    ChooseWordsArgs a;
+    a.CAPSNAME = vec_ref(by_unit ? r.data.CAPSNAME2 : r.data.CAPSNAME);
+    a.NV = nv;
+    a.MAXV = MAXVARS_RUN;
+    a.HASNAMES = r.data.HASNAMES;
+    a.CHOOSEMODE = r.settings.LAYOUT;
+    a.DIVCHAR = r.fixed.LISTDIVCHAR;
+    a.NDIV = r.fixed.NLISTDIV;
+    a.MAXLEN = r.fixed.LISTMAXLEN;
+    a.DONE = false;
+    a.REUSE = false;
+    a.NAMEPICK = IVDO;
+    a.REVERSE = REVERSE;
+    CHOOSEWORDS(io, s.choosers, a);
+    if (a.DONE) return Flow::next;
+    if (a.NPICK == 0) {
         io.both(ff("No variable chosen; no histogram drawn."));
         return Flow::next;
     }

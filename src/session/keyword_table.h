@@ -6,7 +6,6 @@
 // words were typed. An entry runs when its condition holds for the line:
 //   on()          the keyword stands on the line
 //   unless(U)     it stands on the line and U does not
-//   with(U)       it and U both stand on the line
 //   either(U)     it or U stands on the line
 //   or_error()    it stands on the line, or the error flag is set here
 //   always        every line (the clears of the error flag)

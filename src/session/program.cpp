@@ -3,6 +3,7 @@
 #include <new>
 
 #include "console/messages.h"
+#include "core/alloc_status.h"
 #include "files/run_log.h"
 #include "matrix/allerr.h"
 #include "platform/number_text.h"
@@ -22,7 +23,7 @@ bool Session::file_dialogue_reporting_memory() {
         try {
             return data_file_dialogue();
         } catch (const std::bad_alloc&) {
-            ALLERR(io, 6018, run.IERR, run.settings.STEPNAME);
+            ALLERR(io, ALLOC_OUT_OF_MEMORY, run.IERR, run.settings.STEPNAME);
         }
     }
 }
@@ -61,7 +62,7 @@ int Session::run_program() {
         // The window was closed: the run ends at once, without end lines.
     } catch (const std::bad_alloc&) {
         // The run's own data could not be had at start-up: nothing can run.
-        ALLERR(io, 6018, run.IERR, run.settings.STEPNAME);
+        ALLERR(io, ALLOC_OUT_OF_MEMORY, run.IERR, run.settings.STEPNAME);
         io.log(ff("Program terminated due to some kind of unhappy occurrence."));
         code = 1;
     }

@@ -158,12 +158,24 @@ Flow handle_port(Session& s) {
     // Every flag of the chooser is given here: no remembered list offered, no
     // "EVERY", no empty answer, no dependent variable to leave out.
     Vec<bool> IVDO(MAXVARS_RUN, false), REVERSE(MAXVARS_RUN, false);
-    bool gave_up = false, reuse = false, every = false;
-    int npick = 0;
-    CHOOSEWORDS(io, s.choosers, IVDO, r.data.NVARS, r.data.HASNAMES, vec_ref(r.data.CAPSNAME), gave_up, 0, reuse,
-                REVERSE, MAXVARS_RUN, r.settings.LAYOUT, every, 21, npick, r.fixed.LISTDIVCHAR, r.fixed.NLISTDIV,
-                r.fixed.LISTMAXLEN, false, false);
-    if (gave_up) {
+    ChooseWordsArgs a;
+    a.CAPSNAME = vec_ref(r.data.CAPSNAME);
+    a.NV = r.data.NVARS;
+    a.MAXV = MAXVARS_RUN;
+    a.IDV = 0;
+    a.HASNAMES = r.data.HASNAMES;
+    a.CHOOSEMODE = r.settings.LAYOUT;
+    a.DIVCHAR = r.fixed.LISTDIVCHAR;
+    a.NDIV = r.fixed.NLISTDIV;
+    a.MAXLEN = r.fixed.LISTMAXLEN;
+    a.OKEMPTY = false;
+    a.DONE = false;
+    a.REUSE = false;
+    a.NAMEPICK = IVDO;
+    a.REVERSE = REVERSE;
+    CHOOSEWORDS(io, s.choosers, a);
+    const int npick = a.NPICK;
+    if (a.DONE) {
         r.IERR = true;
         return Flow::abandon;
     }

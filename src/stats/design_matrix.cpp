@@ -34,51 +34,12 @@ namespace {
 constexpr const char* kCompileData = "compile data";
 
 // Everything one call works on: the caller's arguments and the state of the
-// steps.
-struct Makexy {
+// steps. The arguments are written back when the call ends.
+struct Makexy : MakexyArgs {
+    Makexy(Io& io_, GroupListMemory& memory_, const MakexyArgs& args) : MakexyArgs(args), io(io_), memory(memory_) {}
+
     Io& io;
     GroupListMemory& memory;
-    VecRef<const int> EGO, ALTER;
-    MatRef<const double> VARS;
-    int NVARS;
-    VecRef<const bool> IVDO;
-    bool DEBUG;
-    double XMISS;
-    VecRef<const double> DV;
-    MatRef<double> X;
-    VecRef<double> Y;
-    int& NOBS;
-    int& NCOL;
-    int NROWS;
-    bool CHECKVAR;
-    bool& IERR;
-    VecRef<bool> IVFLAG;
-    bool USEVALID;
-    VecRef<const bool> DOGROUP;
-    VecRef<const int> COMID;
-    bool ONEWAY;
-    int& NGPSTACK;
-    VecRef<int> GPSTACK;
-    int MODEL;
-    int& IFRQ;
-    int& IFIX;
-    bool CRUNCHED;
-    int& IPAR;
-    bool ASPARAM;
-    int& NIV;
-    VecRef<const bool> REVERSE;
-    VecRef<const int> REVLIST;
-    bool HASDV, INTERCEPT;
-    VecRef<int> GPLIST;
-    VecRef<double> OFFSET;
-    double NBPAR;
-    bool YFIRST, OWNLOGIT;
-    int LDX, LDC, MAXG;
-    bool FIXEDEFFECTS, AUTOELIM, KEEPLIST;
-    VecRef<bool> GROUPROWS;
-    int MAXCOL;
-    ColumnRoles& ROLES;
-
     bool reporting = false;
     int fix_var = 0;  // the variable numbers passed in IFIX and IFRQ
     int frq_var = 0;
@@ -89,6 +50,8 @@ struct Makexy {
     Vec<bool> VALGROUP{};
 
     bool reversed(int k) const { return k <= REVERSE.size() && REVERSE(k); }
+    // The rows X can hold.
+    int LDX() const { return X.ld(); }
 };
 
 // The limit line for columns, log then window; IERR set.
@@ -109,7 +72,7 @@ bool room_for(Makexy& m, int columns) {
 // and frequencies beyond them, and reversed variables without a partner row
 // for every data row.
 bool arguments_sound(Makexy& m) {
-    if (m.NVARS < 0 || m.NVARS > m.LDC || m.NVARS > m.IVDO.size()) {
+    if (m.NVARS < 0 || m.NVARS > m.VARS.ld() || m.NVARS > m.IVDO.size()) {
         m.IERR = true;
         return false;
     }
@@ -140,9 +103,9 @@ bool candidate(const Makexy& m, int j) {
 }
 
 // Takes data row j as row i when its chosen variables are all present.
-// Rows beyond LDX are counted but not stored.
+// Rows beyond the rows of X are counted but not stored.
 bool take_row(Makexy& m, int j, int i) {
-    const bool store = i <= m.LDX;
+    const bool store = i <= m.LDX();
     int c = 0;
     for (int k : m.varcol) {
         int src = m.reversed(k) ? m.REVLIST(j) : j;
@@ -187,10 +150,10 @@ bool rows(Makexy& m) {
         ++m.kept;
         m.VALGROUP(m.COMID(j)) = true;
     }
-    if (m.kept <= m.LDX) return true;
+    if (m.kept <= m.LDX()) return true;
     m.io.log_window(" Number of dyads in model " + fmt_int(m.kept, 4) + " exceeds maximum" +
-                    " possible in this version=" + fmt_int(m.LDX, 4));
-    m.kept = m.NOBS = m.LDX;
+                    " possible in this version=" + fmt_int(m.LDX(), 4));
+    m.kept = m.NOBS = m.LDX();
     m.IERR = true;
     return false;
 }
@@ -213,7 +176,7 @@ bool fixed_effects(Makexy& m) {
         m.NGPSTACK = n;
     }
     int ncol = m.ncol;
-    if (!ADDFIXED(m.LDX, m.MAXCOL, m.MAXG, m.NGPSTACK, m.GPSTACK, m.kept, m.col0, m.GPLIST, m.X, m.VALGROUP, ncol)) {
+    if (!ADDFIXED(m.LDX(), m.MAXCOL, m.MAXG, m.NGPSTACK, m.GPSTACK, m.kept, m.col0, m.GPLIST, m.X, m.VALGROUP, ncol)) {
         column_limit(m, ncol);
         return false;
     }
@@ -297,7 +260,7 @@ bool auto_eliminate(Makexy& m, int r0) {
         const int g = m.GPSTACK(n);
         std::vector<int> GPSTSAVE(m.GPSTACK.data(), m.GPSTACK.data() + m.NGPSTACK);
         if (g >= 1 && g <= m.MAXG) TRIALKEPT(g) = false;
-        ADDFIXED(m.LDX, m.MAXCOL, m.MAXG, m.NGPSTACK, m.GPSTACK, m.kept, m.col0, m.GPLIST, m.X, TRIALKEPT, m.ncol);
+        ADDFIXED(m.LDX(), m.MAXCOL, m.MAXG, m.NGPSTACK, m.GPSTACK, m.kept, m.col0, m.GPLIST, m.X, TRIALKEPT, m.ncol);
         if (g >= 1 && g <= m.MAXG) TRIALKEPT(g) = true;
         int rank = -1, tested = 0;
         if (!rank_of_columns(m, rank, tested)) return false;
@@ -305,7 +268,7 @@ bool auto_eliminate(Makexy& m, int r0) {
             // The group's column was needed: it goes back, and the columns are made afresh.
             m.NGPSTACK = static_cast<int>(GPSTSAVE.size());
             for (int k = 1; k <= m.NGPSTACK; ++k) m.GPSTACK(k) = GPSTSAVE[static_cast<std::size_t>(k - 1)];
-            ADDFIXED(m.LDX, m.MAXCOL, m.MAXG, m.NGPSTACK, m.GPSTACK, m.kept, m.col0, m.GPLIST, m.X, TRIALKEPT, m.ncol);
+            ADDFIXED(m.LDX(), m.MAXCOL, m.MAXG, m.NGPSTACK, m.GPSTACK, m.kept, m.col0, m.GPLIST, m.X, TRIALKEPT, m.ncol);
             continue;
         }
         m.io.both(" Dropping fixed effect corresponding to group " + fmt_int_whole(g, 2) + ".");
@@ -364,10 +327,10 @@ bool parameter_column(Makexy& m) {
 void debug_listing(Makexy& m) {
     m.io.log(ff("X matrix:"));
     m.io.log(ff(" "));
-    REALMATDUMP(m.io, m.X, m.NOBS, m.NCOL, m.LDX);
+    REALMATDUMP(m.io, m.X, m.NOBS, m.NCOL, m.LDX());
     if (!m.HASDV) return;
     m.io.log(ff("Y matrix:"));
-    REALMATDUMP(m.io, MatRef<const double>(m.Y.data(), m.LDX, 1), m.NOBS, 1, m.LDX);
+    REALMATDUMP(m.io, MatRef<const double>(m.Y.data(), m.LDX(), 1), m.NOBS, 1, m.LDX());
 }
 
 // Merges the rows equal in every column, within one group and with the same
@@ -445,13 +408,26 @@ void run(Makexy& m) {
         ALLERR(m.io, ALLOC_OUT_OF_MEMORY, m.IERR, kCompileData);
         return;
     }
-    m.X = with_ld(m.X, m.LDX);
-    m.VARS = with_ld(m.VARS, m.LDC);
     if (!arguments_sound(m) || !rows(m)) return;
     if (check_columns(m)) complete(m);
 }
 
 }  // namespace
+
+void MAKEXY(Io& io, GroupListMemory& MEMORY, MakexyArgs& args) {
+    Makexy m(io, MEMORY, args);
+    run(m);
+    // The column numbers handed back follow their columns.
+    args.IFIX = m.ROLES.IFIX;
+    args.IFRQ = m.ROLES.IFRQ;
+    args.IPAR = m.ROLES.IPAR;
+    args.NGPSTACK = m.NGPSTACK;
+    args.IERR = m.IERR;
+    args.NOBS = m.NOBS;
+    args.NCOL = m.NCOL;
+    args.NIV = m.NIV;
+    args.ROLES = m.ROLES;
+}
 
 void MAKEXY(Io& io, GroupListMemory& MEMORY, VecRef<const int> EGO, VecRef<const int> ALTER, MatRef<const double> VARS,
             int NVARS, VecRef<const bool> IVDO, bool DEBUG, double XMISS, VecRef<const double> DV, MatRef<double> X,
@@ -463,16 +439,62 @@ void MAKEXY(Io& io, GroupListMemory& MEMORY, VecRef<const int> EGO, VecRef<const
             bool FIXEDEFFECTS, bool AUTOELIM, bool KEEPLIST, VecRef<bool> GROUPROWS, int UNUSED, int MAXCOL,
             ColumnRoles& ROLES) {
     (void)UNUSED;
-    Makexy m{io,      MEMORY,  EGO,      ALTER,  VARS,         NVARS,    IVDO,     DEBUG,     XMISS,     DV,
-             X,       Y,       NOBS,     NCOL,   NROWS,        CHECKVAR, IERR,     IVFLAG,    USEVALID,  DOGROUP,
-             COMID,   ONEWAY,  NGPSTACK, GPSTACK, MODEL,       IFRQ,     IFIX,     CRUNCHED,  IPAR,      ASPARAM,
-             NIV,     REVERSE, REVLIST,  HASDV,  INTERCEPT,    GPLIST,   OFFSET,   NBPAR,     YFIRST,    OWNLOGIT,
-             LDX,     LDC,     MAXG,     FIXEDEFFECTS, AUTOELIM, KEEPLIST, GROUPROWS, MAXCOL, ROLES};
-    run(m);
-    // The column numbers handed back follow their columns.
-    IFIX = ROLES.IFIX;
-    IFRQ = ROLES.IFRQ;
-    IPAR = ROLES.IPAR;
+    MakexyArgs a;
+    a.VARS = with_ld(VARS, LDC);
+    a.NVARS = NVARS;
+    a.NROWS = NROWS;
+    a.DV = DV;
+    a.COMID = COMID;
+    a.EGO = EGO;
+    a.ALTER = ALTER;
+    a.REVERSE = REVERSE;
+    a.REVLIST = REVLIST;
+    a.XMISS = XMISS;
+    a.HASDV = HASDV;
+    a.ONEWAY = ONEWAY;
+    a.USEVALID = USEVALID;
+    a.DOGROUP = DOGROUP;
+    a.MAXG = MAXG;
+    a.IVDO = IVDO;
+    a.MODEL = MODEL;
+    a.INTERCEPT = INTERCEPT;
+    a.ASPARAM = ASPARAM;
+    a.CHECKVAR = CHECKVAR;
+    a.FIXEDEFFECTS = FIXEDEFFECTS;
+    a.AUTOELIM = AUTOELIM;
+    a.KEEPLIST = KEEPLIST;
+    a.NBPAR = NBPAR;
+    a.YFIRST = YFIRST;
+    a.OWNLOGIT = OWNLOGIT;
+    a.CRUNCHED = CRUNCHED;
+    a.MAXCOL = MAXCOL;
+    a.DEBUG = DEBUG;
+    a.IFIX = IFIX;
+    a.IFRQ = IFRQ;
+    a.NGPSTACK = NGPSTACK;
+    a.GPSTACK = GPSTACK;
+    a.IERR = IERR;
+    a.X = with_ld(X, LDX);
+    a.Y = Y;
+    a.OFFSET = OFFSET;
+    a.GPLIST = GPLIST;
+    a.NOBS = NOBS;
+    a.NCOL = NCOL;
+    a.NIV = NIV;
+    a.IPAR = IPAR;
+    a.IVFLAG = IVFLAG;
+    a.GROUPROWS = GROUPROWS;
+    a.ROLES = ROLES;
+    MAKEXY(io, MEMORY, a);
+    IFIX = a.IFIX;
+    IFRQ = a.IFRQ;
+    NGPSTACK = a.NGPSTACK;
+    IERR = a.IERR;
+    NOBS = a.NOBS;
+    NCOL = a.NCOL;
+    NIV = a.NIV;
+    IPAR = a.IPAR;
+    ROLES = a.ROLES;
 }
 
 }  // namespace quor
