@@ -69,15 +69,15 @@ struct GlmArgs {
     int ILT = 0, ICEN = 0, INTCEP = 0, NCLVAR = 0, INIT = 0;
 
     // Out. NCLVAL: 0 (no class values); NCOEF: NEF. The others only with ok:
-    //   COEF   4 columns: for each effect e, row e holds the
-    //          estimate, its standard error, z = estimate / SE and the
-    //          two-sided normal p-value
+    //   COEF   4 columns: for each effect e, row e holds the estimate, its
+    //          standard error, z = estimate / SE and the two-sided normal
+    //          p-value
     //   ALGLIK the log-likelihood at the estimates (frequency-weighted)
     //   COV    the NEF x NEF covariance of the estimates
     //   XMEAN  the frequency-weighted mean of each effect column
-    //   CASE   5 columns: for each row i, 1 the fitted mean,
-    //          2 the residual y - mean, 3 the linear predictor (offset
-    //          included), 4 the Pearson residual, 5 the working weight
+    //   CASE   5 columns: for each row i, 1 the fitted mean, 2 the residual
+    //          y - mean, 3 the linear predictor (offset included), 4 the
+    //          Pearson residual, 5 the working weight
     //   GR     the score (gradient of the log-likelihood) at the estimates
     //   NRMISS the number of rows that did not take part
     int NCLVAL = 0, NCOEF = 0;

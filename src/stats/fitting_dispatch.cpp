@@ -19,6 +19,11 @@ namespace {
 
 // Marks the fit without residuals.
 constexpr double kNoResiduals = -9999.0;
+// The GLM fitter's statistics of each row, and the column of the residuals
+// among them.
+constexpr int kCaseColumns = 5;
+constexpr int kResidualColumn = 2;
+constexpr bool kColumn = false;  // EXTRACT takes a column, not a row
 
 template <class T>
 void at_least(std::vector<T>& v, std::size_t n) {
@@ -191,7 +196,7 @@ void library_fit(Io& io, FitWorkspace& w, AllModsArgs& a) {
     fit.EPS = kFitEps;
     fit.COEF = coefficient_table(w, LDC);
     fit.COV = MatRef<double>(w.COV.data(), LDC, LDC);
-    fit.CASE = MatRef<double>(w.CASE.data(), LDX, 5);
+    fit.CASE = MatRef<double>(w.CASE.data(), LDX, kCaseColumns);
     fit.XMEAN = view(w.XMEAN, LDC);
     fit.GR = view(w.GR, LDC);
     const GlmStatus status = DCTGLM(fit);
@@ -202,7 +207,7 @@ void library_fit(Io& io, FitWorkspace& w, AllModsArgs& a) {
         return;
     }
     a.LOGLIK = fit.ALGLIK;
-    EXTRACT(a.RESID, fit.CASE, LDX, 5, a.NOBS, LDX, 2, false);
+    EXTRACT(a.RESID, fit.CASE, LDX, kCaseColumns, a.NOBS, LDX, kResidualColumn, kColumn);
     estimates(w, a, a.NEF);
 }
 
@@ -215,7 +220,7 @@ void FitWorkspace::reserve(int LDX, int LDC) {
     for (auto* v : {&BSTART, &XMEAN, &GR}) at_least(*v, cols);
     at_least(COEF, cols * 4);
     at_least(COV, cols * cols);
-    at_least(CASE, rows * 5);
+    at_least(CASE, rows * kCaseColumns);
     at_least(YWORK, rows);
     for (auto* v : {&MIADD, &ONEVEC, &INTY}) at_least(*v, rows);
 }

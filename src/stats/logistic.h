@@ -62,8 +62,8 @@ struct LogisticArgs {
     // Set only by error 225 (a linear predictor above 500 without CLAMP) and
     // never cleared.
     bool IERR = false;
-    // Out: the fault (table above), the degrees of freedom, and after
-    // convergence the chi-square and the deviance.
+    // Out: the fault (table above), the degrees of freedom, the chi-square
+    // after convergence, and the deviance of the estimates last accepted.
     int IFAULT = 0, NDF = 0;
     double CHISQ = 0.0, DEVNCE = 0.0;
     // Out: the estimates and standard errors (indexed from 0); the optional
