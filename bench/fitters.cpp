@@ -108,16 +108,24 @@ void BM_LOGISTIC(benchmark::State& state) {
     Outcomes outcomes;
     for (auto _ : state) {
         for (const Unit& u : all) {
-            double start[2] = {1.0, 0.0}, beta[2], se[2], chisq = 0, dev = 0;
-            int ndf = 0, ifault = 0;
-            bool ierr = false;
-            LOGISTIC(q.io, lsq, 100.0, kLdx, VecRef<const double>(start, 2), true, 30, kEps, false, false, u.nobs,
-                     MatRef<const double>(u.x.data(), kLdx, kLdc), ierr, 1, VecRef<const int>(u.s.data(), u.nobs),
-                     VecRef<const int>(trials.data(), u.nobs), chisq, dev, ndf, VecRef<double>(beta, 2),
-                     VecRef<double>(se, 2), ifault);
+            double start[2] = {1.0, 0.0}, beta[2], se[2];
+            LogisticArgs a;
+            a.NOBS = u.nobs;
+            a.K = 1;
+            a.X = MatRef<const double>(u.x.data(), kLdx, kLdc);
+            a.S = VecRef<const int>(u.s.data(), u.nobs);
+            a.N = VecRef<const int>(trials.data(), u.nobs);
+            a.STARTVALS = VecRef<const double>(start, 2);
+            a.MAXIT = 30;
+            a.EPS = kEps;
+            a.LIMIT = 100.0;
+            a.CLAMP = true;
+            a.BETA = VecRef<double>(beta, 2);
+            a.SE_BETA = VecRef<double>(se, 2);
+            LOGISTIC(q.io, lsq, a);
             benchmark::DoNotOptimize(beta[1]);
             // A fit that stopped at its iteration limit is used, as the model step uses it.
-            outcomes.note(u, !ierr && (ifault <= 0 || ifault == 8));
+            outcomes.note(u, !a.IERR && (a.IFAULT <= 0 || a.IFAULT == 8));
         }
     }
     report(state, all, outcomes);
@@ -131,14 +139,20 @@ void BM_DOPOISS(benchmark::State& state) {
     for (auto _ : state) {
         for (const Unit& u : all) {
             for (int i = 0; i < u.nobs; ++i) y[i] = u.x[2 * kLdx + i];
-            double dev = 0, loglik = 0;
-            bool ierr = false;
-            DOPOISS(q.io, u.nobs, 2, ierr, MatRef<const double>(u.x.data(), kLdx, kLdc), vec_ref(y), vec_ref(b),
-                    vec_ref(se), dev, false, false, false, loglik, kLdx, kLdc, 30, kEps);
+            PoissonArgs a;
+            a.NOBS = u.nobs;
+            a.NCOL = 2;
+            a.X = MatRef<const double>(u.x.data(), kLdx, kLdc);
+            a.Y = vec_ref(y);
+            a.MAXIT = 30;
+            a.EPS = kEps;
+            a.BTOVREN = vec_ref(b);
+            a.SEB = vec_ref(se);
+            DOPOISS(q.io, a);
             benchmark::DoNotOptimize(b[1]);
             // Counts all 1 give a start fit of exact zeros, which DOPOISS refuses
             // (message 222) although the estimate, 0 and 0, is finite.
-            outcomes.note(u, !ierr, u.ones);
+            outcomes.note(u, !a.IERR, u.ones);
         }
     }
     report(state, all, outcomes);
@@ -148,21 +162,29 @@ void BM_DOPOISS(benchmark::State& state) {
 void time_glm(benchmark::State& state, int model) {
     const std::vector<Unit> all = units(model == 0);
     Outcomes outcomes;
-    const int nvef[2] = {1, 1}, indef[2] = {1, 2}, indcl = 0;
+    const int nvef[2] = {1, 1}, indef[2] = {1, 2};
     std::vector<int> iadd(kLdx, 1);
     std::vector<double> coef(kLdc * 4), cov(kLdc * kLdc), xmean(kLdc), casestat(kLdx * 5), gr(kLdc);
-    double clval = 0;
     for (auto _ : state) {
         for (const Unit& u : all) {
-            int nclval = 0, ncoef = 0, nrmiss = 0;
-            double loglik = 0;
-            const GlmStatus st =
-                DCTGLM(u.nobs, 3, MatRef<const double>(u.x.data(), kLdx, kLdc), kLdx, model, 0, 3, 0, 0, 0, 0, 0, 30,
-                       kEps, 0, 0, VecRef<const int>(&indcl, 1), 2, VecRef<const int>(nvef, 2),
-                       VecRef<const int>(indef, 2), 0, 0, 1, nclval, VecRef<double>(&clval, 1), ncoef,
-                       MatRef<double>(coef.data(), kLdc, 4), kLdc, loglik, MatRef<double>(cov.data(), kLdc, kLdc), kLdc,
-                       vec_ref(xmean), MatRef<double>(casestat.data(), kLdx, 5), kLdx, vec_ref(gr),
-                       VecRef<const int>(iadd.data(), kLdx), nrmiss);
+            GlmArgs a;
+            a.X = MatRef<const double>(u.x.data(), kLdx, kLdc);
+            a.NOBS = u.nobs;
+            a.NCOL = 3;
+            a.MODEL = model;
+            a.IRT = 3;
+            a.IADD = VecRef<const int>(iadd.data(), kLdx);
+            a.NEF = 2;
+            a.NVEF = VecRef<const int>(nvef, 2);
+            a.INDEF = VecRef<const int>(indef, 2);
+            a.MAXIT = 30;
+            a.EPS = kEps;
+            a.COEF = MatRef<double>(coef.data(), kLdc, 4);
+            a.COV = MatRef<double>(cov.data(), kLdc, kLdc);
+            a.CASE = MatRef<double>(casestat.data(), kLdx, 5);
+            a.XMEAN = vec_ref(xmean);
+            a.GR = vec_ref(gr);
+            const GlmStatus st = DCTGLM(a);
             benchmark::DoNotOptimize(coef[0]);
             outcomes.note(u, st == GlmStatus::ok);
         }

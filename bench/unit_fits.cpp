@@ -84,15 +84,26 @@ void fitting_pass(benchmark::State& state, int model) {
                 xunit[static_cast<std::size_t>(LDX + i)] = model == 3 ? r.y[static_cast<std::size_t>(i)] : 1.0;
                 yunit[static_cast<std::size_t>(i)] = r.y[static_cast<std::size_t>(i)];
             }
-            int ncol = 2, nef = 0, irt = 0;
-            bool ierr = false, nbswitch1 = false;
-            double loglik = 0.0;
-            quor::ALL_MODS(io, work, quor::MatRef<const double>(xunit.data(), LDX, LDC),
-                           quor::VecRef<const double>(yunit.data(), LDX), model, n, ncol, LDX, LDC,
-                           quor::vec_ref(b), false, ierr, nef, 0, 0, quor::vec_ref(nvef), quor::vec_ref(indef), 0,
-                           false, irt, true, 1, true, nbswitch1, false, 100.0, 30, loglik, false, false,
-                           quor::vec_ref(resid));
-            if (ierr) {
+            // As the model step fits a unit: the own logistic fitter after a
+            // least-squares start, no lines shown.
+            quor::AllModsArgs a;
+            a.X = quor::MatRef<const double>(xunit.data(), LDX, LDC);
+            a.Y = quor::VecRef<const double>(yunit.data(), LDX);
+            a.NOBS = n;
+            a.NCOL = 2;
+            a.MODEL = model;
+            a.OWNLOGIT = true;
+            a.STARTMETHOD = 1;
+            a.LIMIT = 100.0;
+            a.MAXIT = 30;
+            a.VERBOSE = true;
+            a.TELL = false;
+            a.B = quor::vec_ref(b);
+            a.NVEF = quor::vec_ref(nvef);
+            a.INDEF = quor::vec_ref(indef);
+            a.RESID = quor::vec_ref(resid);
+            quor::ALL_MODS(io, work, a);
+            if (a.IERR) {
                 refused += r.must_fit;
                 continue;
             }

@@ -42,29 +42,16 @@ bool more_data(TextFileReader& file) {
     return false;
 }
 
-// Everything GETDATA works with, so that its stages can be told one by one.
-struct Reader {
+// Everything GETDATA works with, so that its stages can be told one by one:
+// the caller's arguments, written back when the call ends, and the state of
+// the read.
+struct Reader : GetDataArgs {
+    Reader(Io& io_, FileSystem& fs_, const GetDataArgs& args)
+        : GetDataArgs(args), io(io_), fs(fs_), rel(args.LAYOUT == 7) {}
+
     Io& io;
     FileSystem& fs;
-    int MAXCASES, MAXVARS, MAXGROUPS;
-    int& NCASES;
-    const std::string& DATANAME;
-    int& NVARS;
     bool rel;  // layout 7: two unit numbers per record
-    VecRef<std::int32_t> GPID, EGO, ALTER;
-    MatRef<double> VARS;
-    bool& HASNAMES;
-    int& NNAMES;
-    VecRef<std::string> VARNAME;
-    bool& IERR;
-    VecRef<std::string> CAPSNAME;
-    int& NGROUPS;
-    bool& DIAGFLAG;
-    MatRef<double> DIAGS;
-    int& READSTATUS;
-    bool& IDPROB;
-    bool SKIPCASES;
-    ReadErrorPlace* PLACE;
 
     TextFileReader file{fs};
     FrqvrtNote note{};  // the number names below never use the width argument 0
@@ -83,7 +70,7 @@ struct Reader {
         finish();
     }
     void read_error(int stored) {
-        if (PLACE) *PLACE = file.is_open() ? ReadErrorPlace{file.line_number(), file.last_line()} : ReadErrorPlace{};
+        PLACE = file.is_open() ? ReadErrorPlace{file.line_number(), file.last_line()} : ReadErrorPlace{};
         set_error(IERR);
         READSTATUS = READ_ERROR;
         NCASES = stored;
@@ -387,16 +374,52 @@ void Reader::read_cases(std::int32_t last_id) {
 
 }  // namespace
 
+void GETDATA(Io& io, FileSystem& fs, GetDataArgs& args) {
+    Reader r(io, fs, args);
+    r.run();
+    args = r;
+}
+
 void GETDATA(Io& io, FileSystem& fs, int MAXCASES, int MAXVARS, int MAXGROUPS, int& NCASES, const std::string& DATANAME,
              int& NVARS, int LAYOUT, VecRef<std::int32_t> GPID, VecRef<std::int32_t> EGO, VecRef<std::int32_t> ALTER,
              MatRef<double> VARS, bool& HASNAMES, int& NNAMES, VecRef<std::string> VARNAME, bool& IERR,
              VecRef<std::string> CAPSNAME, int& NGROUPS, bool& DIAGFLAG, MatRef<double> DIAGS, int& READSTATUS,
              bool& IDPROB, bool SKIPCASES, ReadErrorPlace* PLACE) {
-    Reader r{io,          fs,       MAXCASES, MAXVARS,  MAXGROUPS, NCASES,     DATANAME, NVARS,
-             LAYOUT == 7, GPID,     EGO,      ALTER,    VARS,      HASNAMES,   NNAMES,   VARNAME,
-             IERR,        CAPSNAME, NGROUPS,  DIAGFLAG, DIAGS,     READSTATUS, IDPROB,   SKIPCASES,
-             PLACE};
-    r.run();
+    GetDataArgs a;
+    a.DATANAME = DATANAME;
+    a.LAYOUT = LAYOUT;
+    a.SKIPCASES = SKIPCASES;
+    a.MAXCASES = MAXCASES;
+    a.MAXVARS = MAXVARS;
+    a.MAXGROUPS = MAXGROUPS;
+    a.NVARS = NVARS;
+    a.IDPROB = IDPROB;
+    a.IERR = IERR;
+    a.NCASES = NCASES;
+    a.GPID = GPID;
+    a.EGO = EGO;
+    a.ALTER = ALTER;
+    a.VARS = VARS;
+    a.HASNAMES = HASNAMES;
+    a.NNAMES = NNAMES;
+    a.VARNAME = VARNAME;
+    a.CAPSNAME = CAPSNAME;
+    a.NGROUPS = NGROUPS;
+    a.DIAGFLAG = DIAGFLAG;
+    a.DIAGS = DIAGS;
+    a.READSTATUS = READSTATUS;
+    if (PLACE) a.PLACE = *PLACE;
+    GETDATA(io, fs, a);
+    NVARS = a.NVARS;
+    IDPROB = a.IDPROB;
+    IERR = a.IERR;
+    NCASES = a.NCASES;
+    HASNAMES = a.HASNAMES;
+    NNAMES = a.NNAMES;
+    NGROUPS = a.NGROUPS;
+    DIAGFLAG = a.DIAGFLAG;
+    READSTATUS = a.READSTATUS;
+    if (PLACE) *PLACE = a.PLACE;
 }
 
 void report_read_error_place(Io& io, const ReadErrorPlace& place) {

@@ -30,10 +30,9 @@ struct ReadErrorPlace {
     std::string text;
 };
 
-// GETDATA(io, fs, MAXCASES, MAXVARS, MAXGROUPS, NCASES, DATANAME, NVARS, LAYOUT,
-// GPID, EGO, ALTER, VARS, HASNAMES, NNAMES, VARNAME, IERR, CAPSNAME, NGROUPS,
-// DIAGFLAG, DIAGS, READSTATUS, IDPROB, SKIPCASES) reads the file DATANAME of the
-// file system fs.
+// The arguments of GETDATA, named.
+//
+// GETDATA reads the file DATANAME of the file system fs.
 //   MAXCASES   rows the case arrays hold (VARS has MAXVARS x MAXCASES).
 //   MAXVARS    slots per case; layout 6 leaves 3 to the caller, so at most
 //              MAXVARS - 3 values are read (layout 7: MAXVARS).
@@ -61,9 +60,41 @@ struct ReadErrorPlace {
 //   READSTATUS out: see the constants above.
 //   IDPROB     in: let out-of-range unit numbers pass without message (they
 //              are still not stored); out: such a number was seen.
-//   PLACE      out, when given: where a read error (READSTATUS 3) was met.
-// Lines go to the window and the log as the questions and notes require;
-// the file is closed on every return.
+//   PLACE      out: where a read error (READSTATUS 3) was met.
+// The outputs a read does not reach keep what they held. Lines go to the
+// window and the log as the questions and notes require; the file is closed
+// on every return.
+struct GetDataArgs {
+    // The file: its name, its layout (6 cases, 7 relation records), and
+    // whether the question for the number of cases is left out.
+    std::string DATANAME;
+    int LAYOUT = 6;
+    bool SKIPCASES = false;
+    int MAXCASES = 0, MAXVARS = 0, MAXGROUPS = 0;
+
+    // In and out.
+    int NVARS = 0;
+    bool IDPROB = false;
+    bool IERR = false;
+
+    // Out: the rows and their ids or unit numbers, the values, the names.
+    int NCASES = 0;
+    VecRef<std::int32_t> GPID, EGO, ALTER;
+    MatRef<double> VARS;
+    bool HASNAMES = false;
+    int NNAMES = 0;
+    VecRef<std::string> VARNAME, CAPSNAME;
+    int NGROUPS = 0;
+    bool DIAGFLAG = false;
+    MatRef<double> DIAGS;
+    int READSTATUS = 0;
+    ReadErrorPlace PLACE;
+};
+
+void GETDATA(Io& io, FileSystem& fs, GetDataArgs& args);
+
+// GETDATA with its arguments in their fixed order; PLACE is written when
+// given.
 void GETDATA(Io& io, FileSystem& fs, int MAXCASES, int MAXVARS, int MAXGROUPS, int& NCASES, const std::string& DATANAME,
              int& NVARS, int LAYOUT, VecRef<std::int32_t> GPID, VecRef<std::int32_t> EGO, VecRef<std::int32_t> ALTER,
              MatRef<double> VARS, bool& HASNAMES, int& NNAMES, VecRef<std::string> VARNAME, bool& IERR,

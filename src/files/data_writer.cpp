@@ -68,24 +68,31 @@ void WHOM_TO_SAVE(MatRef<const double> VARS, double MISS, int /*LD*/, int N, int
     }
 }
 
-void SAVEFILE(Io& io, FileSystem& fs, bool& IERR, bool HASNAMES, const std::string& FILENAME,
-              VecRef<const std::string> VARNAME, MatRef<const double> VARS, VecRef<const std::int32_t> GPID,
-              VecRef<const double> GPSIZE, int NG, int V, bool WITHSIZE, VecRef<const bool> SAVEME) {
+void SAVEFILE(Io& io, FileSystem& fs, SaveFileArgs& a) {
     // Every slot of the header and every value of a row must have its place.
-    if (V < 0 || V + (WITHSIZE ? 2 : 1) > SAVE_SLOT_CAPACITY) {
-        ERRMESS(io, 137, IERR);
+    if (a.V < 0 || a.V + (a.WITHSIZE ? 2 : 1) > SAVE_SLOT_CAPACITY) {
+        ERRMESS(io, 137, a.IERR);
         return;
     }
-    std::string name = trim_name(FILENAME);
+    std::string name = trim_name(a.FILENAME);
     if (name.empty()) {
-        ERRMESS(io, 181, IERR);
+        ERRMESS(io, 181, a.IERR);
         return;
     }
 
     // The backup name: the name up to its last "." and ".BAK".
-    std::string backup = name, shortname;
-    bool append = false, none = false;
-    EXTEND(io, fs, "BAK", backup, shortname, IERR, append, 0, true, false, none, true, true, true);
+    FileNameArgs bak;
+    bak.EXT = "BAK";
+    bak.FILENAME = name;
+    bak.GIVEN = true;
+    bak.BLANKOK = true;
+    bak.MUSTEXIST = false;
+    bak.OVERWRITE = true;
+    bak.FORCEEXT = true;
+    bak.IERR = a.IERR;
+    EXTEND(io, fs, bak);
+    a.IERR = bak.IERR;
+    std::string backup = bak.FILENAME;
     // A file that is itself named ".BAK" keeps its old contents beside it.
     if (backup == name) backup += ".BAK";
     // Only a file that exists is copied, so an older backup is never replaced
@@ -93,43 +100,62 @@ void SAVEFILE(Io& io, FileSystem& fs, bool& IERR, bool HASNAMES, const std::stri
     // cannot be told whether it is there, is not touched.
     const PathState old = fs.state(name);
     if (old == PathState::unknown) {
-        unable_to_save(io, fs.last_error(), IERR);
+        unable_to_save(io, fs.last_error(), a.IERR);
         return;
     }
     if (old == PathState::file && !COPYFILE(io, fs, name, backup)) {
-        set_error(IERR);
+        set_error(a.IERR);
         return;
     }
 
     ReplacementFile out(fs, name);
     if (!out.ok()) {
-        unable_to_save(io, out.error(), IERR);
+        unable_to_save(io, out.error(), a.IERR);
         return;
     }
-    out.write_line(written_count_line(WITHSIZE ? V + 1 : V));
-    if (HASNAMES) out.write_line(written_header_line(VARNAME, V, WITHSIZE));
-    std::vector<double> further(static_cast<std::size_t>(V));
-    for (int g = 1; g <= NG; ++g) {
-        if (!SAVEME(g)) continue;
+    out.write_line(written_count_line(a.WITHSIZE ? a.V + 1 : a.V));
+    if (a.HASNAMES) out.write_line(written_header_line(a.VARNAME, a.V, a.WITHSIZE));
+    std::vector<double> further(static_cast<std::size_t>(a.V));
+    for (int g = 1; g <= a.NG; ++g) {
+        if (!a.SAVEME(g)) continue;
         double second;
         further.clear();
-        if (WITHSIZE) {
-            second = GPSIZE(g);
-            for (int k = 1; k <= V; ++k) further.push_back(VARS(k, g));
+        if (a.WITHSIZE) {
+            second = a.GPSIZE(g);
+            for (int k = 1; k <= a.V; ++k) further.push_back(a.VARS(k, g));
         } else {
-            second = V >= 1 ? VARS(1, g) : 0.0;
-            for (int k = 2; k <= V; ++k) further.push_back(VARS(k, g));
+            second = a.V >= 1 ? a.VARS(1, g) : 0.0;
+            for (int k = 2; k <= a.V; ++k) further.push_back(a.VARS(k, g));
         }
-        if (!WITHSIZE && V == 0)
-            out.write_line(field(GPID(g), 5, 0, true));  // nothing after the id
+        if (!a.WITHSIZE && a.V == 0)
+            out.write_line(field(a.GPID(g), 5, 0, true));  // nothing after the id
         else
-            out.write_line(written_row(GPID(g), second, vec_ref(further)));
+            out.write_line(written_row(a.GPID(g), second, vec_ref(further)));
     }
     if (!out.commit()) {
-        unable_to_save(io, out.error(), IERR);
+        unable_to_save(io, out.error(), a.IERR);
         return;
     }
     io.log(" Changed file saved; old given .bak extension.");
+}
+
+void SAVEFILE(Io& io, FileSystem& fs, bool& IERR, bool HASNAMES, const std::string& FILENAME,
+              VecRef<const std::string> VARNAME, MatRef<const double> VARS, VecRef<const std::int32_t> GPID,
+              VecRef<const double> GPSIZE, int NG, int V, bool WITHSIZE, VecRef<const bool> SAVEME) {
+    SaveFileArgs a;
+    a.FILENAME = FILENAME;
+    a.NG = NG;
+    a.V = V;
+    a.GPID = GPID;
+    a.VARS = VARS;
+    a.SAVEME = SAVEME;
+    a.WITHSIZE = WITHSIZE;
+    a.GPSIZE = GPSIZE;
+    a.HASNAMES = HASNAMES;
+    a.VARNAME = VARNAME;
+    a.IERR = IERR;
+    SAVEFILE(io, fs, a);
+    IERR = a.IERR;
 }
 
 }  // namespace quor

@@ -37,6 +37,8 @@ std::string written_row(double id, double second, VecRef<const double> further);
 // g = 1..N. LD is the leading dimension of VARS (its view carries it too).
 void WHOM_TO_SAVE(MatRef<const double> VARS, double MISS, int LD, int N, int JLAST, int JFIRST, VecRef<bool> SAVEME);
 
+// The arguments of SAVEFILE, named.
+//
 // Writes rows 1..NG of VARS (V variables, variable index first) whose SAVEME
 // entry is true to FILENAME of fs in the written layout, with the size column
 // GPSIZE when WITHSIZE and the header line when HASNAMES. An existing file is
@@ -47,6 +49,25 @@ void WHOM_TO_SAVE(MatRef<const double> VARS, double MISS, int LD, int N, int JLA
 // is not touched), the file cannot be written (message 181; the file stays as it was). On success the log
 // notes "Changed file saved; old given .bak extension." and IERR is cleared
 // (by the file-name routine that forms the backup name).
+struct SaveFileArgs {
+    std::string FILENAME;
+    // The rows: their ids, their values, which of them are saved.
+    int NG = 0, V = 0;
+    VecRef<const std::int32_t> GPID;
+    MatRef<const double> VARS;
+    VecRef<const bool> SAVEME;
+    // The size column and the header line of names.
+    bool WITHSIZE = false;
+    VecRef<const double> GPSIZE;
+    bool HASNAMES = false;
+    VecRef<const std::string> VARNAME;
+    // In and out.
+    bool IERR = false;
+};
+
+void SAVEFILE(Io& io, FileSystem& fs, SaveFileArgs& args);
+
+// SAVEFILE with its arguments in their fixed order.
 void SAVEFILE(Io& io, FileSystem& fs, bool& IERR, bool HASNAMES, const std::string& FILENAME,
               VecRef<const std::string> VARNAME, MatRef<const double> VARS, VecRef<const std::int32_t> GPID,
               VecRef<const double> GPSIZE, int NG, int V, bool WITHSIZE, VecRef<const bool> SAVEME);

@@ -19,16 +19,14 @@ std::string default_log_name(int LOGKIND) {
 
 }  // namespace
 
-void EXTEND(Io& io, FileSystem& fs, std::string_view EXT, std::string& FILENAME, std::string& SHORTNAME, bool& IERR,
-            bool& APPEND, int LOGKIND, bool BLANKOK, bool MUSTEXIST, bool& NONE, bool GIVEN, bool OVERWRITE,
-            bool FORCEEXT) {
-    NONE = false;
-    std::string ext = fixed_text(EXT, 3);
+void EXTEND(Io& io, FileSystem& fs, FileNameArgs& a) {
+    a.NONE = false;
+    std::string ext = fixed_text(a.EXT, 3);
     std::string caps = ext;
     UPCASE(ext, caps, 3);
-    if (caps == "LOG") APPEND = false;
+    if (caps == "LOG") a.APPEND = false;
 
-    bool ask = !GIVEN;
+    bool ask = !a.GIVEN;
     std::string name, shortname;
     for (;;) {
         std::string answer;
@@ -38,20 +36,20 @@ void EXTEND(Io& io, FileSystem& fs, std::string_view EXT, std::string& FILENAME,
             answer = trim_name(typed);
             io.log(" > " + answer);
             if (text_begins_with(typed, "EXIT")) {
-                IERR = true;
+                a.IERR = true;
                 return;
             }
             if (text_begins_with(typed, "$NONE")) {
-                NONE = true;
+                a.NONE = true;
                 return;
             }
             if (answer.empty()) {
                 if (caps == "LOG") {
-                    FILENAME = default_log_name(LOGKIND);
+                    a.FILENAME = default_log_name(a.LOGKIND);
                     return;
                 }
-                if (BLANKOK) {
-                    answer = trim_name(FILENAME);
+                if (a.BLANKOK) {
+                    answer = trim_name(a.FILENAME);
                 } else {
                     io.both(" You must enter something.");
                     io.window(" Re-enter.");
@@ -59,7 +57,7 @@ void EXTEND(Io& io, FileSystem& fs, std::string_view EXT, std::string& FILENAME,
                 }
             }
         } else {
-            answer = trim_name(FILENAME);
+            answer = trim_name(a.FILENAME);
         }
         ask = true;
 
@@ -68,7 +66,7 @@ void EXTEND(Io& io, FileSystem& fs, std::string_view EXT, std::string& FILENAME,
         // backup stays beside its file ("d.v2/data" -> "d.v2/data.BAK", not
         // "d.BAK" outside the folder).
         std::size_t dot = answer.rfind('.');
-        if (FORCEEXT) {
+        if (a.FORCEEXT) {
             const std::size_t slash = answer.rfind('/');
             const bool own = dot != std::string::npos && (slash == std::string::npos || dot > slash);
             shortname = own ? answer.substr(0, dot) : answer;
@@ -89,7 +87,7 @@ void EXTEND(Io& io, FileSystem& fs, std::string_view EXT, std::string& FILENAME,
         }
 
         bool exists = fs.state(name) == PathState::file;
-        if (MUSTEXIST) {
+        if (a.MUSTEXIST) {
             if (exists) break;
             io.window(" Cannot find data file--re-enter using complete path.");
             io.window(" (To return to menu, enter 'EXIT' for filename.)");
@@ -99,24 +97,47 @@ void EXTEND(Io& io, FileSystem& fs, std::string_view EXT, std::string& FILENAME,
             io.window(" File already exists....Append current to old?");
             io.prompt(" ? ");
             std::string reply = trim_name(io.read_line());
-            if (reply == "Y" || reply == "y") APPEND = true;
+            if (reply == "Y" || reply == "y") a.APPEND = true;
             break;
         }
         if (!exists) break;
-        if ((APPEND || OVERWRITE) && caps != "BAK") {
+        if ((a.APPEND || a.OVERWRITE) && caps != "BAK") {
             io.log(" Writing over existing file by that name.");
             io.log(" Original changed to .bak extension.");
             (void)COPYFILE(io, fs, name, shortname + ".BAK");
             break;
         }
-        if (OVERWRITE) break;
+        if (a.OVERWRITE) break;
         io.window(" ");
         io.window(" " + name + " ALREADY EXISTS");
         io.window(" PLEASE CHOOSE ANOTHER NAME");
     }
-    FILENAME = name;
-    SHORTNAME = shortname;
-    IERR = false;
+    a.FILENAME = name;
+    a.SHORTNAME = shortname;
+    a.IERR = false;
+}
+
+void EXTEND(Io& io, FileSystem& fs, std::string_view EXT, std::string& FILENAME, std::string& SHORTNAME, bool& IERR,
+            bool& APPEND, int LOGKIND, bool BLANKOK, bool MUSTEXIST, bool& NONE, bool GIVEN, bool OVERWRITE,
+            bool FORCEEXT) {
+    FileNameArgs a;
+    a.EXT = std::string(EXT);
+    a.LOGKIND = LOGKIND;
+    a.BLANKOK = BLANKOK;
+    a.MUSTEXIST = MUSTEXIST;
+    a.GIVEN = GIVEN;
+    a.OVERWRITE = OVERWRITE;
+    a.FORCEEXT = FORCEEXT;
+    a.FILENAME = FILENAME;
+    a.SHORTNAME = SHORTNAME;
+    a.APPEND = APPEND;
+    a.IERR = IERR;
+    EXTEND(io, fs, a);
+    FILENAME = a.FILENAME;
+    SHORTNAME = a.SHORTNAME;
+    APPEND = a.APPEND;
+    IERR = a.IERR;
+    NONE = a.NONE;
 }
 
 std::string name_beside(std::string_view data_file, std::string_view prefix) {

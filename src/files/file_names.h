@@ -10,13 +10,13 @@
 
 namespace quor {
 
-// EXTEND(io, fs, EXT, FILENAME, SHORTNAME, IERR, APPEND, LOGKIND, BLANKOK,
-// MUSTEXIST, NONE, GIVEN, OVERWRITE, FORCEEXT):
+// The arguments of EXTEND, named.
+//
 // - GIVEN takes the name in FILENAME without asking; otherwise " > " is
 //   prompted and a line read (and logged behind " > "). An answer beginning
 //   "EXIT" sets IERR, one beginning "$NONE" sets NONE; both return at once. An
 //   empty answer takes FILENAME with BLANKOK, a default log name for the
-//   extension "LOG", and is asked again otherwise.
+//   extension "LOG" (by LOGKIND), and is asked again otherwise.
 // - The name keeps its whole length. Its extension is everything after its
 //   last "."; without one (or with FORCEEXT) "." and EXT are appended (EXT
 //   replacing the old one). SHORTNAME is the name before that ".".
@@ -24,7 +24,25 @@ namespace quor {
 //   is handled for output: the log extension asks whether to append; APPEND or
 //   OVERWRITE (other than for "BAK") copy it to the ".BAK" name first;
 //   OVERWRITE alone accepts it; else a new name is asked for.
-// On a normal return FILENAME holds the name and IERR is cleared.
+// On a normal return FILENAME holds the name and IERR is cleared; the
+// members a return does not reach keep what they held.
+struct FileNameArgs {
+    // The extension and how the name is had and checked.
+    std::string EXT;
+    int LOGKIND = 0;
+    bool BLANKOK = false, MUSTEXIST = false, GIVEN = false, OVERWRITE = false, FORCEEXT = false;
+    // In and out: the name (given, or the default of an empty answer) and the
+    // name before its extension; whether a log is appended to; the failure.
+    std::string FILENAME, SHORTNAME;
+    bool APPEND = false;
+    bool IERR = false;
+    // Out: "$NONE" was answered.
+    bool NONE = false;
+};
+
+void EXTEND(Io& io, FileSystem& fs, FileNameArgs& args);
+
+// EXTEND with its arguments in their fixed order.
 void EXTEND(Io& io, FileSystem& fs, std::string_view EXT, std::string& FILENAME, std::string& SHORTNAME, bool& IERR,
             bool& APPEND, int LOGKIND, bool BLANKOK, bool MUSTEXIST, bool& NONE, bool GIVEN, bool OVERWRITE,
             bool FORCEEXT);

@@ -16,26 +16,13 @@ constexpr int DIALOGUE_ITEMS = 16;  // the count the dialogue names as its own l
 
 enum class Point { start, patterns, name, menu, done };
 
-struct PatternDialogue {
+// The dialogue's arguments, written back when it ends, and its questions.
+struct PatternDialogue : PatternFileArgs {
+    PatternDialogue(Io& io_, FileSystem& fs_, const PatternFileArgs& args)
+        : PatternFileArgs(args), io(io_), fs(fs_) {}
+
     Io& io;
     FileSystem& fs;
-    bool& DESCEND;
-    bool& LEFTFAST;
-    VecRef<double> TOTAL;
-    std::string& SHORTNAME;
-    std::string& PATNAME;
-    bool& IERR;
-    int& FORM;
-    MatRef<double> FREQ;
-    MatRef<std::int32_t> INPAT;
-    int& NITEMS;
-    bool& POLY;
-    bool& GROUPS;
-    int& NGRP;
-    int& NPAT;
-    VecRef<std::int32_t> MAXJ;
-    int LOGKIND;
-    bool& GIVEN;
 
     // The lines of the run log, by LOGKIND: the counts of items and groups
     // (all but 3), the count of patterns and the name (1 and 2).
@@ -154,11 +141,20 @@ Point PatternDialogue::name() {
     io.window(ff("INPUT FILENAME"));
     IERR = true;
     GIVEN = false;
-    std::string filename;
-    bool append = false, none = false;
-    EXTEND(io, fs, "DAT", filename, SHORTNAME, IERR, append, LOGKIND, false, true, none, GIVEN, false, false);
+    // A name typed, of a file that exists.
+    FileNameArgs name;
+    name.EXT = "DAT";
+    name.LOGKIND = LOGKIND;
+    name.GIVEN = GIVEN;
+    name.BLANKOK = false;
+    name.MUSTEXIST = true;
+    name.SHORTNAME = SHORTNAME;
+    name.IERR = IERR;
+    EXTEND(io, fs, name);
+    SHORTNAME = name.SHORTNAME;
+    IERR = name.IERR;
     if (IERR) return Point::done;
-    PATNAME = filename;
+    PATNAME = name.FILENAME;
     if (logs_patterns()) io.log(" INPUT FILENAME: " + ff(PATNAME));
     io.window(ff("What form are the data in?"));
     return Point::menu;
@@ -188,20 +184,15 @@ Point PatternDialogue::menu() {
     } else {
         FORM = c - '0';
     }
-    int endslot = 0, topbit = 0;
-    DATAIN(io, fs, PATNAME, FORM, DESCEND, LEFTFAST, TOTAL, IERR, endslot, topbit, NPAT, FREQ, INPAT, NITEMS, POLY,
-           GROUPS, NGRP, MAXJ, LOGKIND);
+    DATAIN(io, fs, *this);
     return IERR ? Point::patterns : Point::done;
 }
 
 }  // namespace
 
-void FILEIN(Io& io, FileSystem& fs, bool& DESCEND, bool& LEFTFAST, VecRef<double> TOTAL, std::string& SHORTNAME,
-            std::string& PATNAME, bool& IERR, int& FORM, MatRef<double> FREQ, MatRef<std::int32_t> INPAT, int& NITEMS,
-            bool& POLY, bool& GROUPS, int& NGRP, int& NPAT, VecRef<std::int32_t> MAXJ, int LOGKIND, bool& GIVEN) {
-    PatternDialogue d{io,   fs,    DESCEND, LEFTFAST, TOTAL, SHORTNAME, PATNAME, IERR, FORM, FREQ,
-                      INPAT, NITEMS, POLY,  GROUPS,   NGRP,  NPAT,      MAXJ,    LOGKIND, GIVEN};
-    IERR = false;
+void FILEIN(Io& io, FileSystem& fs, PatternFileArgs& args) {
+    PatternDialogue d(io, fs, args);
+    d.IERR = false;
     Point at = Point::start;
     while (at != Point::done) {
         switch (at) {
@@ -212,6 +203,43 @@ void FILEIN(Io& io, FileSystem& fs, bool& DESCEND, bool& LEFTFAST, VecRef<double
             case Point::done: break;
         }
     }
+    args = d;
+}
+
+void FILEIN(Io& io, FileSystem& fs, bool& DESCEND, bool& LEFTFAST, VecRef<double> TOTAL, std::string& SHORTNAME,
+            std::string& PATNAME, bool& IERR, int& FORM, MatRef<double> FREQ, MatRef<std::int32_t> INPAT, int& NITEMS,
+            bool& POLY, bool& GROUPS, int& NGRP, int& NPAT, VecRef<std::int32_t> MAXJ, int LOGKIND, bool& GIVEN) {
+    PatternFileArgs a;
+    a.PATNAME = PATNAME;
+    a.FORM = FORM;
+    a.NITEMS = NITEMS;
+    a.NGRP = NGRP;
+    a.GROUPS = GROUPS;
+    a.POLY = POLY;
+    a.LOGKIND = LOGKIND;
+    a.NPAT = NPAT;
+    a.DESCEND = DESCEND;
+    a.LEFTFAST = LEFTFAST;
+    a.TOTAL = TOTAL;
+    a.FREQ = FREQ;
+    a.INPAT = INPAT;
+    a.MAXJ = MAXJ;
+    a.IERR = IERR;
+    a.SHORTNAME = SHORTNAME;
+    a.GIVEN = GIVEN;
+    FILEIN(io, fs, a);
+    PATNAME = a.PATNAME;
+    FORM = a.FORM;
+    NITEMS = a.NITEMS;
+    NGRP = a.NGRP;
+    GROUPS = a.GROUPS;
+    POLY = a.POLY;
+    NPAT = a.NPAT;
+    DESCEND = a.DESCEND;
+    LEFTFAST = a.LEFTFAST;
+    IERR = a.IERR;
+    SHORTNAME = a.SHORTNAME;
+    GIVEN = a.GIVEN;
 }
 
 }  // namespace quor

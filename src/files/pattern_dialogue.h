@@ -7,13 +7,16 @@
 #include <string>
 
 #include "core/mat.h"
+#include "files/pattern_reader.h"
 #include "platform/file_system.h"
 #include "platform/io.h"
 
 namespace quor {
 
-// FILEIN(io, fs, DESCEND, LEFTFAST, TOTAL, SHORTNAME, PATNAME, IERR, FORM,
-// FREQ, INPAT, NITEMS, POLY, GROUPS, NGRP, NPAT, MAXJ, LOGKIND, GIVEN).
+// FILEIN asks for a pattern file and reads it (DATAIN) with the arguments of
+// DATAIN (files/pattern_reader.h); GROUPS comes in telling whether to ask
+// about groups and goes out with the answer, and the shape and name of the
+// file go out with what was answered.
 // Its questions come back to four points:
 //   START    DESCEND, POLY, LEFTFAST cleared, NGRP 1. With GROUPS: "Enter G
 //            if comparing groups" (G asks to confirm; any other answer
@@ -33,8 +36,9 @@ namespace quor {
 // is needed." and START. Answers are not logged; the log receives the lines
 // LOGKIND chooses (1 and 2 all, 3 none, others all but the count of
 // patterns and the name). IERR: false when a file was loaded.
-//   GROUPS  in: whether to ask about groups; out: the answer
-//   GIVEN   out: false (the name is always asked)
+void FILEIN(Io& io, FileSystem& fs, PatternFileArgs& args);
+
+// FILEIN with its arguments in their fixed order.
 void FILEIN(Io& io, FileSystem& fs, bool& DESCEND, bool& LEFTFAST, VecRef<double> TOTAL, std::string& SHORTNAME,
             std::string& PATNAME, bool& IERR, int& FORM, MatRef<double> FREQ, MatRef<std::int32_t> INPAT, int& NITEMS,
             bool& POLY, bool& GROUPS, int& NGRP, int& NPAT, VecRef<std::int32_t> MAXJ, int LOGKIND, bool& GIVEN);

@@ -30,27 +30,14 @@ struct Stored {
     std::int32_t code;
 };
 
-// Everything one DATAIN works with. What it reads is held here and reaches
-// the caller's tables only once the whole read is accepted.
-struct PatternRead {
+// Everything one DATAIN works with: the caller's arguments, written back when
+// the call ends, and what it reads, which reaches the caller's tables only
+// once the whole read is accepted.
+struct PatternRead : PatternFileArgs {
+    PatternRead(Io& io_, FileSystem& fs_, const PatternFileArgs& args) : PatternFileArgs(args), io(io_), fs(fs_) {}
+
     Io& io;
     FileSystem& fs;
-    const std::string& PATNAME;
-    int FORM;
-    bool& DESCEND;
-    bool& LEFTFAST;
-    VecRef<double> TOTAL;
-    bool& IERR;
-    int& ENDSLOT;
-    int& TOPBIT;
-    int& NPAT;
-    MatRef<double> FREQ;
-    MatRef<std::int32_t> INPAT;
-    int NITEMS;
-    bool POLY, GROUPS;
-    int NGRP;
-    VecRef<std::int32_t> MAXJ;
-    int LOGKIND;
 
     TextFileReader file{fs};
     RecordFormat layout{};
@@ -378,13 +365,41 @@ Reading PatternRead::polytomous() {
 
 }  // namespace
 
+void DATAIN(Io& io, FileSystem& fs, PatternFileArgs& args) {
+    PatternRead r(io, fs, args);
+    r.run();
+    args = r;
+}
+
 void DATAIN(Io& io, FileSystem& fs, const std::string& PATNAME, int FORM, bool& DESCEND, bool& LEFTFAST,
             VecRef<double> TOTAL, bool& IERR, int& ENDSLOT, int& TOPBIT, int& NPAT, MatRef<double> FREQ,
             MatRef<std::int32_t> INPAT, int NITEMS, bool POLY, bool GROUPS, int NGRP, VecRef<std::int32_t> MAXJ,
             int LOGKIND) {
-    PatternRead r{io,   fs,    PATNAME, FORM,   DESCEND, LEFTFAST, TOTAL, IERR, ENDSLOT, TOPBIT,
-                  NPAT, FREQ,  INPAT,   NITEMS, POLY,    GROUPS,   NGRP,  MAXJ, LOGKIND};
-    r.run();
+    PatternFileArgs a;
+    a.PATNAME = PATNAME;
+    a.FORM = FORM;
+    a.NITEMS = NITEMS;
+    a.NGRP = NGRP;
+    a.GROUPS = GROUPS;
+    a.POLY = POLY;
+    a.LOGKIND = LOGKIND;
+    a.NPAT = NPAT;
+    a.DESCEND = DESCEND;
+    a.LEFTFAST = LEFTFAST;
+    a.TOTAL = TOTAL;
+    a.ENDSLOT = ENDSLOT;
+    a.TOPBIT = TOPBIT;
+    a.FREQ = FREQ;
+    a.INPAT = INPAT;
+    a.MAXJ = MAXJ;
+    a.IERR = IERR;
+    DATAIN(io, fs, a);
+    NPAT = a.NPAT;
+    DESCEND = a.DESCEND;
+    LEFTFAST = a.LEFTFAST;
+    ENDSLOT = a.ENDSLOT;
+    TOPBIT = a.TOPBIT;
+    IERR = a.IERR;
 }
 
 }  // namespace quor

@@ -30,23 +30,51 @@
 
 namespace quor {
 
-// DATAIN(io, fs, PATNAME, FORM, DESCEND, LEFTFAST, TOTAL, IERR, ENDSLOT,
-// TOPBIT, NPAT, FREQ, INPAT, NITEMS, POLY, GROUPS, NGRP, MAXJ, LOGKIND) reads
-// the pattern file PATNAME.
-//   DESCEND   out  forms 3 and 4: no stored frequency exceeds the one stored
-//                  before it in its group
-//   LEFTFAST  out  forms 2, 5 and 6
-//   TOTAL     out  the sum of each group's frequencies (1..NGRP)
-//   IERR      out  set by a refusal, never cleared here
-//   ENDSLOT   out  NPAT + 1, NPAT as it came in
-//   TOPBIT    out  2^(NITEMS - 1), the weight of item 1 in a code
-//   NPAT      in/out patterns per group; polytomous data: the records found
-//   FREQ, INPAT out  FREQ(g, k), INPAT(g, k): frequency and code of group g's
-//                  k-th pattern; slots no record fills keep what they held
-//   MAXJ      out  polytomous data: the largest category of each item
-//   LOGKIND   in   1 or 2 log the closing lines; handed to the scan
-// A file that ends before the expected records is loaded with what it held,
-// and the line " The file ended early: n of m records stored." says so.
+// The arguments of DATAIN and of the dialogue around it (FILEIN,
+// files/pattern_dialogue.h), named.
+struct PatternFileArgs {
+    // The file, its form (1 to 6) and its shape: NITEMS items a pattern,
+    // NGRP groups (GROUPS: groups are compared), POLY polytomous items.
+    // DATAIN reads them; FILEIN asks for them.
+    std::string PATNAME;
+    int FORM = 0;
+    int NITEMS = 0;
+    int NGRP = 0;
+    bool GROUPS = false;
+    bool POLY = false;
+    // 1 or 2 log the closing lines; handed to the scan.
+    int LOGKIND = 0;
+
+    // In and out: patterns per group; polytomous data: the records found.
+    int NPAT = 0;
+    // Out (DATAIN):
+    //   DESCEND   forms 3 and 4: no stored frequency exceeds the one stored
+    //             before it in its group
+    //   LEFTFAST  forms 2, 5 and 6
+    //   TOTAL     the sum of each group's frequencies (1..NGRP)
+    //   ENDSLOT   NPAT + 1, NPAT as it came in
+    //   TOPBIT    2^(NITEMS - 1), the weight of item 1 in a code
+    //   FREQ, INPAT  FREQ(g, k), INPAT(g, k): frequency and code of group g's
+    //             k-th pattern; slots no record fills keep what they held
+    //   MAXJ      polytomous data: the largest category of each item
+    bool DESCEND = false, LEFTFAST = false;
+    VecRef<double> TOTAL;
+    int ENDSLOT = 0, TOPBIT = 0;
+    MatRef<double> FREQ;
+    MatRef<std::int32_t> INPAT;
+    VecRef<std::int32_t> MAXJ;
+    // Set by a refusal, never cleared by DATAIN.
+    bool IERR = false;
+
+    // Out (FILEIN): the name before its extension, and GIVEN false (the
+    // name is always asked).
+    std::string SHORTNAME;
+    bool GIVEN = false;
+};
+
+// DATAIN reads the pattern file PATNAME. A file that ends before the
+// expected records is loaded with what it held, and the line " The file
+// ended early: n of m records stored." says so.
 //
 // A refused read changes nothing but IERR, and its file is closed. It is
 // refused, with its line: a form outside 1 to 6; NITEMS outside 1 to 10,
@@ -58,6 +86,9 @@ namespace quor {
 // and 6); a group number outside 1 to NGRP (0 to NGRP - 1 when the first
 // record's is 0); more than 3072 records for one group; polytomous data the
 // scan refuses.
+void DATAIN(Io& io, FileSystem& fs, PatternFileArgs& args);
+
+// DATAIN with its arguments in their fixed order.
 void DATAIN(Io& io, FileSystem& fs, const std::string& PATNAME, int FORM, bool& DESCEND, bool& LEFTFAST,
             VecRef<double> TOTAL, bool& IERR, int& ENDSLOT, int& TOPBIT, int& NPAT, MatRef<double> FREQ,
             MatRef<std::int32_t> INPAT, int NITEMS, bool POLY, bool GROUPS, int NGRP, VecRef<std::int32_t> MAXJ,

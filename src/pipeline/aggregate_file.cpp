@@ -53,9 +53,21 @@ void write_aggregate_file(StepContext& s, VecRef<const bool> SAVEME) {
         r.IERR = true;
         return;
     }
-    r.IERR = false;
-    SAVEFILE(s.io, s.platform.files, r.IERR, r.data.HASNAMES, name, vec_ref(r.data.VAR2NAME), r.data.VARS2,
-             r.data.GPID2, r.data.GPSIZE, r.data.NUNITS, r.file.NVAR2, true, SAVEME);
+    // The units with their sizes, under the names of the unit data.
+    SaveFileArgs a;
+    a.FILENAME = name;
+    a.NG = r.data.NUNITS;
+    a.V = r.file.NVAR2;
+    a.GPID = r.data.GPID2;
+    a.VARS = r.data.VARS2;
+    a.SAVEME = SAVEME;
+    a.WITHSIZE = true;
+    a.GPSIZE = r.data.GPSIZE;
+    a.HASNAMES = r.data.HASNAMES;
+    a.VARNAME = vec_ref(r.data.VAR2NAME);
+    a.IERR = false;
+    SAVEFILE(s.io, s.platform.files, a);
+    r.IERR = a.IERR;
     // A file that was not written names nothing.
     if (r.IERR) return;
     r.data.AGGNAME = name;

@@ -79,15 +79,34 @@ bool fit_block(Pass& p, int J, int n, UnitColumns& c) {
     ModelDesign& d = p.d;
     ModelChoice& m = r.model.CHOICE;
     const bool quiet = p.how == FitReport::quiet;
-    const bool debug = quiet ? r.settings.DEBUGPERM : (r.settings.DEBUGREG || r.settings.DEBUGPERM);
-    bool failed = false;
-    int ncol = c.left, nef = 0, irt = c.roles.IRT;
-    double loglik = 0.0;
-    ALL_MODS(p.s.io, p.s.fits, d.XUNIT, d.YUNIT, m.MODEL, n, ncol, MAXUNITROWS, MAXDESIGNCOLS, p.B.col(J), debug,
-             failed, nef, c.roles.IFRQ, c.roles.IFIX, d.NVEF, d.INDEF, c.roles.IPAR, false, irt, r.fixed.OWNLOGIT,
-             r.fixed.STARTMETHOD, !quiet, m.NBSWITCH1, m.NBSWITCH2, r.fixed.LIMIT, r.fixed.MAXITER, loglik,
-             !quiet && !r.settings.SUPPRESS, false, d.RESID);
-    return !failed;
+    AllModsArgs a;
+    // The unit's rows, the columns CHECKIV left and their roles.
+    a.X = d.XUNIT;
+    a.Y = d.YUNIT;
+    a.NOBS = n;
+    a.NCOL = c.left;
+    a.MODEL = m.MODEL;
+    a.IRT = c.roles.IRT;
+    a.IFRQ = c.roles.IFRQ;
+    a.IFIX = c.roles.IFIX;
+    a.IPAR = c.roles.IPAR;
+    a.CRUNCHED = false;
+    a.OWNLOGIT = r.fixed.OWNLOGIT;
+    a.STARTMETHOD = r.fixed.STARTMETHOD;
+    a.LIMIT = r.fixed.LIMIT;
+    a.MAXIT = r.fixed.MAXITER;
+    a.CONVB = false;
+    a.DEBUG = quiet ? r.settings.DEBUGPERM : (r.settings.DEBUGREG || r.settings.DEBUGPERM);
+    a.VERBOSE = !quiet;
+    a.TELL = !quiet && !r.settings.SUPPRESS;
+    a.B = p.B.col(J);
+    a.NVEF = d.NVEF;
+    a.INDEF = d.INDEF;
+    a.NBSWITCH1 = m.NBSWITCH1;
+    a.RESID = d.RESID;
+    ALL_MODS(p.s.io, p.s.fits, a);
+    m.NBSWITCH1 = a.NBSWITCH1;
+    return !a.IERR;
 }
 
 // Moves the estimates of the LEFT remaining columns back to the positions of
@@ -171,11 +190,17 @@ void fit_unit(Pass& p, int J) {
         io.log(" Too many cases in group " + group_id(r, J) + " for analysis; at most " + fmt_int(MAXUNITROWS, 0) +
                " can be fit.");
     } else {
-        bool ierr = false, dichot = false, novar = false, allmiss = false;
-        double dmin = 0.0, dmax = 0.0;
-        CHECKDV2(io, d.YUNIT, r.fixed.MISSING, n, m.CHOICE.MODEL, false, ierr, dichot, dmin, dmax, true, novar,
-                 allmiss);
-        if (novar || allmiss) {
+        // The unit's responses as they are, no message of a response without
+        // variance.
+        ResponseCheckArgs a;
+        a.DV = d.YUNIT;
+        a.NROWS = n;
+        a.XMISS = r.fixed.MISSING;
+        a.MODEL = m.CHOICE.MODEL;
+        a.LOGFLAG = false;
+        a.QUIET = true;
+        CHECKDV2(io, a);
+        if (a.NOVAR || a.ALLMISS) {
             CLEAR_THIS(J, m.DOGROUP3, r.data.NUNITS, p.B, p.B.ld(), p.B.ncd(), d.NCOL);
             // A unit without a usable response has no fit, whatever an
             // earlier regression left.

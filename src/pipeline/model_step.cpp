@@ -60,14 +60,21 @@ Stage ask_dependent(StepContext& s) {
     CHOOSE1V(s.io, s.choosers, vec_ref(r.data.CAPSNAME), m.IDV, r.IERR, r.data.NVARS, "dependent", kListPageLines,
              m.LOGGED, true);
     if (r.IERR) return Stage::drop;
-    bool dichot = false, novar = false;
-    double dmin = 0.0, dmax = 0.0;
-    CHECKDV(s.io, r.data.VARS, MAXVARS_RUN, MAXCASES_RUN, m.DV, m.IDV, r.fixed.MISSING, r.data.NCASES, m.CHOICE.MODEL,
-            m.LOGGED, r.IERR, dichot, dmin, dmax, r.settings.SUPPRESS, novar);
-    if (novar) return Stage::menu;
-    if (dichot && dmax > 1.0)
+    ResponseCheckArgs a;
+    a.VARS = r.data.VARS;
+    a.IVAR = m.IDV;
+    a.DV = m.DV;
+    a.NROWS = r.data.NCASES;
+    a.XMISS = r.fixed.MISSING;
+    a.MODEL = m.CHOICE.MODEL;
+    a.LOGFLAG = m.LOGGED;
+    a.QUIET = r.settings.SUPPRESS;
+    CHECKDV(s.io, a);
+    r.IERR = a.ERRFLAG;
+    if (a.NOVAR) return Stage::menu;
+    if (a.DICHOT && a.DMAX > 1.0)
         for (int i = 1; i <= r.data.NCASES; ++i)
-            if (m.DV(i) != r.fixed.MISSING) m.DV(i) = m.DV(i) - dmax + 1.0;
+            if (m.DV(i) != r.fixed.MISSING) m.DV(i) = m.DV(i) - a.DMAX + 1.0;
     return r.IERR ? Stage::dependent : Stage::independent;
 }
 

@@ -86,20 +86,9 @@ double loglik_term(int model, double y, double mu, double theta) {
            (y > 0.0 ? y * std::log(mu / (theta + mu)) : 0.0);
 }
 
-// What the fit reads, gathered from the library's argument list.
-struct GlmCall {
-    int NOBS, NCOL, MODEL, ILT, IRT, IFRQ, IFIX, IPAR, ICEN, MAXIT;
-    double EPS;
-    int INTCEP, NCLVAR, NEF, INIT;
-    MatRef<const double> X;
-    VecRef<const int> NVEF, INDEF, IADD;
-    MatRef<double> COEF, COV, CASE;
-    VecRef<double> XMEAN, GR;
-};
-
 bool column_ok(int c, int ncol) { return c >= 0 && c <= ncol; }
 
-GlmStatus check_layout(const GlmCall& c) {
+GlmStatus check_layout(const GlmArgs& c) {
     if (c.MODEL != kPoisson && c.MODEL != kNegativeBinomial && c.MODEL != kLogit && c.MODEL != kProbit)
         return GlmStatus::unknown_model;
     if (c.NOBS < 0 || c.NCOL < 1 || c.NOBS > c.X.ld() || c.NCOL > c.X.ncd()) return GlmStatus::bad_columns;
@@ -130,7 +119,7 @@ struct GlmData {
     std::vector<double> y, f, off, theta;
 };
 
-GlmStatus check_row(const GlmCall& c, int i, const GlmData& d, std::size_t k) {
+GlmStatus check_row(const GlmArgs& c, int i, const GlmData& d, std::size_t k) {
     for (int e = 1; e <= c.NEF; ++e)
         if (!std::isfinite(c.X(i, c.INDEF(e)))) return GlmStatus::bad_value;
     const double y = d.y[k];
@@ -154,7 +143,7 @@ bool bounded_response(int model, const GlmData& d) {
     return !low && !high;
 }
 
-GlmStatus gather_rows(const GlmCall& c, GlmData& d) {
+GlmStatus gather_rows(const GlmArgs& c, GlmData& d) {
     int weighted = 0;
     for (int i = 1; i <= c.NOBS; ++i) {
         if (c.IADD(i) != 1) continue;
@@ -215,7 +204,7 @@ void cholesky_solve(const Normal& m, std::vector<double>& b) {
 
 // The state of the iterations.
 struct Fit {
-    const GlmCall& c;
+    const GlmArgs& c;
     const GlmData& d;
     std::vector<double> beta, eta, mu;
     double dev = 0.0;
@@ -361,7 +350,7 @@ GlmStatus iterate(Fit& fit) {
 // The coefficient table, covariance, means, score, log-likelihood and case
 // statistics at the estimates.
 GlmStatus report(Fit& fit, double& ALGLIK) {
-    const GlmCall& c = fit.c;
+    const GlmArgs& c = fit.c;
     Normal m;
     information(fit, m, nullptr);
     if (!cholesky(m)) return GlmStatus::singular;
@@ -406,23 +395,16 @@ GlmStatus report(Fit& fit, double& ALGLIK) {
 
 }  // namespace
 
-GlmStatus DCTGLM(int NOBS, int NCOL, MatRef<const double> X, int /*LDX*/, int MODEL, int ILT, int IRT, int IFRQ,
-                 int IFIX, int IPAR, int ICEN, int /*INFIN*/, int MAXIT, double EPS, int INTCEP, int NCLVAR,
-                 VecRef<const int> /*INDCL*/, int NEF, VecRef<const int> NVEF, VecRef<const int> INDEF, int INIT,
-                 int /*IPRINT*/, int /*MAXCL*/, int& NCLVAL, VecRef<double> /*CLVAL*/, int& NCOEF, MatRef<double> COEF,
-                 int /*LDCOEF*/, double& ALGLIK, MatRef<double> COV, int /*LDCOV*/, VecRef<double> XMEAN,
-                 MatRef<double> CASE, int /*LDCASE*/, VecRef<double> GR, VecRef<const int> IADD, int& NRMISS) {
-    NCLVAL = 0;
-    NCOEF = NEF;
-    const GlmCall c{NOBS, NCOL, MODEL, ILT,    IRT,  IFRQ, IFIX, IPAR,  ICEN, MAXIT, EPS, INTCEP, NCLVAR,
-                    NEF,  INIT, X,     NVEF,   INDEF, IADD, COEF, COV,   CASE, XMEAN, GR};
+GlmStatus DCTGLM(GlmArgs& c) {
+    c.NCLVAL = 0;
+    c.NCOEF = c.NEF;
     GlmStatus st = check_layout(c);
     if (st != GlmStatus::ok) return st;
     GlmData d;
     st = gather_rows(c, d);
     if (st != GlmStatus::ok) return st;
     const std::size_t m = d.rows.size();
-    Fit fit{c, d, std::vector<double>(static_cast<std::size_t>(NEF), 0.0), std::vector<double>(m),
+    Fit fit{c, d, std::vector<double>(static_cast<std::size_t>(c.NEF), 0.0), std::vector<double>(m),
             std::vector<double>(m)};
     fit.step_rows.assign(2 * m, 0.0);
     st = iterate(fit);
@@ -432,13 +414,54 @@ GlmStatus DCTGLM(int NOBS, int NCOL, MatRef<const double> X, int /*LDX*/, int MO
     const bool ended = st == GlmStatus::ok || st == GlmStatus::no_convergence || st == GlmStatus::singular;
     if (ended && !fit.witnessed && no_finite_estimate(fit)) return GlmStatus::no_finite_estimate;
     if (st != GlmStatus::ok) return st;
-    st = report(fit, ALGLIK);
+    st = report(fit, c.ALGLIK);
     if (st != GlmStatus::ok) return st;
-    NRMISS = NOBS - static_cast<int>(m);
-    for (int i = 1; i <= NOBS; ++i)
-        if (IADD(i) != 1)
-            for (int j = 1; j <= 5; ++j) CASE(i, j) = kNaN;
+    c.NRMISS = c.NOBS - static_cast<int>(m);
+    for (int i = 1; i <= c.NOBS; ++i)
+        if (c.IADD(i) != 1)
+            for (int j = 1; j <= 5; ++j) c.CASE(i, j) = kNaN;
     return GlmStatus::ok;
+}
+
+GlmStatus DCTGLM(int NOBS, int NCOL, MatRef<const double> X, int /*LDX*/, int MODEL, int ILT, int IRT, int IFRQ,
+                 int IFIX, int IPAR, int ICEN, int /*INFIN*/, int MAXIT, double EPS, int INTCEP, int NCLVAR,
+                 VecRef<const int> /*INDCL*/, int NEF, VecRef<const int> NVEF, VecRef<const int> INDEF, int INIT,
+                 int /*IPRINT*/, int /*MAXCL*/, int& NCLVAL, VecRef<double> /*CLVAL*/, int& NCOEF, MatRef<double> COEF,
+                 int /*LDCOEF*/, double& ALGLIK, MatRef<double> COV, int /*LDCOV*/, VecRef<double> XMEAN,
+                 MatRef<double> CASE, int /*LDCASE*/, VecRef<double> GR, VecRef<const int> IADD, int& NRMISS) {
+    GlmArgs a;
+    a.X = X;
+    a.NOBS = NOBS;
+    a.NCOL = NCOL;
+    a.MODEL = MODEL;
+    a.IRT = IRT;
+    a.IFRQ = IFRQ;
+    a.IFIX = IFIX;
+    a.IPAR = IPAR;
+    a.IADD = IADD;
+    a.NEF = NEF;
+    a.NVEF = NVEF;
+    a.INDEF = INDEF;
+    a.MAXIT = MAXIT;
+    a.EPS = EPS;
+    a.ILT = ILT;
+    a.ICEN = ICEN;
+    a.INTCEP = INTCEP;
+    a.NCLVAR = NCLVAR;
+    a.INIT = INIT;
+    a.COEF = COEF;
+    a.COV = COV;
+    a.CASE = CASE;
+    a.XMEAN = XMEAN;
+    a.GR = GR;
+    a.ALGLIK = ALGLIK;
+    a.NRMISS = NRMISS;
+    const GlmStatus st = DCTGLM(a);
+    NCLVAL = a.NCLVAL;
+    NCOEF = a.NCOEF;
+    ALGLIK = a.ALGLIK;
+    NRMISS = a.NRMISS;
+    return st;
 }
 
 }  // namespace quor

@@ -47,34 +47,51 @@ enum class GlmStatus {
     no_finite_estimate,  // the likelihood keeps rising along a direction of the estimates
 };
 
-// Arguments in the library's order. Only what the fit reads or writes is
-// described; the rest must be as stated.
-//   NOBS, NCOL      rows and columns of X in use; LDX its declared rows
-//   X               the design, response in column IRT
-//   MODEL           the model (table above)
-//   ILT, ICEN       must be 0 (no censoring); INFIN is not read
-//   IRT, IFRQ, IFIX, IPAR   column numbers of the response, frequency, offset and
-//                   parameter (0: none; the response must be given)
-//   MAXIT, EPS      iteration limit and relative convergence criterion
-//   INTCEP          must be 0: no intercept is added
-//   NCLVAR, INDCL   must be 0 / not read: no classification variables
-//   NEF, NVEF, INDEF  NEF effects; effect e is the single column INDEF(e) (NVEF(e) = 1)
-//   INIT            must be 0; IPRINT and MAXCL are not read
-//   NCLVAL          out: 0 (no class values); CLVAL is not written
-//   NCOEF           out: NEF
-//   COEF            out (LDCOEF rows, 4 columns): for each effect e, row e holds
-//                   the estimate, its standard error, z = estimate / SE and the
-//                   two-sided normal p-value
-//   ALGLIK          out: the log-likelihood at the estimates (frequency-weighted)
-//   COV             out (LDCOV rows): the NEF x NEF covariance of the estimates
-//   XMEAN           out: the frequency-weighted mean of each effect column
-//   CASE            out (LDCASE rows, 5 columns), for each row i: 1 the fitted mean,
-//                   2 the residual y - mean, 3 the linear predictor (offset
-//                   included), 4 the Pearson residual, 5 the working weight
-//   GR              out: the score (gradient of the log-likelihood) at the estimates
-//   IADD            in: a row takes part when its entry is 1
-//   NRMISS          out: the number of rows that did not take part
-// On any status but ok the outputs other than NCLVAL and NCOEF are not written.
+// The arguments of DCTGLM, named. Only what the fit reads or writes is
+// here; the descriptions of a design this fitter does not take must stay 0.
+struct GlmArgs {
+    // The design: rows 1..NOBS and columns 1..NCOL of X in use, the response
+    // in column IRT; the column numbers of the frequency, offset and parameter
+    // (0: none). A row takes part when its entry in IADD is 1.
+    MatRef<const double> X;
+    int NOBS = 0, NCOL = 0;
+    int MODEL = 0;  // the model (table above)
+    int IRT = 0, IFRQ = 0, IFIX = 0, IPAR = 0;
+    VecRef<const int> IADD;
+    // NEF effects; effect e is the single column INDEF(e) (NVEF(e) = 1).
+    int NEF = 0;
+    VecRef<const int> NVEF, INDEF;
+    // Iteration limit and relative convergence criterion.
+    int MAXIT = 0;
+    double EPS = 0.0;
+    // Must be 0: no censoring (ILT, ICEN), no intercept added (INTCEP), no
+    // classification variables (NCLVAR), no start values (INIT).
+    int ILT = 0, ICEN = 0, INTCEP = 0, NCLVAR = 0, INIT = 0;
+
+    // Out. NCLVAL: 0 (no class values); NCOEF: NEF. The others only with ok:
+    //   COEF   4 columns: for each effect e, row e holds the estimate, its
+    //          standard error, z = estimate / SE and the two-sided normal
+    //          p-value
+    //   ALGLIK the log-likelihood at the estimates (frequency-weighted)
+    //   COV    the NEF x NEF covariance of the estimates
+    //   XMEAN  the frequency-weighted mean of each effect column
+    //   CASE   5 columns: for each row i, 1 the fitted mean, 2 the residual
+    //          y - mean, 3 the linear predictor (offset included), 4 the
+    //          Pearson residual, 5 the working weight
+    //   GR     the score (gradient of the log-likelihood) at the estimates
+    //   NRMISS the number of rows that did not take part
+    int NCLVAL = 0, NCOEF = 0;
+    MatRef<double> COEF, COV, CASE;
+    VecRef<double> XMEAN, GR;
+    double ALGLIK = 0.0;
+    int NRMISS = 0;
+};
+
+GlmStatus DCTGLM(GlmArgs& args);
+
+// DCTGLM with its arguments in the library's order. The views carry their
+// declared rows, so LDX, LDCOEF, LDCOV and LDCASE are not read; nor are
+// INFIN, INDCL, IPRINT, MAXCL and CLVAL.
 GlmStatus DCTGLM(int NOBS, int NCOL, MatRef<const double> X, int LDX, int MODEL, int ILT, int IRT, int IFRQ, int IFIX,
                  int IPAR, int ICEN, int INFIN, int MAXIT, double EPS, int INTCEP, int NCLVAR,
                  VecRef<const int> INDCL, int NEF, VecRef<const int> NVEF, VecRef<const int> INDEF, int INIT,

@@ -16,36 +16,53 @@ bool Session::data_file_dialogue() {
         io.both(ff("Data file? (Include extension if other than DAT)"));
         r.per_file_reset();
 
+        // A name typed, of a file that exists.
         r.data.FILENAME.clear();
-        bool append = false;
-        bool none = false;
-        EXTEND(io, platform.files, "DAT", r.data.FILENAME, r.data.ROOTNAME, r.IERR, append, 0, false, true, none, false,
-               false, false);
-        if (none) {
+        FileNameArgs name;
+        name.EXT = "DAT";
+        name.GIVEN = false;
+        name.BLANKOK = false;
+        name.MUSTEXIST = true;
+        name.FILENAME = r.data.FILENAME;
+        name.SHORTNAME = r.data.ROOTNAME;
+        name.IERR = r.IERR;
+        EXTEND(io, platform.files, name);
+        r.data.FILENAME = name.FILENAME;
+        r.data.ROOTNAME = name.SHORTNAME;
+        r.IERR = name.IERR;
+        if (name.NONE) {
             io.log(ff("Violence grows."));
             return false;
         }
         if (r.IERR) continue;
 
-        // A data file fills none of the reader's relation outputs.
-        VecRef<std::int32_t> no_ego, no_alter;
-        MatRef<double> no_diags;
-        int nnames = 0;
-        int groups = 0;
-        int readstatus = 0;
-        bool diagflag = false;
-        bool idprob = false;
-        ReadErrorPlace place;
-        GETDATA(io, platform.files, MAXCASES_RUN, MAXVARS_RUN, MAXUNITS, r.data.NCASES, r.data.FILENAME, r.data.NVARS,
-                r.settings.LAYOUT, r.data.GPID, no_ego, no_alter, r.data.VARS, r.data.HASNAMES, nnames,
-                vec_ref(r.data.VARNAME), r.IERR, vec_ref(r.data.CAPSNAME), groups, diagflag, no_diags, readstatus,
-                idprob, false, &place);
+        // A data file of cases: it fills none of the reader's relation
+        // outputs.
+        GetDataArgs a;
+        a.DATANAME = r.data.FILENAME;
+        a.LAYOUT = r.settings.LAYOUT;
+        a.SKIPCASES = false;
+        a.MAXCASES = MAXCASES_RUN;
+        a.MAXVARS = MAXVARS_RUN;
+        a.MAXGROUPS = MAXUNITS;
+        a.NVARS = r.data.NVARS;
+        a.IERR = r.IERR;
+        a.GPID = r.data.GPID;
+        a.VARS = r.data.VARS;
+        a.HASNAMES = r.data.HASNAMES;
+        a.VARNAME = vec_ref(r.data.VARNAME);
+        a.CAPSNAME = vec_ref(r.data.CAPSNAME);
+        GETDATA(io, platform.files, a);
+        r.data.NCASES = a.NCASES;
+        r.data.NVARS = a.NVARS;
+        r.data.HASNAMES = a.HASNAMES;
+        r.IERR = a.IERR;
         io.log(blank);
         io.window(blank);
         if (r.data.NCASES == 0 || r.IERR) {
-            const int code = readstatus == READ_ERROR ? 183 : readstatus == READ_NO_VARIABLE_COUNT ? 184 : 179;
+            const int code = a.READSTATUS == READ_ERROR ? 183 : a.READSTATUS == READ_NO_VARIABLE_COUNT ? 184 : 179;
             ERRMESS(io, code, r.IERR);
-            if (code == 183) report_read_error_place(io, place);
+            if (code == 183) report_read_error_place(io, a.PLACE);
             continue;
         }
         // Values that are no numbers load as they were read, and a group

@@ -50,36 +50,53 @@ Flow handle_relate(Session& s) {
         return Flow::abandon;
     }
 
+    // A name typed, of a file that exists.
     r.relations.RELFILENAME.clear();
-    bool append = false;
-    bool none = false;
-    EXTEND(io, s.platform.files, "DAT", r.relations.RELFILENAME, r.data.ROOTNAME, r.IERR, append, 0, false, true, none,
-           false, false, false);
-    if (r.IERR || none) {
+    FileNameArgs name;
+    name.EXT = "DAT";
+    name.GIVEN = false;
+    name.BLANKOK = false;
+    name.MUSTEXIST = true;
+    name.FILENAME = r.relations.RELFILENAME;
+    name.SHORTNAME = r.data.ROOTNAME;
+    name.IERR = r.IERR;
+    EXTEND(io, s.platform.files, name);
+    r.relations.RELFILENAME = name.FILENAME;
+    r.data.ROOTNAME = name.SHORTNAME;
+    r.IERR = name.IERR;
+    if (r.IERR || name.NONE) {
         io.log_window(ff("Relational Data Not Found."));
         return Flow::abandon;
     }
 
+    // Relation records: no group ids, and unit numbers bounded by the units
+    // of the loaded file.
     r.settings.LAYOUT = 7;
-    VecRef<std::int32_t> unused_ids;  // relation records carry no group ids
-    bool hasnames = false;
-    bool diagflag = false;
-    bool idprob = false;
-    int nnames = 0;
-    int groups = 0;
-    int readstatus = 0;
-    ReadErrorPlace place;
-    // Unit numbers are bounded by the units of the loaded file.
-    GETDATA(io, s.platform.files, n, kRelationVariables, r.data.NGROUPS, r.relations.NREL, r.relations.RELFILENAME,
-            r.relations.NRELVARS, r.settings.LAYOUT, unused_ids, r.relations.RELEGO, r.relations.RELALTER,
-            r.relations.RELAT_VARS, hasnames, nnames, vec_ref(r.relations.RELVARNAME), r.IERR,
-            vec_ref(r.relations.RELCAPSNAME), groups, diagflag, r.relations.DIAGS, readstatus, idprob, false, &place);
+    GetDataArgs a;
+    a.DATANAME = r.relations.RELFILENAME;
+    a.LAYOUT = r.settings.LAYOUT;
+    a.SKIPCASES = false;
+    a.MAXCASES = n;
+    a.MAXVARS = kRelationVariables;
+    a.MAXGROUPS = r.data.NGROUPS;
+    a.NVARS = r.relations.NRELVARS;
+    a.IERR = r.IERR;
+    a.EGO = r.relations.RELEGO;
+    a.ALTER = r.relations.RELALTER;
+    a.VARS = r.relations.RELAT_VARS;
+    a.VARNAME = vec_ref(r.relations.RELVARNAME);
+    a.CAPSNAME = vec_ref(r.relations.RELCAPSNAME);
+    a.DIAGS = r.relations.DIAGS;
+    GETDATA(io, s.platform.files, a);
+    r.relations.NREL = a.NCASES;
+    r.relations.NRELVARS = a.NVARS;
+    r.IERR = a.IERR;
     r.settings.LAYOUT = 6;
     // A file that gave no relation record has nothing to use: it fails like
     // a data file that gave no case.
     if (r.IERR || r.relations.NREL <= 0) {
-        ERRMESS(io, readstatus == READ_ERROR ? 183 : 179, r.IERR);
-        if (readstatus == READ_ERROR) report_read_error_place(io, place);
+        ERRMESS(io, a.READSTATUS == READ_ERROR ? 183 : 179, r.IERR);
+        if (a.READSTATUS == READ_ERROR) report_read_error_place(io, a.PLACE);
         return Flow::abandon;
     }
     r.file.RELLOADED = true;

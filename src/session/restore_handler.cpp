@@ -63,30 +63,48 @@ bool make_room(Session& s, FileRead& f, int slots, int rows) {
 // failed or gave no row.
 bool read_file(Session& s, FileRead& f, int slots, int rows, int nvars) {
     if (!make_room(s, f, slots, rows)) return false;
-    VecRef<std::int32_t> no_ego, no_alter;
-    MatRef<double> no_diags;
-    bool failed = false, diagflag = false, idprob = false;
-    int nnames = 0, groups = 0, readstatus = 0;
-    ReadErrorPlace place;
-    f.nvars = nvars;
-    GETDATA(s.io, s.platform.files, rows, slots, MAXUNITS, f.rows, f.name, f.nvars, 6, f.ids, no_ego, no_alter,
-            f.values, f.hasnames, nnames, vec_ref(f.names), failed, vec_ref(f.keys), groups, diagflag, no_diags,
-            readstatus, idprob, true, &place);
+    // Cases, without the question for their number.
+    GetDataArgs a;
+    a.DATANAME = f.name;
+    a.LAYOUT = 6;
+    a.SKIPCASES = true;
+    a.MAXCASES = rows;
+    a.MAXVARS = slots;
+    a.MAXGROUPS = MAXUNITS;
+    a.NVARS = nvars;
+    a.GPID = f.ids;
+    a.VARS = f.values;
+    a.HASNAMES = f.hasnames;
+    a.VARNAME = vec_ref(f.names);
+    a.CAPSNAME = vec_ref(f.keys);
+    GETDATA(s.io, s.platform.files, a);
+    f.rows = a.NCASES;
+    f.nvars = a.NVARS;
+    f.hasnames = a.HASNAMES;
+    const bool failed = a.IERR;
     if (!failed && f.rows > 0) return true;
     bool flag = false;
-    const int code = readstatus == READ_ERROR ? 183 : readstatus == READ_NO_VARIABLE_COUNT ? 184 : 179;
+    const int code = a.READSTATUS == READ_ERROR ? 183 : a.READSTATUS == READ_NO_VARIABLE_COUNT ? 184 : 179;
     ERRMESS(s.io, code, flag);
     // Which line could not be read, as a load and RELATE show it.
-    if (code == 183) report_read_error_place(s.io, place);
+    if (code == 183) report_read_error_place(s.io, a.PLACE);
     return false;
 }
 
 // The name of a file that must exist, as EXTEND takes it (asked again when it
 // is missing); false when the user gave up.
 bool existing_name(Session& s, std::string& name, std::string& root) {
-    bool gave_up = false, append = false, none = false;
-    EXTEND(s.io, s.platform.files, "DAT", name, root, gave_up, append, 0, false, true, none, true, false, false);
-    return !gave_up && !none;
+    FileNameArgs a;
+    a.EXT = "DAT";
+    a.GIVEN = true;
+    a.BLANKOK = false;
+    a.MUSTEXIST = true;
+    a.FILENAME = name;
+    a.SHORTNAME = root;
+    EXTEND(s.io, s.platform.files, a);
+    name = a.FILENAME;
+    root = a.SHORTNAME;
+    return !a.IERR && !a.NONE;
 }
 
 // The number of groups of the cases: runs of equal ids.

@@ -91,19 +91,40 @@ void keyword_form(Io& io, AnalysisMenuMemory& KEPT, bool& PENDING, bool SHOWPATH
 
 }  // namespace
 
-void GET_MODEL(Io& io, AnalysisMenuMemory& KEPT, bool& PENDING, bool& MODELSW1, bool& MODELSW2, bool& HASDV,
-               bool& NBSWITCH2, bool& GLMRESP, bool& NBSWITCH1, bool& YFIRST, int& MENUIDX, bool MENUMODE,
-               bool SHOWDIFF1, bool SHOWDIFF2, bool SHOWPATH, char& LETTER) {
-    MODELSW1 = MODELSW2 = HASDV = NBSWITCH2 = GLMRESP = NBSWITCH1 = YFIRST = false;
-    MENUIDX = 0;
-    if (!PENDING) {
+void GET_MODEL(Io& io, AnalysisMenuMemory& KEPT, AnalysisMenuArgs& a) {
+    a.MODELSW1 = a.MODELSW2 = a.HASDV = a.NBSWITCH2 = a.GLMRESP = a.NBSWITCH1 = a.YFIRST = false;
+    a.MENUIDX = 0;
+    if (!a.PENDING) {
         io.both(" *** ANALYSIS MENU *** ");
         LINES(io, 2);
     }
-    if (MENUMODE && !PENDING)
-        lettered_form(io, SHOWDIFF1 || SHOWDIFF2, LETTER);
+    if (a.MENUMODE && !a.PENDING)
+        lettered_form(io, a.SHOWDIFF1 || a.SHOWDIFF2, a.LETTER);
     else
-        keyword_form(io, KEPT, PENDING, SHOWPATH, MENUIDX);
+        keyword_form(io, KEPT, a.PENDING, a.SHOWPATH, a.MENUIDX);
+}
+
+void GET_MODEL(Io& io, AnalysisMenuMemory& KEPT, bool& PENDING, bool& MODELSW1, bool& MODELSW2, bool& HASDV,
+               bool& NBSWITCH2, bool& GLMRESP, bool& NBSWITCH1, bool& YFIRST, int& MENUIDX, bool MENUMODE,
+               bool SHOWDIFF1, bool SHOWDIFF2, bool SHOWPATH, char& LETTER) {
+    AnalysisMenuArgs a;
+    a.MENUMODE = MENUMODE;
+    a.SHOWDIFF1 = SHOWDIFF1;
+    a.SHOWDIFF2 = SHOWDIFF2;
+    a.SHOWPATH = SHOWPATH;
+    a.PENDING = PENDING;
+    a.LETTER = LETTER;
+    GET_MODEL(io, KEPT, a);
+    PENDING = a.PENDING;
+    LETTER = a.LETTER;
+    MENUIDX = a.MENUIDX;
+    MODELSW1 = a.MODELSW1;
+    MODELSW2 = a.MODELSW2;
+    HASDV = a.HASDV;
+    GLMRESP = a.GLMRESP;
+    YFIRST = a.YFIRST;
+    NBSWITCH1 = a.NBSWITCH1;
+    NBSWITCH2 = a.NBSWITCH2;
 }
 
 namespace {
@@ -139,58 +160,83 @@ constexpr std::array<MenuRow, 13> kRows = {{{'R', 6},
 
 }  // namespace
 
-void GETANALCOM(Io& io, bool MENUMODE, char& LETTER, int MENUIDX, int& MODEL, bool& HASDV, bool& GLMRESP,
-                bool& YFIRST, bool& PLOGLIK, bool OWNPOIS, bool& NBSWITCH1, bool& NBSWITCH2, int& ACTION) {
-    ACTION = 0;
+void GETANALCOM(Io& io, AnalysisMenuArgs& a) {
+    a.ACTION = 0;
     char row = 0;
     for (const MenuRow& r : kRows) {
-        if ((MENUMODE && LETTER == r.letter) || MENUIDX == r.index) {
+        if ((a.MENUMODE && a.LETTER == r.letter) || a.MENUIDX == r.index) {
             row = r.letter;
             break;
         }
     }
     // A model row: its code and whether it has a response and a GLM response.
     auto model = [&](int code, bool hasdv, bool glmresp) {
-        MODEL = code;
-        HASDV = hasdv;
-        GLMRESP = glmresp;
+        a.MODEL = code;
+        a.HASDV = hasdv;
+        a.GLMRESP = glmresp;
     };
     switch (row) {
         case 'R':
-            MODEL = 6;
-            HASDV = true;
+            a.MODEL = 6;
+            a.HASDV = true;
             break;
         case 'W':
             model(12, true, true);
-            YFIRST = true;
+            a.YFIRST = true;
             break;
         case 'C': model(7, false, false); break;
         case 'I':
-            HASDV = false;
-            GLMRESP = false;
-            ask_p_values(io, LETTER, PLOGLIK);
-            MODEL = PLOGLIK ? 9 : 8;
+            a.HASDV = false;
+            a.GLMRESP = false;
+            ask_p_values(io, a.LETTER, a.PLOGLIK);
+            a.MODEL = a.PLOGLIK ? 9 : 8;
             break;
         case 'O': model(10, false, false); break;
-        case 'S': model(OWNPOIS ? 13 : 0, true, true); break;
+        case 'S': model(a.OWNPOIS ? 13 : 0, true, true); break;
         case 'L': model(3, true, true); break;
         case 'P': model(4, true, true); break;
         case 'N':
             model(11, true, true);
-            NBSWITCH1 = NBSWITCH2 = true;
+            a.NBSWITCH1 = a.NBSWITCH2 = true;
             break;
         case 'B': model(1, true, true); break;
         case 'D':
-            LETTER = 'Y';
-            ACTION = 1;
+            a.LETTER = 'Y';
+            a.ACTION = 1;
             break;
-        case 'G': ACTION = 2; break;
-        case 'X': ACTION = 3; break;
+        case 'G': a.ACTION = 2; break;
+        case 'X': a.ACTION = 3; break;
         default:
             io.window(" Bad entry.  Try again.");
-            ACTION = 4;
+            a.ACTION = 4;
             break;
     }
+}
+
+void GETANALCOM(Io& io, bool MENUMODE, char& LETTER, int MENUIDX, int& MODEL, bool& HASDV, bool& GLMRESP,
+                bool& YFIRST, bool& PLOGLIK, bool OWNPOIS, bool& NBSWITCH1, bool& NBSWITCH2, int& ACTION) {
+    AnalysisMenuArgs a;
+    a.MENUMODE = MENUMODE;
+    a.LETTER = LETTER;
+    a.MENUIDX = MENUIDX;
+    a.MODEL = MODEL;
+    a.HASDV = HASDV;
+    a.GLMRESP = GLMRESP;
+    a.YFIRST = YFIRST;
+    a.PLOGLIK = PLOGLIK;
+    a.OWNPOIS = OWNPOIS;
+    a.NBSWITCH1 = NBSWITCH1;
+    a.NBSWITCH2 = NBSWITCH2;
+    GETANALCOM(io, a);
+    LETTER = a.LETTER;
+    MODEL = a.MODEL;
+    HASDV = a.HASDV;
+    GLMRESP = a.GLMRESP;
+    YFIRST = a.YFIRST;
+    PLOGLIK = a.PLOGLIK;
+    NBSWITCH1 = a.NBSWITCH1;
+    NBSWITCH2 = a.NBSWITCH2;
+    ACTION = a.ACTION;
 }
 
 bool model_has_fitter(int MODEL) {
@@ -199,30 +245,36 @@ bool model_has_fitter(int MODEL) {
 
 int choose_model(Io& io, AnalysisMenuMemory& KEPT, ModelChoice& CHOICE, bool SHOWDIFF) {
     for (;;) {
-        bool pending = false;
-        bool sw1 = false, sw2 = false;
-        ModelChoice next = CHOICE;
-        int menuidx = 0;
-        char letter = ' ';
-        GET_MODEL(io, KEPT, pending, sw1, sw2, next.HASDV, next.NBSWITCH2, next.GLMRESP, next.NBSWITCH1, next.YFIRST,
-                  menuidx, true, SHOWDIFF, SHOWDIFF, false, letter);
-        int action = 0;
-        GETANALCOM(io, true, letter, menuidx, next.MODEL, next.HASDV, next.GLMRESP, next.YFIRST, next.PLOGLIK,
-                   next.OWNPOIS, next.NBSWITCH1, next.NBSWITCH2, action);
+        // The lettered form, its heading shown every time.
+        AnalysisMenuArgs a;
+        a.MENUMODE = true;
+        a.SHOWDIFF1 = a.SHOWDIFF2 = SHOWDIFF;
+        a.SHOWPATH = false;
+        a.PENDING = false;
+        a.MODEL = CHOICE.MODEL;
+        a.OWNPOIS = CHOICE.OWNPOIS;
+        a.PLOGLIK = CHOICE.PLOGLIK;
+        GET_MODEL(io, KEPT, a);
+        GETANALCOM(io, a);
         // The p-value answer is kept whatever becomes of the choice.
-        CHOICE.PLOGLIK = next.PLOGLIK;
-        if (action == 3) return 3;
-        if (action == 1 || action == 2) {
+        CHOICE.PLOGLIK = a.PLOGLIK;
+        if (a.ACTION == 3) return 3;
+        if (a.ACTION == 1 || a.ACTION == 2) {
             if (CHOICE.chosen) return 0;
             continue;
         }
-        if (action != 0) continue;
-        if (!model_has_fitter(next.MODEL)) {
+        if (a.ACTION != 0) continue;
+        if (!model_has_fitter(a.MODEL)) {
             io.both(" This analysis is not available in QUOR; please choose another.");
             continue;
         }
-        next.chosen = true;
-        CHOICE = next;
+        CHOICE.MODEL = a.MODEL;
+        CHOICE.HASDV = a.HASDV;
+        CHOICE.GLMRESP = a.GLMRESP;
+        CHOICE.YFIRST = a.YFIRST;
+        CHOICE.NBSWITCH1 = a.NBSWITCH1;
+        CHOICE.NBSWITCH2 = a.NBSWITCH2;
+        CHOICE.chosen = true;
         return 0;
     }
 }

@@ -29,16 +29,48 @@ struct AnalysisMenuMemory {
     std::string PATH;
 };
 
-// PENDING (in/out): true shows no heading, and in the keyword form matches the
-//   kept keyword before any prompt; the keyword form clears it after its first
-//   attempt, the lettered form leaves it.
-// MODELSW1 .. YFIRST: all set false.
-// MENUIDX: 0, or in the keyword form the position (1..15) of the keyword.
-// MENUMODE: true asks for the lettered form (when PENDING is false).
-// SHOWDIFF1, SHOWDIFF2: either shows the line "(T) DIFFERENCE of Two odds".
-// SHOWPATH: the keyword prompt begins with the current directory.
-// LETTER: in the lettered form the first character typed, upper-cased (a
-//   blank for an empty line); not written by the keyword form.
+// The arguments of GET_MODEL and GETANALCOM, named. GET_MODEL reads the
+// answer into LETTER and MENUIDX, which GETANALCOM then takes from the same
+// struct.
+struct AnalysisMenuArgs {
+    // The form: MENUMODE asks for the lettered form (when PENDING is false);
+    // SHOWDIFF1 or SHOWDIFF2 shows the line "(T) DIFFERENCE of Two odds";
+    // SHOWPATH begins the keyword prompt with the current directory.
+    bool MENUMODE = false;
+    bool SHOWDIFF1 = false, SHOWDIFF2 = false;
+    bool SHOWPATH = false;
+    // In and out: true shows no heading, and in the keyword form matches the
+    // kept keyword before any prompt; the keyword form clears it after its
+    // first attempt, the lettered form leaves it.
+    bool PENDING = false;
+
+    // The answer. LETTER: in the lettered form the first character typed,
+    // upper-cased (a blank for an empty line); not written by the keyword
+    // form. MENUIDX: 0, or in the keyword form the position (1..15) of the
+    // keyword.
+    char LETTER = ' ';
+    int MENUIDX = 0;
+
+    // The switches: all cleared by GET_MODEL; GETANALCOM sets those of the
+    // row that applies (MODELSW1 and MODELSW2 by none).
+    bool MODELSW1 = false, MODELSW2 = false;
+    bool HASDV = false, GLMRESP = false, YFIRST = false;
+    bool NBSWITCH1 = false, NBSWITCH2 = false;
+
+    // GETANALCOM: OWNPOIS sends S to the own Poisson fitter (13), false to
+    // the GLM fitter (0); PLOGLIK, kept by the caller, is the p-value answer
+    // of independence tests; MODEL the model code of a model row; ACTION the
+    // action code.
+    bool OWNPOIS = true;
+    bool PLOGLIK = false;
+    int MODEL = 0;
+    int ACTION = 0;
+};
+
+// Shows the heading (unless PENDING) and the menu, and reads the answer.
+void GET_MODEL(Io& io, AnalysisMenuMemory& KEPT, AnalysisMenuArgs& args);
+
+// GET_MODEL with its arguments in their fixed order.
 void GET_MODEL(Io& io, AnalysisMenuMemory& KEPT, bool& PENDING, bool& MODELSW1, bool& MODELSW2, bool& HASDV,
                bool& NBSWITCH2, bool& GLMRESP, bool& NBSWITCH1, bool& YFIRST, int& MENUIDX, bool MENUMODE,
                bool SHOWDIFF1, bool SHOWDIFF2, bool SHOWPATH, char& LETTER);
@@ -48,9 +80,11 @@ void GET_MODEL(Io& io, AnalysisMenuMemory& KEPT, bool& PENDING, bool& MODELSW1, 
 // MENUIDX is its keyword's position. The first row that applies writes what
 // it sets; with none, "Bad entry.  Try again." (window) and ACTION 4. The
 // choice I asks whether independence tests report Pearson or log-likelihood
-// p-values (PLOGLIK, kept by the caller) and overwrites LETTER with the
-// answer; D sets LETTER to 'Y'. OWNPOIS true sends S to the own Poisson
-// fitter (13), false to the GLM fitter (0).
+// p-values (PLOGLIK) and overwrites LETTER with the answer; D sets LETTER to
+// 'Y'.
+void GETANALCOM(Io& io, AnalysisMenuArgs& args);
+
+// GETANALCOM with its arguments in their fixed order.
 void GETANALCOM(Io& io, bool MENUMODE, char& LETTER, int MENUIDX, int& MODEL, bool& HASDV, bool& GLMRESP,
                 bool& YFIRST, bool& PLOGLIK, bool OWNPOIS, bool& NBSWITCH1, bool& NBSWITCH2, int& ACTION);
 

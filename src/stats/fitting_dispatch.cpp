@@ -19,6 +19,11 @@ namespace {
 
 // Marks the fit without residuals.
 constexpr double kNoResiduals = -9999.0;
+// The GLM fitter's statistics of each row, and the column of the residuals
+// among them.
+constexpr int kCaseColumns = 5;
+constexpr int kResidualColumn = 2;
+constexpr bool kColumn = false;  // EXTRACT takes a column, not a row
 
 template <class T>
 void at_least(std::vector<T>& v, std::size_t n) {
@@ -30,31 +35,6 @@ VecRef<T> view(std::vector<T>& v, int n) {
     return VecRef<T>(v.data(), n);
 }
 
-// Everything one call works on, grouped from the arguments.
-struct Fit {
-    Io& io;
-    FitWorkspace& w;
-    MatRef<const double> X;
-    VecRef<const double> Y;
-    int MODEL, NOBS;
-    int& NCOL;
-    int LDX, LDC;
-    VecRef<double> B;
-    bool DEBUG;
-    bool& IERR;
-    int& NEF;
-    int STARTMETHOD;
-    bool VERBOSE;
-    bool& NBSWITCH1;
-    double LIMIT;
-    int MAXIT;
-    double& LOGLIK;
-    bool TELL, CONVB;
-    VecRef<double> RESID;
-    int IFRQ, IFIX, IPAR, IRT;
-    VecRef<int> NVEF, INDEF;
-};
-
 // A count of successes as the logistic fitter takes it: the response
 // truncated toward zero; a value that is no count is given as -1, which the
 // fitter refuses.
@@ -63,57 +43,127 @@ int successes(double y) {
     return static_cast<int>(y);
 }
 
+// The coefficient table the fitters write: LDC rows, 4 columns.
+MatRef<double> coefficient_table(FitWorkspace& w, int LDC) { return MatRef<double>(w.COEF.data(), LDC, 4); }
+
 // B(1..n) = column 1 of the table.
-void estimates(Fit& f, int n) {
-    MatRef<double> COEF(f.w.COEF.data(), f.LDC, 4);
-    for (int i = 1; i <= n; ++i) f.B(i) = COEF(i, 1);
+void estimates(FitWorkspace& w, AllModsArgs& a, int n) {
+    const MatRef<double> COEF = coefficient_table(w, a.X.ncd());
+    for (int i = 1; i <= n; ++i) a.B(i) = COEF(i, 1);
 }
 
-void own_logistic(Fit& f) {
-    FitWorkspace& w = f.w;
-    int K = f.NEF;
-    f.NBSWITCH1 = true;
-    for (int i = 1; i <= f.NOBS; ++i) {
+// The start values of the own logistic fit into BTOVREN; false when none
+// could be made.
+bool logistic_starts(Io& io, FitWorkspace& w, AllModsArgs& a, VecRef<double> BTOVREN) {
+    Dostart1Args st;
+    st.STARTMETHOD = a.STARTMETHOD;
+    st.X = a.X;
+    st.Y = a.Y;
+    st.NOBS = a.NOBS;
+    st.NCOL = a.NCOL;
+    st.NBSWITCH1 = a.NBSWITCH1;
+    st.BSAVE = view(w.BSAVE, static_cast<int>(w.BSAVE.size()));
+    st.DEBUG = a.DEBUG;
+    st.VERBOSE = a.VERBOSE;
+    st.TELL = a.TELL;
+    st.BSTART = view(w.BSTART, a.X.ncd());
+    st.K = a.NEF;
+    st.BTOVREN = BTOVREN;
+    DOSTART1(io, w.starts, st);
+    a.IERR = st.IERR;
+    return !a.IERR;
+}
+
+// FIXTOVREN on an own fit's estimates and standard errors; T carries the
+// fit's fault, deviance and predictors, and receives the table's size.
+void own_table(Io& io, FitWorkspace& w, AllModsArgs& a, CoefficientTableArgs& t) {
+    const int LDC = a.X.ncd();
+    t.MODEL = a.MODEL;
+    t.BTOVREN = view(w.BTOVREN, LDC + 1);
+    t.SEB = view(w.SEB, LDC + 1);
+    t.TELL = a.TELL;
+    t.LOGLIK = a.LOGLIK;
+    t.IERR = a.IERR;
+    t.COEF = coefficient_table(w, LDC);
+    t.BSAVE = view(w.saved, LDC + 1);
+    FIXTOVREN(io, t);
+    a.LOGLIK = t.LOGLIK;
+    a.IERR = t.IERR;
+}
+
+void own_logistic(Io& io, FitWorkspace& w, AllModsArgs& a) {
+    const int LDC = a.X.ncd();
+    a.NBSWITCH1 = true;
+    for (int i = 1; i <= a.NOBS; ++i) {
         w.ONEVEC[static_cast<std::size_t>(i - 1)] = 1;
-        w.INTY[static_cast<std::size_t>(i - 1)] = successes(f.Y(i));
+        w.INTY[static_cast<std::size_t>(i - 1)] = successes(a.Y(i));
     }
-    VecRef<double> BTOVREN = view(w.BTOVREN, f.LDC + 1);
-    VecRef<double> SEB = view(w.SEB, f.LDC + 1);
-    DOSTART1(f.io, w.starts, f.STARTMETHOD, f.X, f.Y, f.LDX, f.LDC, f.NOBS, f.NCOL, view(w.BSTART, f.LDC), f.DEBUG,
-             f.IERR, view(w.BSAVE, static_cast<int>(w.BSAVE.size())), f.VERBOSE, f.NBSWITCH1, K, BTOVREN, f.TELL);
-    if (f.IERR) return;
-    double CHISQ = 0.0, DEV = 0.0;
-    int NDF = 0, IFAULT = 0;
-    LOGISTIC(f.io, w.lsq, f.LIMIT, f.LDX, BTOVREN, true, f.MAXIT, kFitEps, f.DEBUG, f.VERBOSE, f.NOBS, f.X, f.IERR,
-             K, view(w.INTY, f.NOBS), view(w.ONEVEC, f.NOBS), CHISQ, DEV, NDF, BTOVREN, SEB, IFAULT);
-    if (f.IERR) return;
-    w.no_finite_estimate = IFAULT == 11;
-    int NCOEF = 0;
-    FIXTOVREN(f.io, DEV, f.LOGLIK, IFAULT, f.IERR, K, MatRef<double>(w.COEF.data(), f.LDC, 4), BTOVREN, SEB, NCOEF,
-              view(w.saved, f.LDC + 1), f.MODEL, f.LDC, f.TELL);
-    if (f.IERR) return;
+    const VecRef<double> BTOVREN = view(w.BTOVREN, LDC + 1);
+    if (!logistic_starts(io, w, a, BTOVREN)) return;
+    // One trial a row; the fit goes on past a runaway coefficient, bounded.
+    LogisticArgs fit;
+    fit.NOBS = a.NOBS;
+    fit.K = a.NEF;
+    fit.X = a.X;
+    fit.S = view(w.INTY, a.NOBS);
+    fit.N = view(w.ONEVEC, a.NOBS);
+    fit.STARTVALS = BTOVREN;
+    fit.MAXIT = a.MAXIT;
+    fit.EPS = kFitEps;
+    fit.LIMIT = a.LIMIT;
+    fit.CLAMP = true;
+    fit.DEBUG = a.DEBUG;
+    fit.VERBOSE = a.VERBOSE;
+    fit.IERR = a.IERR;
+    fit.BETA = BTOVREN;
+    fit.SE_BETA = view(w.SEB, LDC + 1);
+    LOGISTIC(io, w.lsq, fit);
+    a.IERR = fit.IERR;
+    if (a.IERR) return;
+    w.no_finite_estimate = fit.IFAULT == 11;
+    CoefficientTableArgs t;
+    t.IFAULT = fit.IFAULT;
+    t.DEV = fit.DEVNCE;
+    t.K = a.NEF;
+    own_table(io, w, a, t);
+    if (a.IERR) return;
     w.BSAVE = w.saved;
-    estimates(f, K);
+    estimates(w, a, t.K);
 }
 
-void own_poisson(Fit& f) {
-    FitWorkspace& w = f.w;
-    for (int i = 1; i <= f.NOBS; ++i) w.YWORK[static_cast<std::size_t>(i - 1)] = f.Y(i);
-    VecRef<double> BTOVREN = view(w.BTOVREN, f.LDC + 1);
-    VecRef<double> SEB = view(w.SEB, f.LDC + 1);
-    double DEV = 0.0;
-    f.IERR = false;
-    DOPOISS(f.io, f.NOBS, f.NCOL, f.IERR, f.X, view(w.YWORK, f.LDX), BTOVREN, SEB, DEV, f.TELL, false, f.CONVB,
-            f.LOGLIK, f.LDX, f.LDC, f.MAXIT, kFitEps, &w.no_finite_estimate);
-    int NCOEF = f.NCOL;
-    f.NEF = f.NCOL;
-    f.LOGLIK = -f.LOGLIK;
-    bool failed = f.IERR;
-    int K = f.NEF;
-    FIXTOVREN(f.io, DEV, f.LOGLIK, 0, f.IERR, K, MatRef<double>(w.COEF.data(), f.LDC, 4), BTOVREN, SEB, NCOEF,
-              view(w.saved, f.LDC + 1), f.MODEL, f.LDC, f.TELL);
-    if (failed || f.IERR) return;
-    estimates(f, f.NCOL);
+void own_poisson(Io& io, FitWorkspace& w, AllModsArgs& a) {
+    const int LDC = a.X.ncd();
+    for (int i = 1; i <= a.NOBS; ++i) w.YWORK[static_cast<std::size_t>(i - 1)] = a.Y(i);
+    // The fitter changes the counts it is given: it works on a copy.
+    PoissonArgs fit;
+    fit.NOBS = a.NOBS;
+    fit.NCOL = a.NCOL;
+    fit.X = a.X;
+    fit.Y = view(w.YWORK, a.X.ld());
+    fit.MAXIT = a.MAXIT;
+    fit.EPS = kFitEps;
+    fit.CONVB = a.CONVB;
+    fit.TELL = a.TELL;
+    fit.DEBUG = false;  // its working matrices are not listed
+    fit.BTOVREN = view(w.BTOVREN, LDC + 1);
+    fit.SEB = view(w.SEB, LDC + 1);
+    fit.LOGLIK = a.LOGLIK;
+    a.IERR = false;
+    DOPOISS(io, fit);
+    a.IERR = fit.IERR;
+    a.LOGLIK = fit.LOGLIK;
+    w.no_finite_estimate = fit.no_finite_estimate;
+    a.NEF = a.NCOL;
+    a.LOGLIK = -a.LOGLIK;
+    const bool failed = a.IERR;
+    CoefficientTableArgs t;
+    t.IFAULT = 0;
+    t.DEV = fit.DEV;
+    t.K = a.NEF;
+    t.NCOEF = a.NCOL;
+    own_table(io, w, a, t);
+    if (failed || a.IERR) return;
+    estimates(w, a, a.NCOL);
 }
 
 // The message of a GLM fit that failed.
@@ -126,25 +176,39 @@ int glm_message(GlmStatus status) {
     }
 }
 
-void library_fit(Fit& f) {
-    FitWorkspace& w = f.w;
-    int INDCL = 0, NCLVAL = 0, NCOEF = 0, NRMISS = 0;
-    double ALGLIK = 0.0;
-    GlmStatus status = DCTGLM(f.NOBS, f.NCOL, f.X, f.LDX, f.MODEL, 0, f.IRT, f.IFRQ, f.IFIX, f.IPAR, 0, 0, f.MAXIT,
-                              kFitEps, 0, 0, VecRef<const int>(&INDCL, 1), f.NEF, f.NVEF, f.INDEF, 0, 0, 1, NCLVAL,
-                              VecRef<double>(&w.CLVAL, 1), NCOEF, MatRef<double>(w.COEF.data(), f.LDC, 4), f.LDC,
-                              ALGLIK, MatRef<double>(w.COV.data(), f.LDC, f.LDC), f.LDC, view(w.XMEAN, f.LDC),
-                              MatRef<double>(w.CASE.data(), f.LDX, 5), f.LDX, view(w.GR, f.LDC),
-                              view(w.MIADD, f.LDX), NRMISS);
+void library_fit(Io& io, FitWorkspace& w, AllModsArgs& a) {
+    const int LDX = a.X.ld(), LDC = a.X.ncd();
+    // The effects of SETNEFS, every row taking part.
+    GlmArgs fit;
+    fit.X = a.X;
+    fit.NOBS = a.NOBS;
+    fit.NCOL = a.NCOL;
+    fit.MODEL = a.MODEL;
+    fit.IRT = a.IRT;
+    fit.IFRQ = a.IFRQ;
+    fit.IFIX = a.IFIX;
+    fit.IPAR = a.IPAR;
+    fit.IADD = view(w.MIADD, LDX);
+    fit.NEF = a.NEF;
+    fit.NVEF = a.NVEF;
+    fit.INDEF = a.INDEF;
+    fit.MAXIT = a.MAXIT;
+    fit.EPS = kFitEps;
+    fit.COEF = coefficient_table(w, LDC);
+    fit.COV = MatRef<double>(w.COV.data(), LDC, LDC);
+    fit.CASE = MatRef<double>(w.CASE.data(), LDX, kCaseColumns);
+    fit.XMEAN = view(w.XMEAN, LDC);
+    fit.GR = view(w.GR, LDC);
+    const GlmStatus status = DCTGLM(fit);
     if (status != GlmStatus::ok) {
-        f.IERR = true;
+        a.IERR = true;
         w.no_finite_estimate = status == GlmStatus::no_finite_estimate;
-        if (f.TELL && !w.no_finite_estimate) ERRMESS(f.io, glm_message(status), f.IERR);
+        if (a.TELL && !w.no_finite_estimate) ERRMESS(io, glm_message(status), a.IERR);
         return;
     }
-    f.LOGLIK = ALGLIK;
-    EXTRACT(f.RESID, MatRef<const double>(w.CASE.data(), f.LDX, 5), f.LDX, 5, f.NOBS, f.LDX, 2, false);
-    estimates(f, f.NEF);
+    a.LOGLIK = fit.ALGLIK;
+    EXTRACT(a.RESID, fit.CASE, LDX, kCaseColumns, a.NOBS, LDX, kResidualColumn, kColumn);
+    estimates(w, a, a.NEF);
 }
 
 }  // namespace
@@ -156,41 +220,74 @@ void FitWorkspace::reserve(int LDX, int LDC) {
     for (auto* v : {&BSTART, &XMEAN, &GR}) at_least(*v, cols);
     at_least(COEF, cols * 4);
     at_least(COV, cols * cols);
-    at_least(CASE, rows * 5);
+    at_least(CASE, rows * kCaseColumns);
     at_least(YWORK, rows);
     for (auto* v : {&MIADD, &ONEVEC, &INTY}) at_least(*v, rows);
+}
+
+void ALL_MODS(Io& io, FitWorkspace& FIT, AllModsArgs& a) {
+    a.RESID(1) = kNoResiduals;
+    a.IERR = false;
+    FIT.no_finite_estimate = false;
+    const int LDX = a.X.ld(), LDC = a.X.ncd();
+    if (a.MODEL == 6) {
+        MULTREG(io, a.X, a.Y, a.NOBS, a.NCOL, LDX, LDC, a.B, a.DEBUG, a.IERR, a.TELL);
+        return;
+    }
+    if (a.NOBS < 1 || a.NOBS > LDX || a.NCOL < 1 || a.NCOL > LDC) {
+        a.IERR = true;
+        return;
+    }
+    FIT.reserve(LDX, LDC);
+    for (int i = 1; i <= a.NOBS; ++i) FIT.MIADD[static_cast<std::size_t>(i - 1)] = 1;
+    SETNEFS(a.NEF, a.NCOL, a.IFRQ, a.IFIX, a.NVEF, a.INDEF, a.IPAR, a.CRUNCHED, a.IRT);
+    if (a.OWNLOGIT && a.MODEL == 3)
+        own_logistic(io, FIT, a);
+    else if (a.MODEL == 13)
+        own_poisson(io, FIT, a);
+    else
+        library_fit(io, FIT, a);
 }
 
 void ALL_MODS(Io& io, FitWorkspace& FIT, MatRef<const double> X, VecRef<const double> Y, int MODEL, int NOBS,
               int& NCOL, int LDX, int LDC, VecRef<double> B, bool DEBUG, bool& IERR, int& NEF, int IFRQ, int IFIX,
               VecRef<int> NVEF, VecRef<int> INDEF, int IPAR, bool CRUNCHED, int& IRT, bool OWNLOGIT, int STARTMETHOD,
-              bool VERBOSE, bool& NBSWITCH1, bool NBSWITCH2, double LIMIT, int MAXIT, double& LOGLIK, bool TELL,
+              bool VERBOSE, bool& NBSWITCH1, bool /*NBSWITCH2*/, double LIMIT, int MAXIT, double& LOGLIK, bool TELL,
               bool CONVB, VecRef<double> RESID) {
-    (void)NBSWITCH2;
-    RESID(1) = kNoResiduals;
-    IERR = false;
-    FIT.no_finite_estimate = false;
-    if (MODEL == 6) {
-        MULTREG(io, X, Y, NOBS, NCOL, LDX, LDC, B, DEBUG, IERR, TELL);
-        return;
-    }
-    if (NOBS < 1 || NOBS > LDX || NCOL < 1 || NCOL > LDC) {
-        IERR = true;
-        return;
-    }
-    X = with_ld(X, LDX);
-    FIT.reserve(LDX, LDC);
-    for (int i = 1; i <= NOBS; ++i) FIT.MIADD[static_cast<std::size_t>(i - 1)] = 1;
-    SETNEFS(NEF, NCOL, IFRQ, IFIX, NVEF, INDEF, IPAR, CRUNCHED, IRT);
-    Fit f{io,      FIT,     X,        Y,     MODEL, NOBS,  NCOL, LDX,  LDC,  B,    DEBUG, IERR,  NEF,
-          STARTMETHOD, VERBOSE, NBSWITCH1, LIMIT, MAXIT, LOGLIK, TELL, CONVB, RESID, IFRQ, IFIX, IPAR, IRT,
-          NVEF,    INDEF};
-    if (OWNLOGIT && MODEL == 3)
-        own_logistic(f);
-    else if (MODEL == 13)
-        own_poisson(f);
-    else
-        library_fit(f);
+    AllModsArgs a;
+    a.X = MatRef<const double>(X.data(), LDX, LDC);
+    a.Y = Y;
+    a.NOBS = NOBS;
+    a.NCOL = NCOL;
+    a.MODEL = MODEL;
+    a.IRT = IRT;
+    a.IFRQ = IFRQ;
+    a.IFIX = IFIX;
+    a.IPAR = IPAR;
+    a.CRUNCHED = CRUNCHED;
+    a.OWNLOGIT = OWNLOGIT;
+    a.STARTMETHOD = STARTMETHOD;
+    a.LIMIT = LIMIT;
+    a.MAXIT = MAXIT;
+    a.CONVB = CONVB;
+    a.DEBUG = DEBUG;
+    a.VERBOSE = VERBOSE;
+    a.TELL = TELL;
+    a.IERR = IERR;
+    a.B = B;
+    a.NEF = NEF;
+    a.NVEF = NVEF;
+    a.INDEF = INDEF;
+    a.NBSWITCH1 = NBSWITCH1;
+    a.LOGLIK = LOGLIK;
+    a.RESID = RESID;
+    ALL_MODS(io, FIT, a);
+    NCOL = a.NCOL;
+    IRT = a.IRT;
+    IERR = a.IERR;
+    NEF = a.NEF;
+    NBSWITCH1 = a.NBSWITCH1;
+    LOGLIK = a.LOGLIK;
 }
 
 void SETNEFS(int& NEF, int& NCOL, int IFRQ, int IFIX, VecRef<int> NVEF, VecRef<int> INDEF, int IPAR, bool CRUNCHED,
@@ -233,32 +330,52 @@ int fault_message(int IFAULT) {
 
 }  // namespace
 
+void FIXTOVREN(Io& io, CoefficientTableArgs& a) {
+    if (a.MODEL == 3) a.LOGLIK = -0.5 * a.DEV;
+    if (a.IFAULT == 11) {
+        // No finite estimate: the caller, who knows the unit, says so.
+        a.IERR = true;
+        return;
+    }
+    if (!(a.IFAULT <= 0 || a.IFAULT == 8)) {
+        // No table is built, so the fit cannot be used, also after the warning of fault 7.
+        if (a.TELL) ERRMESS(io, fault_message(a.IFAULT), a.IERR);
+        a.IERR = true;
+        return;
+    }
+    if (a.IFAULT == 8 && a.TELL) warn_logistic_not_converged(io);
+    if (a.MODEL != 13) a.BSAVE(1) = a.BTOVREN(1);
+    for (int i = 1; i <= a.K; ++i) {
+        a.BSAVE(i + 1) = a.BTOVREN(i + 1);
+        table_row(a.COEF, i, a.BTOVREN(i + 1), a.SEB(i + 1));
+    }
+    if (a.MODEL == 13) return;
+    a.K = a.K + 1;
+    table_row(a.COEF, a.K, a.BTOVREN(1), a.SEB(1));
+    a.NCOEF = a.K;
+}
+
 void FIXTOVREN(Io& io, double DEV, double& LOGLIK, int IFAULT, bool& IERR, int& K, MatRef<double> COEF,
                VecRef<const double> BTOVREN, VecRef<const double> SEB, int& NCOEF, VecRef<double> BSAVE, int MODEL,
                int LDC, bool TELL) {
-    COEF = with_ld(COEF, LDC);
-    if (MODEL == 3) LOGLIK = -0.5 * DEV;
-    if (IFAULT == 11) {
-        // No finite estimate: the caller, who knows the unit, says so.
-        IERR = true;
-        return;
-    }
-    if (!(IFAULT <= 0 || IFAULT == 8)) {
-        // No table is built, so the fit cannot be used, also after the warning of fault 7.
-        if (TELL) ERRMESS(io, fault_message(IFAULT), IERR);
-        IERR = true;
-        return;
-    }
-    if (IFAULT == 8 && TELL) warn_logistic_not_converged(io);
-    if (MODEL != 13) BSAVE(1) = BTOVREN(1);
-    for (int i = 1; i <= K; ++i) {
-        BSAVE(i + 1) = BTOVREN(i + 1);
-        table_row(COEF, i, BTOVREN(i + 1), SEB(i + 1));
-    }
-    if (MODEL == 13) return;
-    K = K + 1;
-    table_row(COEF, K, BTOVREN(1), SEB(1));
-    NCOEF = K;
+    CoefficientTableArgs a;
+    a.MODEL = MODEL;
+    a.IFAULT = IFAULT;
+    a.DEV = DEV;
+    a.BTOVREN = BTOVREN;
+    a.SEB = SEB;
+    a.TELL = TELL;
+    a.K = K;
+    a.NCOEF = NCOEF;
+    a.LOGLIK = LOGLIK;
+    a.IERR = IERR;
+    a.COEF = with_ld(COEF, LDC);
+    a.BSAVE = BSAVE;
+    FIXTOVREN(io, a);
+    K = a.K;
+    NCOEF = a.NCOEF;
+    LOGLIK = a.LOGLIK;
+    IERR = a.IERR;
 }
 
 void MAKE_RESID(MatRef<const double> X, VecRef<const double> Y, int LDX, int LDC, int NOBS, int NCOL,

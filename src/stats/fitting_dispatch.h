@@ -24,8 +24,8 @@ inline constexpr double kFitEps = static_cast<double>(1.0e-3f);
 // What the fits keep from one call to the next, held by the session: the
 // least-squares engine of the logistic fitter, the generator of random start
 // values, the estimates of the last successful own logistic fit (start-value
-// method 4), the GLM fitter's class-value area, and work arrays sized by the
-// largest unit met so far, so that a pass over the units allocates nothing.
+// method 4), and work arrays sized by the largest unit met so far, so that a
+// pass over the units allocates nothing.
 class FitWorkspace {
 public:
     explicit FitWorkspace(StartValueGenerator& starts) : starts(starts) {}
@@ -34,7 +34,6 @@ public:
     StartValueGenerator& starts;
     // Indexed from 0; empty until an own fit succeeded.
     std::vector<double> BSAVE;
-    double CLVAL = 0.0;
     // The last fit failed because its data admit no finite estimate (the
     // responses separated by the predictors, or counts of 0 whose rate can
     // run to 0); its fitter wrote no message, so that the caller, who knows
@@ -47,17 +46,56 @@ public:
     std::vector<int> MIADD, ONEVEC, INTY;
 };
 
-// ALL_MODS: fits MODEL to X(1..NOBS, 1..NCOL) (declared LDX x LDC) and Y and
-// writes the estimates into B: least squares and the own Poisson fitter one
-// per column of X; the own logistic fitter the K = NEF predictors and then
-// the constant; the GLM fitter one per effect. IERR is cleared on entry and
-// set, with B untouched, when the fit failed (with TELL after its message).
-// RESID(1) = -9999.0 unless the GLM fitter returned its residuals.
-// NEF, NVEF, INDEF: the effects (SETNEFS); IRT in: the response column (0:
-// the last), out: the one used; NBSWITCH1 is set before an own logistic
-// fit; NBSWITCH2 is not read; LOGLIK is not written by least squares.
-// A logistic, probit, Poisson or negative binomial fit whose data admit no
-// finite estimate fails without a message and sets FIT.no_finite_estimate.
+// The arguments of ALL_MODS, named.
+//
+// ALL_MODS fits MODEL to X(1..NOBS, 1..NCOL) and Y and writes the estimates
+// into B: least squares and the own Poisson fitter one per column of X; the
+// own logistic fitter the K = NEF predictors and then the constant; the GLM
+// fitter one per effect. IERR is cleared on entry and set, with B untouched,
+// when the fit failed (with TELL after its message). RESID(1) = -9999.0
+// unless the GLM fitter returned its residuals. A logistic, probit, Poisson
+// or negative binomial fit whose data admit no finite estimate fails without
+// a message and sets FIT.no_finite_estimate.
+struct AllModsArgs {
+    // The unit's rows; the rows and columns of X's view are the capacity of
+    // the unit block, which sizes the work arrays.
+    MatRef<const double> X;
+    VecRef<const double> Y;
+    int NOBS = 0;
+    int NCOL = 0;  // in and out: grows by the count column with CRUNCHED (SETNEFS)
+    int MODEL = 0;
+    // The columns by role (SETNEFS): IRT in the response column (0: the
+    // last), out the one used; the frequency, fixed part and parameter; and
+    // whether a count column of merged rows stands behind the response.
+    int IRT = 0;
+    int IFRQ = 0, IFIX = 0, IPAR = 0;
+    bool CRUNCHED = false;
+    // The fitters: model 3 by the own logistic fitter, its start values and
+    // the bound on a runaway coefficient; the iteration limit; the own
+    // Poisson fitter's stopping rule.
+    bool OWNLOGIT = false;
+    int STARTMETHOD = 0;
+    double LIMIT = 0.0;
+    int MAXIT = 0;
+    bool CONVB = false;
+    bool DEBUG = false, VERBOSE = false, TELL = false;
+
+    // Out: the failure, the estimates and the effects (SETNEFS); NBSWITCH1 is
+    // set before an own logistic fit; LOGLIK is not written by least squares;
+    // the residuals of the GLM fitter.
+    bool IERR = false;
+    VecRef<double> B;
+    int NEF = 0;
+    VecRef<int> NVEF, INDEF;
+    bool NBSWITCH1 = false;
+    double LOGLIK = 0.0;
+    VecRef<double> RESID;
+};
+
+void ALL_MODS(Io& io, FitWorkspace& FIT, AllModsArgs& args);
+
+// ALL_MODS with its arguments in their fixed order: X declared LDX x LDC;
+// NBSWITCH2 is not read.
 void ALL_MODS(Io& io, FitWorkspace& FIT, MatRef<const double> X, VecRef<const double> Y, int MODEL, int NOBS,
               int& NCOL, int LDX, int LDC, VecRef<double> B, bool DEBUG, bool& IERR, int& NEF, int IFRQ, int IFIX,
               VecRef<int> NVEF, VecRef<int> INDEF, int IPAR, bool CRUNCHED, int& IRT, bool OWNLOGIT, int STARTMETHOD,
@@ -72,7 +110,9 @@ void ALL_MODS(Io& io, FitWorkspace& FIT, MatRef<const double> X, VecRef<const do
 void SETNEFS(int& NEF, int& NCOL, int IFRQ, int IFIX, VecRef<int> NVEF, VecRef<int> INDEF, int IPAR, bool CRUNCHED,
              int& IRT);
 
-// FIXTOVREN: the coefficient table COEF (LDC x 4: estimate, standard error,
+// The arguments of FIXTOVREN, named.
+//
+// FIXTOVREN: the coefficient table COEF (4 columns: estimate, standard error,
 // z, two-sided normal p in single precision) of an own fit from BTOVREN and
 // SEB (indexed from 0). MODEL 3: LOGLIK = -0.5 DEV, and the rows are the K
 // predictors and then the constant (K grows by one, NCOEF = K); MODEL 13:
@@ -82,6 +122,27 @@ void SETNEFS(int& NEF, int& NCOL, int IFRQ, int IFIX, VecRef<int> NVEF, VecRef<i
 // fault builds no table and sets IERR, after its message when TELL: 1 error
 // 154, 5 error 158, 6 error 159, 7 warning 63, 10 (a response without
 // variance) error 197, 11 (no finite estimate) none, others error 157.
+struct CoefficientTableArgs {
+    // The fit.
+    int MODEL = 0;
+    int IFAULT = 0;
+    double DEV = 0.0;
+    VecRef<const double> BTOVREN, SEB;
+    bool TELL = false;
+    // In and out.
+    int K = 0;
+    int NCOEF = 0;
+    double LOGLIK = 0.0;
+    bool IERR = false;
+    // Out.
+    MatRef<double> COEF;
+    VecRef<double> BSAVE;
+};
+
+void FIXTOVREN(Io& io, CoefficientTableArgs& args);
+
+// FIXTOVREN with its arguments in their fixed order; LDC is the declared rows
+// of COEF.
 void FIXTOVREN(Io& io, double DEV, double& LOGLIK, int IFAULT, bool& IERR, int& K, MatRef<double> COEF,
                VecRef<const double> BTOVREN, VecRef<const double> SEB, int& NCOEF, VecRef<double> BSAVE, int MODEL,
                int LDC, bool TELL);

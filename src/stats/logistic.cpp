@@ -26,23 +26,13 @@ constexpr int kMaxHalvings = 30;
 inline double& at0(VecRef<double> v, int j) { return v(j + 1); }
 inline double at0(VecRef<const double> v, int j) { return v(j + 1); }
 
-// Everything one call works with.
-struct Logit {
+// Everything one call works with: the caller's arguments, written back when
+// the call ends, and the state of the iterations.
+struct Logit : LogisticArgs {
+    Logit(Io& io_, LSQ& lsq_, const LogisticArgs& args) : LogisticArgs(args), io(io_), lsq(lsq_) {}
+
     Io& io;
     LSQ& lsq;
-    double LIMIT;
-    bool CLAMP;
-    int MAXIT;
-    double EPS;
-    bool DEBUG;
-    bool VERBOSE;
-    int NOBS;
-    MatRef<const double> X;
-    bool& IERR;
-    int K;
-    VecRef<const int> S, N;
-    VecRef<double> BETA;
-    int& IFAULT;
     bool show = false;
     int iter = 1;
     // Some iteration's step showed that the estimates are finite.
@@ -68,8 +58,8 @@ double logistic_of(double eta) { return std::exp(eta) / (1.0 + std::exp(eta)); }
 
 // Faults 1 to 4 (a row of no trials counts as fault 2), 9 for a predictor
 // value that is not finite and 10 for responses all at one end.
-int check_data(const Logit& f, int NDF) {
-    if (f.NOBS < 2 || NDF < 0) return 1;
+int check_data(const Logit& f) {
+    if (f.NOBS < 2 || f.NDF < 0) return 1;
     for (int i = 1; i <= f.NOBS; ++i)
         if (f.N(i) < 1) return 2;
     for (int i = 1; i <= f.NOBS; ++i)
@@ -88,10 +78,10 @@ int check_data(const Logit& f, int NDF) {
 }
 
 // Start values and the spread of each predictor; false on fault 5.
-bool take_start(Logit& f, VecRef<const double> STARTVALS) {
-    at0(f.BETA, 0) = at0(STARTVALS, 0);
+bool take_start(Logit& f) {
+    at0(f.BETA, 0) = at0(f.STARTVALS, 0);
     for (int j = 1; j <= f.K; ++j) {
-        at0(f.BETA, j) = at0(STARTVALS, j);
+        at0(f.BETA, j) = at0(f.STARTVALS, j);
         double xmax = -9999.0;
         double xmin = f.X(1, j);
         for (int i = 1; i <= f.NOBS; ++i) {
@@ -198,10 +188,10 @@ enum class Trial { accepted, overflow, halvings_exhausted };
 // Step halving: from iteration 3 on a trial that raises the deviance above
 // 1.0001 times the accepted one is halved; a comparison with a value that is
 // not a number accepts.
-Trial accept_trial(Logit& f, double DEVNCE, double& dev) {
+Trial accept_trial(Logit& f, double& dev) {
     for (int halvings = 0;; ++halvings) {
         if (!try_step(f, dev)) return Trial::overflow;
-        if (f.iter < 3 || !(kHalvingTolerance * DEVNCE < dev)) break;
+        if (f.iter < 3 || !(kHalvingTolerance * f.DEVNCE < dev)) break;
         if (halvings == kMaxHalvings) return Trial::halvings_exhausted;
         for (int j = 0; j <= f.K; ++j) f.step[j] = f.step[j] * 0.5;
     }
@@ -240,23 +230,24 @@ bool finite_estimates(const Logit& f, double dev) {
 enum class Outcome { converged, stopped };
 
 // The iterations; converged, or stopped with IFAULT (or IERR) telling why.
-Outcome iterate(Logit& f, double& DEVNCE, double& dev, VecRef<bool> LINDEP) {
+// DEVNCE holds the deviance of the estimates last accepted.
+Outcome iterate(Logit& f, double& dev, VecRef<bool> LINDEP) {
     for (f.iter = 1;; ++f.iter) {
         if (!solve_correction(f, LINDEP)) return Outcome::stopped;
-        const Trial trial = accept_trial(f, DEVNCE, dev);
+        const Trial trial = accept_trial(f, dev);
         if (trial == Trial::overflow) return Outcome::stopped;
         if (trial == Trial::halvings_exhausted) {
-            f.IFAULT = finite_estimates(f, DEVNCE) ? 8 : 9;
+            f.IFAULT = finite_estimates(f, f.DEVNCE) ? 8 : 9;
             return Outcome::stopped;
         }
-        if (f.iter >= 3 && DEVNCE - dev < f.EPS) {
+        if (f.iter >= 3 && f.DEVNCE - dev < f.EPS) {
             if (finite_estimates(f, dev)) return Outcome::converged;
             f.IFAULT = 9;
             return Outcome::stopped;
         }
-        DEVNCE = dev;
+        f.DEVNCE = dev;
         if (f.iter + 1 > f.MAXIT) {
-            f.IFAULT = finite_estimates(f, DEVNCE) ? 8 : 9;
+            f.IFAULT = finite_estimates(f, f.DEVNCE) ? 8 : 9;
             return Outcome::stopped;
         }
         if (!bound_coefficients(f)) return Outcome::stopped;
@@ -265,83 +256,118 @@ Outcome iterate(Logit& f, double& DEVNCE, double& dev, VecRef<bool> LINDEP) {
 
 // Covariance matrix and standard errors of the last iteration's problem,
 // rescaled by its residual variance when that is below 1.
-void covariance(Logit& f, VecRef<double> SE_BETA, MatRef<double> COV_BETA) {
+void covariance(Logit& f) {
     const int dimcov = (f.K + 2) * (f.K + 1) / 2;
     std::vector<double> covmat(static_cast<std::size_t>(dimcov));
     double var = 0.0;
-    f.lsq.COV(f.K + 1, var, VecRef<double>(covmat.data(), dimcov), dimcov, SE_BETA, f.IFAULT);
+    f.lsq.COV(f.K + 1, var, VecRef<double>(covmat.data(), dimcov), dimcov, f.SE_BETA, f.IFAULT);
     if (f.IFAULT != 0) {
         // No covariance could be formed: the standard errors are missing.
-        for (int j = 0; j <= f.K; ++j) at0(SE_BETA, j) = -99.0;
+        for (int j = 0; j <= f.K; ++j) at0(f.SE_BETA, j) = -99.0;
         return;
     }
     if (var < 1.0) {
         for (double& c : covmat) c = c / var;
-        for (int j = 0; j <= f.K; ++j) at0(SE_BETA, j) = var > 0.0 ? at0(SE_BETA, j) / std::sqrt(var) : -99.0;
+        for (int j = 0; j <= f.K; ++j) at0(f.SE_BETA, j) = var > 0.0 ? at0(f.SE_BETA, j) / std::sqrt(var) : -99.0;
     }
-    if (!COV_BETA.data()) return;
+    if (!f.COV_BETA.data()) return;
     int pos = 0;
     for (int r = 0; r <= f.K; ++r)
-        for (int c = r; c <= f.K; ++c, ++pos) COV_BETA(r + 1, c + 1) = COV_BETA(c + 1, r + 1) = covmat[pos];
+        for (int c = r; c <= f.K; ++c, ++pos) f.COV_BETA(r + 1, c + 1) = f.COV_BETA(c + 1, r + 1) = covmat[pos];
 }
 
 // The results after convergence.
-void finish(Logit& f, double dev, double& CHISQ, double& DEVNCE, int NDF, VecRef<double> SE_BETA,
-            MatRef<double> COV_BETA, VecRef<double> FIT, VecRef<double> STDRES) {
+void finish(Logit& f, double dev) {
     // Each term is divided by N P, as the chi-square has always been formed;
     // nothing in the program reads it.
-    CHISQ = 0.0;
+    f.CHISQ = 0.0;
     for (int i = 1; i <= f.NOBS; ++i) {
         const double np = f.N(i) * f.p[i];
-        CHISQ = CHISQ + (f.S(i) - np) * (f.S(i) - np) / np;
+        f.CHISQ = f.CHISQ + (f.S(i) - np) * (f.S(i) - np) / np;
     }
-    DEVNCE = dev;
-    if (NDF > 0) covariance(f, SE_BETA, COV_BETA);
-    if (FIT.data())
-        for (int i = 1; i <= f.NOBS; ++i) FIT(i) = f.p[i];
-    if (!STDRES.data()) return;
+    f.DEVNCE = dev;
+    if (f.NDF > 0) covariance(f);
+    if (f.FIT.data())
+        for (int i = 1; i <= f.NOBS; ++i) f.FIT(i) = f.p[i];
+    if (!f.STDRES.data()) return;
     for (int i = 1; i <= f.NOBS; ++i) {
         const double m = f.p[i] * (1.0 - f.p[i]);
         f.xrow[0] = m;
         for (int j = 1; j <= f.K; ++j) f.xrow[j] = m * f.X(i, j);
         double hii = 0.0;
         f.lsq.HDIAG(VecRef<const double>(f.xrow.data(), f.K + 1), f.K + 1, hii, f.IFAULT);
-        STDRES(i) = (f.S(i) - f.N(i) * f.p[i]) / std::sqrt(f.N(i) * f.p[i] * (1.0 - f.p[i]) * (1.0 - hii));
+        f.STDRES(i) = (f.S(i) - f.N(i) * f.p[i]) / std::sqrt(f.N(i) * f.p[i] * (1.0 - f.p[i]) * (1.0 - hii));
     }
 }
 
+// The whole fit.
+void run(Logit& f) {
+    f.IFAULT = 0;
+    f.show = f.DEBUG || f.VERBOSE;
+    f.NDF = f.NOBS - f.K - 1;
+    f.IFAULT = check_data(f);
+    if (f.IFAULT != 0) return;
+    const auto k1 = static_cast<std::size_t>(f.K + 1);
+    const auto n1 = static_cast<std::size_t>(f.NOBS + 1);
+    f.range.assign(k1, 0.0);
+    for (auto* v : {&f.propn, &f.p, &f.wt, &f.pnew, &f.wnew}) v->assign(n1, 0.0);
+    for (auto* v : {&f.bnew, &f.step, &f.xrow}) v->assign(k1, 0.0);
+    if (!take_start(f)) return;
+    if (!start_predictions(f)) return;
+    Vec<bool> lindep(f.K + 1);
+    double dev = 0.0;
+    const Outcome outcome = iterate(f, dev, lindep);
+    // Estimates that converged, ran out of iterations or ran off to values
+    // that are not finite: no estimate at all when the responses are separated.
+    const bool estimates_reached = outcome == Outcome::converged || f.IFAULT == 8 || f.IFAULT == 9;
+    if (estimates_reached && !f.witnessed && separated(f)) {
+        f.IFAULT = 11;
+        return;
+    }
+    if (outcome == Outcome::stopped) return;
+    finish(f, dev);
+}
+
 }  // namespace
+
+void LOGISTIC(Io& io, LSQ& lsq, LogisticArgs& args) {
+    Logit f(io, lsq, args);
+    run(f);
+    args = f;
+}
 
 void LOGISTIC(Io& io, LSQ& lsq, double LIMIT, int /*LDX*/, VecRef<const double> STARTVALS, bool CLAMP, int MAXIT,
               double EPS, bool DEBUG, bool VERBOSE, int NOBS, MatRef<const double> X, bool& IERR, int K,
               VecRef<const int> S, VecRef<const int> N, double& CHISQ, double& DEVNCE, int& NDF, VecRef<double> BETA,
               VecRef<double> SE_BETA, int& IFAULT, MatRef<double> COV_BETA, VecRef<double> FIT,
               VecRef<double> STDRES) {
-    IFAULT = 0;
-    Logit f{io, lsq, LIMIT, CLAMP, MAXIT, EPS, DEBUG, VERBOSE, NOBS, X, IERR, K, S, N, BETA, IFAULT};
-    f.show = DEBUG || VERBOSE;
-    NDF = NOBS - K - 1;
-    IFAULT = check_data(f, NDF);
-    if (IFAULT != 0) return;
-    const auto k1 = static_cast<std::size_t>(K + 1);
-    const auto n1 = static_cast<std::size_t>(NOBS + 1);
-    f.range.assign(k1, 0.0);
-    for (auto* v : {&f.propn, &f.p, &f.wt, &f.pnew, &f.wnew}) v->assign(n1, 0.0);
-    for (auto* v : {&f.bnew, &f.step, &f.xrow}) v->assign(k1, 0.0);
-    if (!take_start(f, STARTVALS)) return;
-    if (!start_predictions(f)) return;
-    Vec<bool> lindep(K + 1);
-    double dev = 0.0;
-    const Outcome outcome = iterate(f, DEVNCE, dev, lindep);
-    // Estimates that converged, ran out of iterations or ran off to values
-    // that are not finite: no estimate at all when the responses are separated.
-    const bool estimates_reached = outcome == Outcome::converged || IFAULT == 8 || IFAULT == 9;
-    if (estimates_reached && !f.witnessed && separated(f)) {
-        IFAULT = 11;
-        return;
-    }
-    if (outcome == Outcome::stopped) return;
-    finish(f, dev, CHISQ, DEVNCE, NDF, SE_BETA, COV_BETA, FIT, STDRES);
+    LogisticArgs a;
+    a.NOBS = NOBS;
+    a.K = K;
+    a.X = X;
+    a.S = S;
+    a.N = N;
+    a.STARTVALS = STARTVALS;
+    a.MAXIT = MAXIT;
+    a.EPS = EPS;
+    a.LIMIT = LIMIT;
+    a.CLAMP = CLAMP;
+    a.DEBUG = DEBUG;
+    a.VERBOSE = VERBOSE;
+    a.IERR = IERR;
+    a.CHISQ = CHISQ;
+    a.DEVNCE = DEVNCE;
+    a.BETA = BETA;
+    a.SE_BETA = SE_BETA;
+    a.COV_BETA = COV_BETA;
+    a.FIT = FIT;
+    a.STDRES = STDRES;
+    LOGISTIC(io, lsq, a);
+    IERR = a.IERR;
+    IFAULT = a.IFAULT;
+    NDF = a.NDF;
+    CHISQ = a.CHISQ;
+    DEVNCE = a.DEVNCE;
 }
 
 double bounded_coefficient(double BETA, double RANGE, double LIMIT) {

@@ -41,10 +41,42 @@
 
 namespace quor {
 
-// LDX is not read; the optional outputs COV_BETA, FIT and STDRES are written
-// only when given (a default view means omitted). IERR is set only by error
-// 225 (a linear predictor above 500 without CLAMP) and never cleared. Lines of
-// DEBUG and VERBOSE go to the run log only.
+// The arguments of LOGISTIC, named.
+struct LogisticArgs {
+    // The data: NOBS rows of K predictors X(i, 1..K), S(i) successes in N(i)
+    // trials.
+    int NOBS = 0, K = 0;
+    MatRef<const double> X;
+    VecRef<const int> S, N;
+    // The fit: the start values (indexed from 0), the iteration limit and the
+    // convergence criterion; LIMIT bounds a runaway coefficient, which CLAMP
+    // lets the fit go on with (else fault 7). Lines of DEBUG and VERBOSE go to
+    // the run log only.
+    VecRef<const double> STARTVALS;
+    int MAXIT = 0;
+    double EPS = 0.0;
+    double LIMIT = 0.0;
+    bool CLAMP = false;
+    bool DEBUG = false, VERBOSE = false;
+
+    // Set only by error 225 (a linear predictor above 500 without CLAMP) and
+    // never cleared.
+    bool IERR = false;
+    // Out: the fault (table above), the degrees of freedom, the chi-square
+    // after convergence, and the deviance of the estimates last accepted.
+    int IFAULT = 0, NDF = 0;
+    double CHISQ = 0.0, DEVNCE = 0.0;
+    // Out: the estimates and standard errors (indexed from 0); the optional
+    // COV_BETA, FIT and STDRES are written only when given (a default view
+    // means omitted).
+    VecRef<double> BETA, SE_BETA;
+    MatRef<double> COV_BETA;
+    VecRef<double> FIT, STDRES;
+};
+
+void LOGISTIC(Io& io, LSQ& lsq, LogisticArgs& args);
+
+// LOGISTIC with its arguments in their fixed order; LDX is not read.
 void LOGISTIC(Io& io, LSQ& lsq, double LIMIT, int LDX, VecRef<const double> STARTVALS, bool CLAMP, int MAXIT,
               double EPS, bool DEBUG, bool VERBOSE, int NOBS, MatRef<const double> X, bool& IERR, int K,
               VecRef<const int> S, VecRef<const int> N, double& CHISQ, double& DEVNCE, int& NDF, VecRef<double> BETA,

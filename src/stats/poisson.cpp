@@ -28,22 +28,19 @@ const double kZeroCountLog = std::log(0.5);
 // Element k of a vector indexed from 0.
 inline double& at0(VecRef<double> v, int k) { return v(k + 1); }
 
-// Everything one call works with.
-struct Pois {
+// Everything one call works with: the caller's arguments, written back when
+// the call ends, and the state of the steps.
+struct Pois : PoissonArgs {
+    Pois(Io& io_, const PoissonArgs& args) : PoissonArgs(args), io(io_) {}
+
     Io& io;
-    int NOBS, NCOL;
-    bool& IERR;
-    MatRef<const double> X;
-    VecRef<double> Y;
-    bool TELL, DEBUG, CONVB;
-    int LDX, MAXIT;
-    double EPS;
     Mat<double> ZTWZ{}, ZTWZ1{}, VARCOV{};
     Vec<int> INDX{};
     std::vector<double> B{}, G{}, SE{}, ZTWY{};
     // The mean of each row in the latest step.
     std::vector<double> MU{};
-    double DEV = 0.0, LOGLIK = 0.0;
+    // The deviance and the sum of y ln(y / mu) of the latest step.
+    double dev = 0.0, loglik = 0.0;
     bool zero_step = false;
     // Some step showed that the estimates are finite.
     bool witnessed = false;
@@ -84,7 +81,7 @@ void INIT(Pois& f) {
     if (f.DEBUG) {
         f.io.log("X:");
         f.io.log(ff(f.NOBS, " Rows; ", f.NCOL, " Columns."));
-        REALMATDUMP(f.io, f.X, f.NOBS, f.NCOL, f.LDX);
+        REALMATDUMP(f.io, f.X, f.NOBS, f.NCOL, f.X.ld());
         f.io.log("Y");
         REALVECDUMP(f.io, f.Y, f.NOBS);
     }
@@ -120,13 +117,13 @@ void add_row(Pois& f, int i) {
     const double r = static_cast<double>(static_cast<float>(y - m));
     const double w = 1.0 / (m > kWeightFloor ? m : kWeightFloor);
     f.MU[static_cast<std::size_t>(i)] = mu;
-    f.DEV = f.DEV + (y * (std::log(y) - std::log(1.0 / w)) + (m - y));
+    f.dev = f.dev + (y * (std::log(y) - std::log(1.0 / w)) + (m - y));
     for (int k = 1; k <= f.NCOL; ++k) {
         const double zk = f.X(i, k) * mu;
         for (int l = 1; l <= f.NCOL; ++l) f.ZTWZ(k, l) = f.ZTWZ(k, l) + zk * w * (f.X(i, l) * mu);
         f.ZTWY[k - 1] = f.ZTWY[k - 1] + zk * w * r;
     }
-    f.LOGLIK = f.LOGLIK + y * std::log(y / m);
+    f.loglik = f.loglik + y * std::log(y / m);
 }
 
 // Whether the step just solved shows the estimates finite: in the weighted
@@ -166,8 +163,8 @@ void PRED(Pois& f) {
         for (int k = 1; k <= f.NCOL; ++k) f.io.log(ff(k, f.G[k - 1]));
     }
     clear_sums(f);
-    f.DEV = 0.0;
-    f.LOGLIK = 0.0;
+    f.dev = 0.0;
+    f.loglik = 0.0;
     for (int i = 1; i <= f.NOBS; ++i) add_row(f, i);
     if (f.DEBUG) {
         dump_matrix(f, "IN Pred, ZTWZ:", f.ZTWZ);
@@ -175,7 +172,7 @@ void PRED(Pois& f) {
     }
     solve(f, "ZTWZ1:");
     if (!f.IERR && !f.witnessed) f.witnessed = step_is_witness(f);
-    f.DEV = 2.0 * f.DEV;
+    f.dev = 2.0 * f.dev;
     double total = 0.0;
     for (double g : f.G) total = total + std::fabs(g);
     f.zero_step = total == 0.0;
@@ -240,10 +237,13 @@ bool update_coefficients(Pois& f) {
     return passed == f.NCOL;
 }
 
-void deliver(Pois& f, VecRef<double> BTOVREN, VecRef<double> SEB) {
+// The results of the last step.
+void deliver(Pois& f) {
+    f.DEV = f.dev;
+    f.LOGLIK = f.loglik;
     for (int k = 1; k <= f.NCOL; ++k) {
-        at0(SEB, k) = f.SE[k - 1];
-        at0(BTOVREN, k) = f.B[k - 1];
+        at0(f.SEB, k) = f.SE[k - 1];
+        at0(f.BTOVREN, k) = f.B[k - 1];
     }
 }
 
@@ -267,8 +267,8 @@ Stop score(Pois& f) {
         if (f.zero_step || (all_passed && f.CONVB)) return Stop::converged;
         f.G = f.B;
         if (f.CONVB) continue;
-        if (std::fabs(previous - f.DEV) < f.EPS) return Stop::converged;
-        previous = f.DEV;
+        if (std::fabs(previous - f.dev) < f.EPS) return Stop::converged;
+        previous = f.dev;
     }
     return Stop::exhausted;
 }
@@ -284,50 +284,74 @@ void tell_not_converged(Pois& f) {
     if (f.TELL) f.io.both(" Poisson fit did not converge within the iteration limit; the unit is not fitted.");
 }
 
-}  // namespace
-
-void DOPOISS(Io& io, int NOBS, int NCOL, bool& IERR, MatRef<const double> X, VecRef<double> Y,
-             VecRef<double> BTOVREN, VecRef<double> SEB, double& DEV, bool TELL, bool DEBUG, bool CONVB,
-             double& LOGLIK, int LDX, int /*LDC*/, int MAXIT, double EPS, bool* no_finite_estimate) {
-    IERR = false;
-    if (no_finite_estimate) *no_finite_estimate = false;
-    Pois f{io, NOBS, NCOL, IERR, X, Y, TELL, DEBUG, CONVB, LDX, MAXIT, EPS};
+// The whole fit.
+void run(Pois& f) {
+    f.IERR = false;
+    f.no_finite_estimate = false;
     if (!finite_input(f) || all_zero_counts(f)) {
-        if (TELL) ERRMESS(io, finite_input(f) ? 197 : 226, IERR);
-        IERR = true;
+        if (f.TELL) ERRMESS(f.io, finite_input(f) ? 197 : 226, f.IERR);
+        f.IERR = true;
         return;
     }
     if (allocate(f)) {
-        const auto n = static_cast<std::size_t>(NCOL);
+        const auto n = static_cast<std::size_t>(f.NCOL);
         f.B.assign(n, 0.0);
         f.G.assign(n, 0.0);
         f.SE.assign(n, -99.0);
         f.ZTWY.assign(n, 0.0);
-        f.MU.assign(static_cast<std::size_t>(NOBS) + 1, 0.0);
+        f.MU.assign(static_cast<std::size_t>(f.NOBS) + 1, 0.0);
         INIT(f);
-        if (!IERR) {
+        if (!f.IERR) {
             const Stop stop = score(f);
             if (stop != Stop::failed && !f.witnessed && rate_runs_to_zero(f)) {
                 // Whatever the iterations reached is no estimate. No message:
                 // the caller says which unit.
-                IERR = true;
-                if (no_finite_estimate) *no_finite_estimate = true;
+                f.IERR = true;
+                f.no_finite_estimate = true;
             } else {
-                if (stop != Stop::failed) {
-                    DEV = f.DEV;
-                    LOGLIK = f.LOGLIK;
-                    deliver(f, BTOVREN, SEB);
-                }
+                if (stop != Stop::failed) deliver(f);
                 if (stop == Stop::exhausted) tell_not_converged(f);
-                if (stop != Stop::converged) IERR = true;
+                if (stop != Stop::converged) f.IERR = true;
                 if (stop == Stop::converged && !finite_estimates(f)) {
-                    if (TELL) ERRMESS(io, 226, IERR);
-                    IERR = true;
+                    if (f.TELL) ERRMESS(f.io, 226, f.IERR);
+                    f.IERR = true;
                 }
             }
         }
     }
     release(f);
+}
+
+}  // namespace
+
+void DOPOISS(Io& io, PoissonArgs& args) {
+    Pois f(io, args);
+    run(f);
+    args = f;
+}
+
+void DOPOISS(Io& io, int NOBS, int NCOL, bool& IERR, MatRef<const double> X, VecRef<double> Y,
+             VecRef<double> BTOVREN, VecRef<double> SEB, double& DEV, bool TELL, bool DEBUG, bool CONVB,
+             double& LOGLIK, int /*LDX*/, int /*LDC*/, int MAXIT, double EPS, bool* no_finite_estimate) {
+    PoissonArgs a;
+    a.NOBS = NOBS;
+    a.NCOL = NCOL;
+    a.X = X;
+    a.Y = Y;
+    a.MAXIT = MAXIT;
+    a.EPS = EPS;
+    a.CONVB = CONVB;
+    a.TELL = TELL;
+    a.DEBUG = DEBUG;
+    a.BTOVREN = BTOVREN;
+    a.SEB = SEB;
+    a.DEV = DEV;
+    a.LOGLIK = LOGLIK;
+    DOPOISS(io, a);
+    IERR = a.IERR;
+    DEV = a.DEV;
+    LOGLIK = a.LOGLIK;
+    if (no_finite_estimate) *no_finite_estimate = a.no_finite_estimate;
 }
 
 }  // namespace quor

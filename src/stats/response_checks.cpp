@@ -44,49 +44,82 @@ int model_test(int MODEL, bool DICHOT, double DMIN) {
 
 }  // namespace
 
-void CHECKDV(Io& io, MatRef<const double> VARS, int LD1, int LD2, VecRef<double> DV, int IVAR, double XMISS, int NROWS,
-             int MODEL, bool LOGFLAG, bool& ERRFLAG, bool& DICHOT, double& DMIN, double& DMAX, bool QUIET,
-             bool& NOVAR) {
-    (void)LD2;
-    VARS = with_ld(VARS, LD1);
-    ERRFLAG = false;
-    NOVAR = false;
+void CHECKDV(Io& io, ResponseCheckArgs& a) {
+    a.ERRFLAG = false;
+    a.NOVAR = false;
     ResponseRange r;
     bool warned = false;
-    for (int i = 1; i <= NROWS; ++i) {
-        DV(i) = VARS(IVAR, i);
-        take_response(io, DV(i), XMISS, LOGFLAG, r, warned);
+    for (int i = 1; i <= a.NROWS; ++i) {
+        a.DV(i) = a.VARS(a.IVAR, i);
+        take_response(io, a.DV(i), a.XMISS, a.LOGFLAG, r, warned);
     }
-    DMIN = r.DMIN;
-    DMAX = r.DMAX;
-    DICHOT = DMAX - DMIN == 1.0;
-    if (int code = model_test(MODEL, DICHOT, DMIN)) ERRMESS(io, code, ERRFLAG);
-    if (DMAX == DMIN) {
-        NOVAR = true;
-        if (!QUIET) ERRMESS(io, 197, ERRFLAG);
+    a.DMIN = r.DMIN;
+    a.DMAX = r.DMAX;
+    a.DICHOT = a.DMAX - a.DMIN == 1.0;
+    if (int code = model_test(a.MODEL, a.DICHOT, a.DMIN)) ERRMESS(io, code, a.ERRFLAG);
+    if (a.DMAX == a.DMIN) {
+        a.NOVAR = true;
+        if (!a.QUIET) ERRMESS(io, 197, a.ERRFLAG);
+    }
+}
+
+void CHECKDV(Io& io, MatRef<const double> VARS, int LD1, int /*LD2*/, VecRef<double> DV, int IVAR, double XMISS,
+             int NROWS, int MODEL, bool LOGFLAG, bool& ERRFLAG, bool& DICHOT, double& DMIN, double& DMAX, bool QUIET,
+             bool& NOVAR) {
+    ResponseCheckArgs a;
+    a.VARS = with_ld(VARS, LD1);
+    a.IVAR = IVAR;
+    a.DV = DV;
+    a.NROWS = NROWS;
+    a.XMISS = XMISS;
+    a.MODEL = MODEL;
+    a.LOGFLAG = LOGFLAG;
+    a.QUIET = QUIET;
+    CHECKDV(io, a);
+    ERRFLAG = a.ERRFLAG;
+    DICHOT = a.DICHOT;
+    DMIN = a.DMIN;
+    DMAX = a.DMAX;
+    NOVAR = a.NOVAR;
+}
+
+void CHECKDV2(Io& io, ResponseCheckArgs& a) {
+    a.ERRFLAG = false;
+    a.NOVAR = false;
+    ResponseRange r;
+    bool warned = false;
+    for (int i = 1; i <= a.NROWS; ++i) take_response(io, a.DV(i), a.XMISS, a.LOGFLAG, r, warned);
+    a.ALLMISS = !r.any;
+    a.DMIN = r.DMIN;
+    a.DMAX = r.DMAX;
+    a.DICHOT = a.DMAX - a.DMIN == 1.0;
+    if (a.DMAX == a.DMIN || a.NROWS < 2) {
+        a.NOVAR = true;
+        if (!a.QUIET) ERRMESS(io, 197, a.ERRFLAG);
+        return;
+    }
+    if (int code = model_test(a.MODEL, a.DICHOT, a.DMIN)) {
+        if (!a.QUIET) ERRMESS(io, code, a.ERRFLAG);
+        a.ERRFLAG = true;
     }
 }
 
 void CHECKDV2(Io& io, VecRef<double> DV, double XMISS, int N, int MODEL, bool LOGFLAG, bool& ERRFLAG, bool& DICHOT,
               double& DMIN, double& DMAX, bool QUIET, bool& NOVAR, bool& ALLMISS) {
-    ERRFLAG = false;
-    NOVAR = false;
-    ResponseRange r;
-    bool warned = false;
-    for (int i = 1; i <= N; ++i) take_response(io, DV(i), XMISS, LOGFLAG, r, warned);
-    ALLMISS = !r.any;
-    DMIN = r.DMIN;
-    DMAX = r.DMAX;
-    DICHOT = DMAX - DMIN == 1.0;
-    if (DMAX == DMIN || N < 2) {
-        NOVAR = true;
-        if (!QUIET) ERRMESS(io, 197, ERRFLAG);
-        return;
-    }
-    if (int code = model_test(MODEL, DICHOT, DMIN)) {
-        if (!QUIET) ERRMESS(io, code, ERRFLAG);
-        ERRFLAG = true;
-    }
+    ResponseCheckArgs a;
+    a.DV = DV;
+    a.NROWS = N;
+    a.XMISS = XMISS;
+    a.MODEL = MODEL;
+    a.LOGFLAG = LOGFLAG;
+    a.QUIET = QUIET;
+    CHECKDV2(io, a);
+    ERRFLAG = a.ERRFLAG;
+    DICHOT = a.DICHOT;
+    DMIN = a.DMIN;
+    DMAX = a.DMAX;
+    NOVAR = a.NOVAR;
+    ALLMISS = a.ALLMISS;
 }
 
 namespace {

@@ -17,25 +17,54 @@ namespace quor {
 // -18.420681 as held in single precision.
 inline constexpr double kLogOfNothing = static_cast<double>(-18.420681f);
 
-// CHECKDV: DV(i) = VARS(IVAR, i) for i = 1..NROWS (VARS declared LD1 x LD2,
-// variable index first), under LOGFLAG replaced by its natural logarithm (a
-// value at or below zero by kLogOfNothing, with warning 60 once per call);
-// DMIN, DMAX the smallest and largest present value before logarithms
-// (9999999 and -999999 when none is present); DICHOT when DMAX - DMIN is
-// exactly 1.0. The model test, the first that applies: logistic and probit
-// (3, 4) need DICHOT (else error 167); the Poisson and negative binomial
-// codes (0, 1, 11, 13) refuse a negative value (error 168). Then DMAX ==
-// DMIN sets NOVAR, with error 197 unless QUIET. ERRFLAG is cleared on entry
-// and set by the errors.
+// The arguments of CHECKDV and CHECKDV2, named.
+struct ResponseCheckArgs {
+    // CHECKDV: the responses are variable IVAR of VARS (variable index
+    // first), rows 1..NROWS, copied into DV. CHECKDV2: they are DV(1..NROWS)
+    // already, and are changed in place.
+    MatRef<const double> VARS;
+    int IVAR = 0;
+    VecRef<double> DV;
+    int NROWS = 0;
+    double XMISS = -99.0;  // the missing value of the data
+    // The model the responses are tested for, the log option, and whether
+    // the message of a response without variance is kept back.
+    int MODEL = 0;
+    bool LOGFLAG = false;
+    bool QUIET = false;
+
+    // Out. ALLMISS is written by CHECKDV2 only.
+    bool ERRFLAG = false;
+    bool DICHOT = false;
+    double DMIN = 0.0, DMAX = 0.0;
+    bool NOVAR = false;
+    bool ALLMISS = false;
+};
+
+// CHECKDV: DV(i) = VARS(IVAR, i) for i = 1..NROWS, under LOGFLAG replaced by
+// its natural logarithm (a value at or below zero by kLogOfNothing, with
+// warning 60 once per call); DMIN, DMAX the smallest and largest present
+// value before logarithms (9999999 and -999999 when none is present); DICHOT
+// when DMAX - DMIN is exactly 1.0. The model test, the first that applies:
+// logistic and probit (3, 4) need DICHOT (else error 167); the Poisson and
+// negative binomial codes (0, 1, 11, 13) refuse a negative value (error
+// 168). Then DMAX == DMIN sets NOVAR, with error 197 unless QUIET. ERRFLAG is
+// cleared on entry and set by the errors.
+void CHECKDV(Io& io, ResponseCheckArgs& args);
+
+// CHECKDV with its arguments in their fixed order: VARS declared LD1 x LD2.
 void CHECKDV(Io& io, MatRef<const double> VARS, int LD1, int LD2, VecRef<double> DV, int IVAR, double XMISS, int NROWS,
              int MODEL, bool LOGFLAG, bool& ERRFLAG, bool& DICHOT, double& DMIN, double& DMAX, bool QUIET,
              bool& NOVAR);
 
-// CHECKDV2: the same tests in place on the responses DV(1..N) of one unit,
-// with the variance test first: DMAX == DMIN or N < 2 sets NOVAR (error 197
-// unless QUIET) and ends the call. A failed model test sets ERRFLAG whether
-// or not QUIET keeps its message back, so a quiet caller knows not to fit the
-// unit. ALLMISS: no response is present.
+// CHECKDV2: the same tests in place on the responses DV(1..NROWS) of one
+// unit, with the variance test first: DMAX == DMIN or NROWS < 2 sets NOVAR
+// (error 197 unless QUIET) and ends the call. A failed model test sets
+// ERRFLAG whether or not QUIET keeps its message back, so a quiet caller
+// knows not to fit the unit. ALLMISS: no response is present.
+void CHECKDV2(Io& io, ResponseCheckArgs& args);
+
+// CHECKDV2 with its arguments in their fixed order (N rows).
 void CHECKDV2(Io& io, VecRef<double> DV, double XMISS, int N, int MODEL, bool LOGFLAG, bool& ERRFLAG, bool& DICHOT,
               double& DMIN, double& DMAX, bool QUIET, bool& NOVAR, bool& ALLMISS);
 

@@ -3,6 +3,7 @@
 #include "console/messages.h"
 #include "matrix/allerr.h"
 #include "matrix/copies.h"
+#include "matrix/views.h"
 #include "stats/multiple_regression.h"
 #include "stats/rank_test.h"
 
@@ -10,16 +11,16 @@ namespace quor {
 
 namespace {
 
-void least_squares_starts(Io& io, MatRef<double> X, VecRef<const double> Y, int LDX, int NOBS, int NCOL, int L,
-                          VecRef<double> BSTART, bool DEBUG, bool& IERR, bool VERBOSE, bool TELL) {
-    MULTREG(io, X, Y, NOBS, L, LDX, NCOL, BSTART, DEBUG, IERR, TELL);
-    if (!IERR) return;
+// Method 1: least squares on the first L columns.
+void least_squares_starts(Io& io, DostartArgs& a, int L) {
+    MULTREG(io, a.X, a.Y, a.NOBS, L, a.X.ld(), a.NCOL, a.BSTART, a.DEBUG, a.IERR, a.TELL);
+    if (!a.IERR) return;
     int rank = 0;
     bool failed = false;
-    DGRAM(X, LDX, NOBS, NCOL, rank, failed);
-    if (TELL && (failed || rank < NCOL)) ERRMESS(io, 166, IERR);
-    if (TELL && VERBOSE) ERRMESS(io, 152, IERR);
-    IERR = true;
+    DGRAM(a.X, a.X.ld(), a.NOBS, a.NCOL, rank, failed);
+    if (a.TELL && (failed || rank < a.NCOL)) ERRMESS(io, 166, a.IERR);
+    if (a.TELL && a.VERBOSE) ERRMESS(io, 152, a.IERR);
+    a.IERR = true;
 }
 
 void random_starts(StartValueGenerator& RNG, int L, VecRef<double> BSTART) {
@@ -34,41 +35,61 @@ void random_starts(StartValueGenerator& RNG, int L, VecRef<double> BSTART) {
 
 }  // namespace
 
-void DOSTART(Io& io, StartValueGenerator& RNG, int STARTMETHOD, MatRef<double> X, VecRef<const double> Y, int LDX,
-             int LDC, int NOBS, int NCOL, VecRef<double> BSTART, bool DEBUG, bool& IERR, VecRef<const double> BSAVE,
-             bool VERBOSE, bool NBSWITCH1, bool TELL) {
-    (void)LDC;
-    const int L = NBSWITCH1 ? NCOL : NCOL - 1;
-    switch (STARTMETHOD) {
-        case 1: least_squares_starts(io, X, Y, LDX, NOBS, NCOL, L, BSTART, DEBUG, IERR, VERBOSE, TELL); return;
-        case 2: random_starts(RNG, L, BSTART); return;
+void DOSTART(Io& io, StartValueGenerator& RNG, DostartArgs& a) {
+    const int L = a.NBSWITCH1 ? a.NCOL : a.NCOL - 1;
+    switch (a.STARTMETHOD) {
+        case 1: least_squares_starts(io, a, L); return;
+        case 2: random_starts(RNG, L, a.BSTART); return;
         case 4:
-            if (BSAVE.size() >= L) {
-                for (int i = 1; i < L; ++i) BSTART(i) = BSAVE(i + 1);
-                if (L >= 1) BSTART(L) = BSAVE(1);
+            if (a.BSAVE.size() >= L) {
+                for (int i = 1; i < L; ++i) a.BSTART(i) = a.BSAVE(i + 1);
+                if (L >= 1) a.BSTART(L) = a.BSAVE(1);
                 return;
             }
             break;
         default: break;
     }
-    for (int i = 1; i <= L; ++i) BSTART(i) = 1.0;
+    for (int i = 1; i <= L; ++i) a.BSTART(i) = 1.0;
+}
+
+void DOSTART1(Io& io, StartValueGenerator& RNG, Dostart1Args& a) {
+    a.IERR = false;
+    Mat<double> XCOPY;
+    int st = XCOPY.allocate(a.NOBS, a.NCOL);
+    if (st != ALLOC_OK) {
+        ALLERR(io, st, a.IERR, "Initial start value");
+        return;
+    }
+    MATCOPY(a.X, XCOPY, a.X.ld(), XCOPY.ld(), a.NOBS, a.NCOL);
+    DostartArgs d;
+    static_cast<StartValueArgs&>(d) = a;
+    d.X = XCOPY;
+    DOSTART(io, RNG, d);
+    a.IERR = d.IERR;
+    for (int i = 1; i <= a.K; ++i) a.BTOVREN(i + 1) = a.BSTART(i);
+    a.BTOVREN(1) = a.BSTART(a.K + 1);
 }
 
 void DOSTART1(Io& io, StartValueGenerator& RNG, int STARTMETHOD, MatRef<const double> X, VecRef<const double> Y,
-              int LDX, int LDC, int NOBS, int NCOL, VecRef<double> BSTART, bool DEBUG, bool& IERR,
+              int LDX, int /*LDC*/, int NOBS, int NCOL, VecRef<double> BSTART, bool DEBUG, bool& IERR,
               VecRef<const double> BSAVE, bool VERBOSE, bool NBSWITCH1, int K, VecRef<double> BTOVREN, bool TELL) {
-    IERR = false;
-    Mat<double> XCOPY;
-    int st = XCOPY.allocate(NOBS, NCOL);
-    if (st != ALLOC_OK) {
-        ALLERR(io, st, IERR, "Initial start value");
-        return;
-    }
-    MATCOPY(X, XCOPY, LDX, NOBS, NOBS, NCOL);
-    DOSTART(io, RNG, STARTMETHOD, XCOPY, Y, NOBS, LDC, NOBS, NCOL, BSTART, DEBUG, IERR, BSAVE, VERBOSE, NBSWITCH1,
-            TELL);
-    for (int i = 1; i <= K; ++i) BTOVREN(i + 1) = BSTART(i);
-    BTOVREN(1) = BSTART(K + 1);
+    Dostart1Args a;
+    a.STARTMETHOD = STARTMETHOD;
+    a.Y = Y;
+    a.NOBS = NOBS;
+    a.NCOL = NCOL;
+    a.NBSWITCH1 = NBSWITCH1;
+    a.BSAVE = BSAVE;
+    a.DEBUG = DEBUG;
+    a.VERBOSE = VERBOSE;
+    a.TELL = TELL;
+    a.IERR = IERR;
+    a.BSTART = BSTART;
+    a.X = with_ld(X, LDX);
+    a.K = K;
+    a.BTOVREN = BTOVREN;
+    DOSTART1(io, RNG, a);
+    IERR = a.IERR;
 }
 
 }  // namespace quor
