@@ -93,11 +93,11 @@ StepResult correlation_step(StepContext& s) {
         a.GAM = r.pairs.GAM;
         a.SAVEGAM = r.pairs.SAVEGAM;
         a.VEC_NOW = r.pairs.VEC_NOW;
-        a.CLEARED = r.settings.REPLOTOK;
+        a.CLEARED = r.record.REPLOTOK;
         DO_MULT_CORR(io, s.choosers, a);
         r.file.HAVEMULT = a.HAVEMULT;
         r.IERR = a.IERR;
-        r.settings.REPLOTOK = a.CLEARED;
+        r.record.REPLOTOK = a.CLEARED;
         nmisspair = a.NMISSPAIR;
     }
     if (nmisspair >= 1) io.both(" Number of pairs with missing correlation: " + fmt_int_whole(nmisspair, 5));

@@ -478,7 +478,7 @@ StepResult field_effect_step(StepContext& s) {
         status = r.slices.TIMERESULTS.allocate(5, std::max(1, nslices));
     }
     if (status != ALLOC_OK) {
-        ALLERR(io, status, r.IERR, r.settings.STEPNAME);
+        ALLERR(io, status, r.IERR, r.record.STEPNAME);
         return StepResult::abandon;
     }
     if (r.file.MOVE || r.file.TIMEON) unit_times(r, unit_time);

@@ -24,7 +24,7 @@ void mean_and_variance(StepContext& s, VecRef<double> UNITVEC, SlopeSummary& f) 
     const Run& r = s.run;
     const double missing = r.fixed.MISSING;
     int n = r.data.NUNITS;
-    if (r.settings.CUTOUTLIERS) CUT_OUT(s.io, UNITVEC, n, missing);
+    if (r.record.CUTOUTLIERS) CUT_OUT(s.io, UNITVEC, n, missing);
     double mean = missing, median = missing, sd = missing, var = missing;
     int nvalid = 0;
     MEAN_MED_SD(s.io, UNITVEC, n, mean, median, sd, nvalid, var, missing, true);
@@ -69,7 +69,7 @@ double slope_spread(StepContext& s, VecRef<double> UNITVEC) {
     bool present = false;
     for (int J = 1; J <= n && !present; ++J) present = UNITVEC(J) != missing;
     if (!present) return missing;
-    if (r.settings.CUTOUTLIERS) CUT_OUT(s.io, UNITVEC, n, missing);
+    if (r.record.CUTOUTLIERS) CUT_OUT(s.io, UNITVEC, n, missing);
     // MEAN_MED_SD's variance: MEANSD over the present values in index order.
     double mean = missing, sd = missing, var = missing;
     int nvalid = 0;

@@ -44,7 +44,7 @@ Flow Session::command_line() {
     words.DIVCHAR = r.fixed.DIVCHAR;
     words.NDIV = r.fixed.NDIV;
     words.OKEMPTY = false;
-    words.CHOOSEMODE = r.settings.LAYOUT;
+    words.CHOOSEMODE = r.record.LAYOUT;
     words.NAMEPICK = r.line.COMPICK;
     words.REVERSE = reverse;
     words.DONE = r.IERR;
@@ -59,7 +59,7 @@ Flow Session::command_line() {
     } catch (const std::bad_alloc&) {
         // Work storage of a step could not be had: the step is named and the
         // rest of the line dropped, as for the large structures.
-        ALLERR(io, ALLOC_OUT_OF_MEMORY, r.IERR, r.settings.STEPNAME);
+        ALLERR(io, ALLOC_OUT_OF_MEMORY, r.IERR, r.record.STEPNAME);
         f = Flow::abandon;
     }
     // The graph that saves itself clears the request; one left standing

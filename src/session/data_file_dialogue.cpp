@@ -40,7 +40,7 @@ bool Session::data_file_dialogue() {
         // outputs.
         GetDataArgs a;
         a.DATANAME = r.data.FILENAME;
-        a.LAYOUT = r.settings.LAYOUT;
+        a.LAYOUT = r.record.LAYOUT;
         a.SKIPCASES = false;
         a.MAXCASES = MAXCASES_RUN;
         a.MAXVARS = MAXVARS_RUN;

@@ -35,7 +35,7 @@ bool line_form_room(Session& s, Mat<double>& LINE, int n) {
     const long long pairs = static_cast<long long>(n) * (n - 1) / 2;
     int status = LINE.allocate(static_cast<int>(std::max(1LL, pairs)), 1);
     if (status == ALLOC_OK) return true;
-    ALLERR(s.io, status, s.run.IERR, s.run.settings.STEPNAME);
+    ALLERR(s.io, status, s.run.IERR, s.run.record.STEPNAME);
     return false;
 }
 
@@ -57,7 +57,7 @@ Flow draw_pairs(Session& s, const PairHistogram& h) {
         ERRMESS(s.io, h.warning, r.IERR);
         return Flow::abandon;
     }
-    r.settings.STEPNAME = h.step;
+    r.record.STEPNAME = h.step;
     const int n = pair_rows(h.rows, r, h.M);
     Mat<double> LINE;
     if (!line_form_room(s, LINE, n)) return Flow::abandon;
@@ -79,7 +79,7 @@ Flow draw_pairs(Session& s, const PairHistogram& h) {
     GraphContext gc = graph_context(s);
     OUTERHIST(gc, LINE.col(1), pairs.NLINE, r.fixed.MISSING, r.graph.FIRSTGRAPH, r.settings.TRIM, h.title);
     int status = s.release_storage(LINE);
-    if (status != ALLOC_OK) ALLERR(s.io, status, r.IERR, r.settings.STEPNAME);
+    if (status != ALLOC_OK) ALLERR(s.io, status, r.IERR, r.record.STEPNAME);
     return Flow::next;
 }
 
@@ -111,7 +111,7 @@ Flow handle_histogram(Session& s) {
     a.NV = nv;
     a.MAXV = MAXVARS_RUN;
     a.HASNAMES = r.data.HASNAMES;
-    a.CHOOSEMODE = r.settings.LAYOUT;
+    a.CHOOSEMODE = r.record.LAYOUT;
     a.DIVCHAR = r.fixed.LISTDIVCHAR;
     a.NDIV = r.fixed.NLISTDIV;
     a.MAXLEN = r.fixed.LISTMAXLEN;

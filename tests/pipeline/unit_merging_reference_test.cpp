@@ -180,17 +180,17 @@ struct Reference {
             if (r.model.PASSNO > 1) s.io.log_window(" Beginning pass number " + fmt_int(r.model.PASSNO, 2));
             scan();
             compact();
-            if (merged) r.file.HAVEDIFF = r.settings.HAVEOUT = r.settings.HAVESOCIAL = false;
+            if (merged) r.file.HAVEDIFF = r.record.HAVEOUT = r.record.HAVESOCIAL = false;
             if (merged) r.file.HAVESINGLE = r.file.HAVEMULT = r.file.RELLOADED = false;
             s.io.log_window(" In pass number " + fmt_int(r.model.PASSNO, 2) + " QUOR made " + fmt_int(merges, 3) +
                             " collapsings. ");
             if (merged) refresh();
-            if (!r.settings.COLLAPSEAUTO || !merged) break;
+            if (!r.record.COLLAPSEAUTO || !merged) break;
             design->bucket_units();
             fitting_pass(s, *design, r.model.BMAIN, FitReport::model_step);
             if (!(r.settings.COLLAPSE && r.model.UNID[0] > 1.0)) break;
         }
-        if (!r.settings.COLLAPSEAUTO && !r.file.GEOSEL) return;
+        if (!r.record.COLLAPSEAUTO && !r.file.GEOSEL) return;
         if (r.file.DISTTYPE == DIST_GEO && fresh) {
             if (!r.IERR) r.file.HAVEDIST = true;
             return;
@@ -250,7 +250,7 @@ struct Merged {
         Run& r = t.run();
         ASSERT_EQ(r.data.NUNITS, 304);
         r.settings.COLLAPSE = true;
-        r.settings.COLLAPSEAUTO = c.autofit;
+        r.record.COLLAPSEAUTO = c.autofit;
         r.settings.PCTRADIUS = c.percent;
         r.settings.RADIUS = c.radius;
         r.settings.NCOLLAPSE = c.ncollapse;
