@@ -130,7 +130,7 @@ StepResult distance_step(StepContext& s) {
         r.file.DISTTYPE != DIST_OUT) {
         if (r.file.SOCIALSEL) return social_distance(s);
         // No kind chosen: nothing is computed, and DIST is not declared filled.
-        io.both(" No kind of distance chosen; type GEO, FLAT, DIFFER, OUTSIDE or SOCIAL with DIST.");
+        io.window_log(" No kind of distance chosen; type GEO, FLAT, DIFFER, OUTSIDE or SOCIAL with DIST.");
         return StepResult::failed;
     }
 
@@ -148,7 +148,7 @@ StepResult distance_step(StepContext& s) {
         // OUTSIDE may have been chosen on a line whose FREE RELATE then
         // released the relations.
         if (!r.file.RELLOADED) {
-            io.both(ff("Relational data not loaded; use RELATE"));
+            io.window_log(ff("Relational data not loaded; use RELATE"));
             r.record.HAVEOUT = r.file.HAVEDIST = false;
             r.file.DISTROWS = 0;
             return StepResult::failed;

@@ -32,13 +32,13 @@ bool enter(StepContext& s) {
     r.model.PASSNO = 0;
     if (r.line.NOWREQ || r.line.REGRESSREQ) r.file.AGGMODE = true;
     if (r.line.REGRESSREQ && r.file.NREGRUNS >= MAXREGRUNS) {
-        io.both(ff("That's getting to be too many for QUOR to handle without a WIPE."));
+        io.window_log(ff("That's getting to be too many for QUOR to handle without a WIPE."));
         return false;
     }
     if (r.line.PERMUTEREQ && r.settings.COLLAPSE) {
         r.line.PERMUTEREQ = false;
         r.results.NRESREC += 1;
-        io.both(ff("Permutation test skipped while COLLAPSE is on."));
+        io.window_log(ff("Permutation test skipped while COLLAPSE is on."));
     } else if (!r.line.NOWREQ) {
         r.file.NREGRUNS += 1;
     }
@@ -81,7 +81,7 @@ Stage ask_dependent(StepContext& s) {
 Stage ask_independent(StepContext& s) {
     Run& r = s.run;
     ModelState& m = r.model;
-    s.io.both(ff("Input of Independent variables:"));
+    s.io.window_log(ff("Input of Independent variables:"));
     r.IERR = false;
     // A fresh list, in the run's list layout, the dependent variable refused.
     ChooseWordsArgs a;

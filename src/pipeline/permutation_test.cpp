@@ -153,8 +153,8 @@ void p_values(Test& t, const std::vector<std::string>& names) {
     ModelState& m = t.r.model;
     for (int k = 1; k <= m.NSLOPES && k <= static_cast<int>(names.size()); ++k) {
         m.PVAL(k) = m.NSPREAD(k) > 0 ? m.PNUM(k) / m.NSPREAD(k) : t.r.fixed.MISSING;
-        t.io.both(" P-value for " + fixed_text(names[static_cast<std::size_t>(k) - 1].substr(0, 8), 8) + ": " +
-                  fmt_fixed(m.PVAL(k), 7, 5));
+        t.io.window_log(" P-value for " + fixed_text(names[static_cast<std::size_t>(k) - 1].substr(0, 8), 8) + ": " +
+                        fmt_fixed(m.PVAL(k), 7, 5));
     }
 }
 

@@ -27,7 +27,7 @@ void bin_means(Io& io, MatRef<const double> LIST, int NLISTED, double dmin, doub
         // takes every record and the list runs out before the second, which
         // is said as for any list that runs out early; the curve is the one
         // mean of all the correlations.
-        if (NPTS > 1) io.both(ff("Problem in smoothing routine"));
+        if (NPTS > 1) io.window_log(ff("Problem in smoothing routine"));
         double sum = 0.0;
         for (int k = 1; k <= NLISTED; ++k) sum += LIST(1, k);
         for (int b = 1; b <= NPTS; ++b) SMOOTH(2, b) = sum / NLISTED;
@@ -47,7 +47,7 @@ void bin_means(Io& io, MatRef<const double> LIST, int NLISTED, double dmin, doub
         }
         if (count > 0) SMOOTH(2, b) = sum / count;
         if (ii > NLISTED && b < NPTS) {
-            io.both(ff("Problem in smoothing routine"));
+            io.window_log(ff("Problem in smoothing routine"));
             return;
         }
     }

@@ -104,7 +104,7 @@ StepResult SocialDistance::run() {
 bool SocialDistance::choose() {
     r.IERR = false;
     Vec<bool> REVERSE(MAXVARS_RUN, false);
-    io.both(ff("Choose variables to use for distance function"));
+    io.window_log(ff("Choose variables to use for distance function"));
     // A fresh list, in the run's list layout.
     ChooseWordsArgs a;
     a.CAPSNAME = vec_ref(r.data.CAPSNAME);
@@ -124,7 +124,7 @@ bool SocialDistance::choose() {
     if (r.IERR) return false;
     // Without a variable every pair of cases would be one group at a missing distance.
     if (a.NPICK == 0) {
-        io.both(ff("No variable chosen; no social distances computed."));
+        io.window_log(ff("No variable chosen; no social distances computed."));
         return false;
     }
     return true;

@@ -26,8 +26,8 @@ Flow Session::command_line() {
     // A line cut to what the buffer holds could run something else than was
     // typed: it runs nothing.
     if (trimmed_length(typed, static_cast<int>(typed.size())) > BIGBUFFER_LEN) {
-        io.both(" Command line too long: QUOR keeps " + std::to_string(BIGBUFFER_LEN) +
-                " characters of a line; nothing on it was carried out.");
+        io.window_log(" Command line too long: QUOR keeps " + std::to_string(BIGBUFFER_LEN) +
+                      " characters of a line; nothing on it was carried out.");
         return Flow::next;
     }
     // The words of the line against the keyword table.

@@ -37,11 +37,11 @@ Flow handle_defaults(Session& s) {
             r.settings.NPERM = nperm;
             break;
         }
-        io.both(ff("Number of permutations must be from 1 to 1000."));
+        io.window_log(ff("Number of permutations must be from 1 to 1000."));
     }
     for (;;) {
         if (r.settings.PCTRADIUS)
-            io.both(ff("Radius is now set as percentage of maximum distance."));
+            io.window_log(ff("Radius is now set as percentage of maximum distance."));
         else
             io.log_window(ff("Radius is now set as given in statute miles."));
         double radius = r.settings.RADIUS;
@@ -55,7 +55,7 @@ Flow handle_defaults(Session& s) {
             r.settings.RADIUS = radius;
             break;
         }
-        io.both(ff("Your radius must be positive."));
+        io.window_log(ff("Your radius must be positive."));
     }
     CHANGEINTDEF(io, "Number of pairs to collapse in any pass?", r.settings.NCOLLAPSE);
     CHANGEREALDEF(io, "Value of time window?", r.settings.TWINDOW);
@@ -172,7 +172,7 @@ Flow handle_dist(Session& s) {
 Flow handle_outside(Session& s) {
     Run& r = s.run;
     if (!r.file.RELLOADED) {
-        s.io.both(ff("Relational data not loaded; use RELATE"));
+        s.io.window_log(ff("Relational data not loaded; use RELATE"));
         return Flow::abandon;
     }
     r.file.OUTSEL = true;

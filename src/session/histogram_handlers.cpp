@@ -102,7 +102,7 @@ Flow handle_histogram(Session& s) {
     Run& r = s.run;
     Io& io = s.io;
     const bool by_unit = r.data.NESTED && r.file.AGGMODE;
-    io.both(ff("Choose variables for histogram"));
+    io.window_log(ff("Choose variables for histogram"));
     Vec<bool> IVDO(MAXVARS_RUN, false), REVERSE(MAXVARS_RUN, false);
     const int nv = by_unit ? r.file.NVAR2 : r.data.NVARS;
     // A fresh list, in the run's list layout.
@@ -122,7 +122,7 @@ Flow handle_histogram(Session& s) {
     CHOOSEWORDS(io, s.choosers, a);
     if (a.DONE) return Flow::next;
     if (a.NPICK == 0) {
-        io.both(ff("No variable chosen; no histogram drawn."));
+        io.window_log(ff("No variable chosen; no histogram drawn."));
         return Flow::next;
     }
 

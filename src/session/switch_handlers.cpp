@@ -24,7 +24,7 @@ Flow handle_keep(Session& s) {
         // The single-variable correlation names the current curve itself.
         r.graph.SAVE_NAME[slot] = r.graph.SAVE_NAME[NLINES_KEPT - 1];
     } else {
-        s.io.both(ff("Name for previous line?"));
+        s.io.window_log(ff("Name for previous line?"));
         s.io.prompt(" > ");
         std::string name = fixed_text(s.io.read_line(), 8);
         r.graph.SAVE_NAME[slot] = name;

@@ -45,7 +45,7 @@ Flow handle_time(Session& s) {
         if (gave_up) k = 0;
     }
     if (k < 1 || k > nv) {
-        io.both(ff("Time not set."));
+        io.window_log(ff("Time not set."));
         r.file.TIMEON = false;
         return Flow::next;
     }
@@ -180,7 +180,7 @@ Flow handle_port(Session& s) {
         return Flow::abandon;
     }
     if (npick == 0) {
-        io.both(ff("No variable chosen; no variable copied."));
+        io.window_log(ff("No variable chosen; no variable copied."));
         return Flow::next;
     }
     if (npick + r.file.NVAR2 > MAXVARS_RUN) {

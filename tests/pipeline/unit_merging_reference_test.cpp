@@ -55,7 +55,8 @@ struct Reference {
         SURVIVOR(j) = i;
         MERGED(i) = true;
         r.model.DOGROUP3(i) = r.model.DOGROUP3(j) = false;
-        s.io.both(" Group " + fmt_int(d.GPID2(j), 4) + " has been aggregated with group " + fmt_int(d.GPID2(i), 4));
+        s.io.window_log(" Group " + fmt_int(d.GPID2(j), 4) + " has been aggregated with group " +
+                        fmt_int(d.GPID2(i), 4));
         const double size = d.GPSIZE(i) + d.GPSIZE(j);
         for (int k = 1; k <= r.file.NVAR2; ++k) {
             const double vi = d.VARS2(k, i), vj = d.VARS2(k, j);
