@@ -27,6 +27,86 @@ DistanceData distance_data(Run& r) {
     return {vec_ref(r.data.VARNAME), r.data.GPID, r.data.VARS, r.data.NVARS, r.data.NCUR};
 }
 
+void outside_distances(StepContext& s) {
+    Run& r = s.run;
+    OutDistArgs a;
+    a.NUNITS = r.data.NUNITS;
+    a.NREL = r.relations.NREL;
+    a.RELAT_VARS = r.relations.RELAT_VARS;
+    a.NRELVARS = r.relations.NRELVARS;
+    a.RELVARNAME = vec_ref(r.relations.RELVARNAME);
+    a.RELEGO = r.relations.RELEGO;
+    a.RELALTER = r.relations.RELALTER;
+    a.XMISS = r.fixed.MISSING;
+    a.SOCIALDATA = r.file.SOCIALDATA;
+    a.HAVEOUT = r.settings.HAVEOUT;
+    a.IERR = r.IERR;
+    a.DIST = r.pairs.DIST;
+    a.SAVEDIST3 = r.pairs.SAVEDIST3;
+    a.DIST_DONE = r.pairs.DIST_DONE;
+    a.MAXDIST = r.pairs.MAXDIST;
+    DO_OUT_DIST(s.io, s.choosers, a);
+    r.settings.HAVEOUT = a.HAVEOUT;
+    r.IERR = a.IERR;
+    r.pairs.MAXDIST = a.MAXDIST;
+}
+
+void difference_distances(StepContext& s, const DistanceData& d) {
+    Run& r = s.run;
+    DiffDistArgs a;
+    a.NUNITS = r.data.NUNITS;
+    a.NPAIRED = d.rows;
+    a.VARS = d.values;
+    a.NV = d.nv;
+    a.NAMES = d.names;
+    a.GPID = d.ids;
+    a.XMISS = r.fixed.MISSING;
+    a.SOCIALDATA = r.file.SOCIALDATA;
+    a.SOCIALBUILT = r.data.GROUPSMADE;
+    a.SHOWPAIRS = r.settings.DUMP;
+    a.HAVEDIFF = r.file.HAVEDIFF;
+    a.IERR = r.IERR;
+    a.DIST = r.pairs.DIST;
+    a.SAVEDIST = r.pairs.SAVEDIST;
+    a.DIST_DONE = r.pairs.DIST_DONE;
+    a.MAXDIST = r.pairs.MAXDIST;
+    DO_DIFF_DIST(s.io, s.choosers, a);
+    r.file.HAVEDIFF = a.HAVEDIFF;
+    r.IERR = a.IERR;
+    r.pairs.MAXDIST = a.MAXDIST;
+}
+
+void geographic_distances(StepContext& s, const DistanceData& d) {
+    Run& r = s.run;
+    // The positions of the two coordinates are found by name on every call.
+    GeoDistArgs a;
+    a.NUNITS = r.data.NUNITS;
+    a.NPAIRED = d.rows;
+    a.VARS = d.values;
+    a.NV = d.nv;
+    a.NAMES = d.names;
+    a.GPID = d.ids;
+    a.DOGROUP = r.file.DOGROUP;
+    a.XMISS = r.fixed.MISSING;
+    a.SOCIALDATA = r.file.SOCIALDATA;
+    a.DISTTYPE = r.file.DISTTYPE;
+    a.ABBREVOK = r.fixed.ABBREV;
+    a.NABBR = r.fixed.NABBR;
+    a.MAXLEN = r.fixed.NAMELEN;
+    a.OKEMPTY = false;
+    a.SHOWPAIRS = r.settings.DUMP;
+    a.HAVEGEO = r.file.HAVEGEO;
+    a.IERR = r.IERR;
+    a.DIST = r.pairs.DIST;
+    a.SAVEDIST = r.pairs.SAVEDIST;
+    a.DIST_DONE = r.pairs.DIST_DONE;
+    a.MAXDIST = r.pairs.MAXDIST;
+    DO_GEO_DIST(s.io, s.choosers, a);
+    r.file.HAVEGEO = a.HAVEGEO;
+    r.IERR = a.IERR;
+    r.pairs.MAXDIST = a.MAXDIST;
+}
+
 }  // namespace
 
 bool make_room_for_pairs(StepContext& s, int rows) {
@@ -75,27 +155,16 @@ StepResult distance_step(StepContext& s) {
         }
         done = &r.settings.HAVEOUT;
         rows = r.data.NUNITS;
-        DO_OUT_DIST(io, s.choosers, r.data.NUNITS, r.settings.HAVEOUT, r.pairs.DIST, r.pairs.SAVEDIST3,
-                    r.file.SOCIALDATA, r.relations.NREL, vec_ref(r.relations.RELVARNAME), r.relations.NRELVARS,
-                    r.relations.RELAT_VARS, r.pairs.DIST_DONE, r.IERR, r.relations.RELEGO, r.relations.RELALTER,
-                    r.pairs.MAXDIST, r.fixed.MISSING);
+        outside_distances(s);
     } else {
         DistanceData d = distance_data(r);
         rows = d.rows;
         if (r.file.DISTTYPE == DIST_DIFF) {
             done = &r.file.HAVEDIFF;
-            DO_DIFF_DIST(io, s.choosers, r.file.HAVEDIFF, r.pairs.DIST, r.pairs.SAVEDIST, r.data.NUNITS,
-                         r.file.SOCIALDATA, d.names, r.IERR, d.rows, d.ids, d.values, d.nv, r.pairs.DIST_DONE,
-                         r.fixed.MISSING, r.data.GROUPSMADE, r.settings.DUMP, r.pairs.MAXDIST);
+            difference_distances(s, d);
         } else {
             done = &r.file.HAVEGEO;
-            // The positions of the two coordinates are found by name on every call.
-            int first = 0, second = 0;
-            bool listed = false;
-            DO_GEO_DIST(io, s.choosers, r.file.HAVEGEO, r.pairs.DIST, r.pairs.SAVEDIST, r.data.NUNITS,
-                        r.file.SOCIALDATA, r.file.DISTTYPE, d.names, r.IERR, first, second, d.rows, d.ids, d.values,
-                        d.nv, r.fixed.ABBREV, r.fixed.NABBR, r.fixed.NAMELEN, false, listed, r.pairs.DIST_DONE,
-                        r.fixed.MISSING, r.settings.DUMP, r.file.DOGROUP, r.pairs.MAXDIST);
+            geographic_distances(s, d);
         }
     }
     if (r.IERR) {

@@ -24,8 +24,8 @@ enum class Stage { menu, dependent, independent, design, fit, drop };
 bool enter(StepContext& s) {
     Run& r = s.run;
     Io& io = s.io;
-    if (r.settings.COLLAPSE && !r.file.HAVEDIST) {
-        io.log_window(ff("Collapsing aborted due to lack of distance info."));
+    if (r.settings.COLLAPSE && !collapse_may_merge(r, CollapseCheck::distances)) {
+        say_collapse_aborted(io);
         r.settings.COLLAPSE = false;
         r.settings.COLLAPSEAUTO = false;
     }
@@ -57,7 +57,8 @@ Stage ask_model(StepContext& s) {
 Stage ask_dependent(StepContext& s) {
     Run& r = s.run;
     ModelState& m = r.model;
-    CHOOSE1V(s.io, s.choosers, vec_ref(r.data.CAPSNAME), m.IDV, r.IERR, r.data.NVARS, "dependent", 21, m.LOGGED, true);
+    CHOOSE1V(s.io, s.choosers, vec_ref(r.data.CAPSNAME), m.IDV, r.IERR, r.data.NVARS, "dependent", kListPageLines,
+             m.LOGGED, true);
     if (r.IERR) return Stage::drop;
     ResponseCheckArgs a;
     a.VARS = r.data.VARS;
@@ -162,7 +163,7 @@ void release_design(StepContext& s, ModelDesign& d) {
 StepResult hand_over(StepContext& s, ModelDesign* design) {
     Run& r = s.run;
     if (r.line.REGRESSREQ || r.line.NOWREQ) {
-        if (r.settings.COLLAPSE && r.model.UNID[0] > 1.0) {
+        if (collapse_may_merge(r, CollapseCheck::unfitted)) {
             const StepResult merged = merge_units(s, design);
             if (merged != StepResult::ok) return merged;
         }

@@ -1,5 +1,6 @@
 // The analysis pipeline: the steps that run after the keyword pass of a
-// command line, what they work with, and the order in which they run.
+// command line, what they work with, and the order in which they run. The
+// list in Steps names every stage, the model step's own stages included.
 //
 // A handler of the keyword pass only sets settings and requests in the run
 // state; the steps read them. A new step gets a slot in Steps (in its place
@@ -54,14 +55,23 @@ enum class StepResult {
 
 using Step = std::function<StepResult(StepContext&)>;
 
-// The steps, in their order. A step that is not present is not run: its
-// request stays standing and nothing is written.
+// The steps, in their order, each with the request that runs it. A step
+// that is not present is not run: its request stays standing and nothing is
+// written.
 struct Steps {
-    Step distance;
-    Step correlation;
-    Step weighting;
+    Step distance;     // DIST: the distances, social ones included (analysis_steps.h)
+    Step correlation;  // CORR: the correlation function (analysis_steps.h)
+    Step weighting;    // while WEIGHT is on: the weighting (analysis_steps.h)
+    // REGRESS, PERMUTE or COLLAPSE NOW: the model step (model_step.h), which
+    // runs its stages in this order:
+    //   the model dialogue and the fit of every unit   fitting_pass (model_fits.h)
+    //   merging, with COLLAPSE (collapse_may_merge)    merge_units (unit_merging.h)
+    //   the coefficient columns, on REGRESS, and       add_coefficient_columns,
+    //     their normal scores under NORMALIZE            normal_scores (normal_scores.h)
+    //   the slope statistics, with STATS or PERMUTE    slope_statistics (slope_statistics.h)
+    //   the permutation test, with PERMUTE             permutation_test (permutation_test.h)
     Step model;
-    Step field_effect;
+    Step field_effect;  // DO, on a line without a model step (field_effect.h)
 };
 
 // Puts every step the pipeline has into its slot.

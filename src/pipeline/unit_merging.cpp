@@ -361,17 +361,17 @@ void Merging::refresh_distances() {
     int lat = 0, lon = 0;
     if (r.file.DISTTYPE == DIST_GEO && r.file.HAVEGEO && unit_coordinates(r, lat, lon)) {
         PairMatrices& p = r.pairs;
+        const UnitDistances units{p.DIST, p.SAVEDIST, p.DIST_DONE, AT, n, DIST_GEO, r.data.VARS2, lat, lon,
+                                  r.fixed.MISSING};
         bool fresh = false;
         if (unmarked_left) {
             // Pairs left unmarked before merging are worked out with the
             // first merged units' pairs.
             forget();
-            fresh = refresh_unit_distances(p.DIST, p.SAVEDIST, p.DIST_DONE, AT, n, EVERY, true, DIST_GEO,
-                                           r.data.VARS2, lat, lon, r.fixed.MISSING);
+            fresh = refresh_unit_distances(units, EVERY, true);
         } else {
             // Every pair of a merged unit, and its own pair unmarked.
-            fresh = refresh_unit_distances(p.DIST, p.SAVEDIST, p.DIST_DONE, AT, n, MERGED, false, DIST_GEO,
-                                           r.data.VARS2, lat, lon, r.fixed.MISSING);
+            fresh = refresh_unit_distances(units, MERGED, false);
             if (fresh) {
                 for (int u = 1; u <= n; ++u)
                     if (MERGED(u)) p.DIST_DONE(AT(u), AT(u)) = false;
@@ -440,7 +440,7 @@ void Merging::run() {
         if (!r.settings.COLLAPSEAUTO || !merged || !design) break;
         design->bucket_units();
         fitting_pass(s, *design, r.model.BMAIN, FitReport::model_step);
-        if (!(r.settings.COLLAPSE && r.model.UNID[0] > 1.0)) break;
+        if (!collapse_may_merge(r, CollapseCheck::unfitted)) break;
     }
     close();
 }
@@ -465,11 +465,21 @@ void Merging::pack_pairs() {
 
 }  // namespace
 
+bool collapse_may_merge(const Run& r, CollapseCheck check) {
+    switch (check) {
+        case CollapseCheck::distances: return r.file.HAVEDIST;
+        case CollapseCheck::unfitted: return r.settings.COLLAPSE && r.model.UNID[0] > 1.0;
+        case CollapseCheck::unit_pairs: return r.file.DISTROWS == r.data.NUNITS;
+    }
+    return false;
+}
+
+void say_collapse_aborted(Io& io) { io.log_window(ff("Collapsing aborted due to lack of distance info.")); }
+
 StepResult merge_units(StepContext& s, ModelDesign* design) {
     Run& r = s.run;
-    // The pairs must be those of the units.
-    if (r.file.DISTROWS != r.data.NUNITS) {
-        s.io.log_window(ff("Collapsing aborted due to lack of distance info."));
+    if (!collapse_may_merge(r, CollapseCheck::unit_pairs)) {
+        say_collapse_aborted(s.io);
         return StepResult::ok;
     }
     // The distances and their done flags are read and rewritten by every

@@ -32,4 +32,24 @@ namespace quor {
 // throws, after the pair matrices have followed the merges made).
 StepResult merge_units(StepContext& s, ModelDesign* design);
 
+// What COLLAPSE needs in order to merge, each asked where it is known:
+enum class CollapseCheck {
+    // distances are defined (HAVEDIST): asked by the COLLAPSE keyword and
+    // when a model step begins, which then turns COLLAPSE off;
+    distances,
+    // COLLAPSE is on and more than one unit is left unfitted (UNID[0] > 1):
+    // asked after the model step's fit and after each fit between passes;
+    unfitted,
+    // the pair matrices hold the pairs of the units, not of the cases
+    // (DISTROWS == NUNITS): asked when merging begins.
+    unit_pairs,
+};
+
+// Whether COLLAPSE may merge as far as CHECK goes. Every condition under
+// which COLLAPSE merges is decided here.
+bool collapse_may_merge(const Run& r, CollapseCheck check);
+
+// Says that merging does not go on for want of the distances it needs.
+void say_collapse_aborted(Io& io);
+
 }  // namespace quor

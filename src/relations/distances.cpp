@@ -33,24 +33,6 @@ void store(MatRef<double> DIST, int i, int j, double d) {
     DIST(j, i) = d;
 }
 
-// Finds a coordinate column by name (silently), else asks for it. Announces a
-// name found. False when the user gave up; IERR then stays set.
-bool find_coordinate(Io& io, ChooserMemory& choosers, const char* name, const char* found_line, const char* kind,
-                     bool which, VecRef<std::string> NAMES, int NV, bool ABBREVOK, int NABBR, int MAXLEN,
-                     bool OKEMPTY, bool& LISTED, int& column, bool& IERR) {
-    std::string wanted = name;
-    std::int32_t status = -1;  // silent when nothing matches
-    GETNAME(io, wanted, NAMES, status, column, NV, ABBREVOK, NABBR, MAXLEN, OKEMPTY, LISTED);
-    if (status == 0) {
-        IERR = false;
-        io.log_window(found_line);
-        return true;
-    }
-    if (!choose_variable(io, choosers, NAMES, NV, kind, which, column, IERR)) return false;
-    IERR = false;
-    return true;
-}
-
 }  // namespace
 
 namespace {
@@ -96,39 +78,34 @@ double GeoPoints::distance(int i, int j) const {
     return std::sqrt(dx * dx + dy * dy);
 }
 
+// One coordinate DO_GEO_DIST looks for: the name it is found by silently,
+// the line announcing it found, the word of the question asking for it, and
+// which remembered answer the question offers.
+struct Coordinate {
+    const char* name;
+    const char* found_line;
+    const char* kind;
+    bool which;
+};
+
+constexpr Coordinate LATITUDE{"Lat", " LAT variable found...", "latitude", false};
+constexpr Coordinate LONGITUDE{"Lon", " LON variable found...", "longitude", true};
+constexpr Coordinate HORIZONTAL{"X", " X variable found...", "horizontal", false};
+constexpr Coordinate VERTICAL{"Y", " Y variable found...", "vertical", true};
+
 // Everything DO_GEO_DIST works with, so that its steps can be told one by
-// one: the coordinate columns, each unit's values, and the pairs.
+// one: its arguments and each unit's values.
 struct GeoDist {
     Io& io;
     ChooserMemory& choosers;
-    bool& HAVEGEO;
-    MatRef<double> DIST, SAVEDIST;
-    int NUNITS;
-    bool SOCIALDATA;
-    int DISTTYPE;
-    VecRef<std::string> NAMES;
-    bool& IERR;
-    int& LATVAR;
-    int& LONVAR;
-    int NPAIRED;
-    VecRef<const std::int32_t> GPID;
-    MatRef<const double> VARS;
-    int NV;
-    bool ABBREVOK;
-    int NABBR, MAXLEN;
-    bool OKEMPTY;
-    bool& LISTED;
-    MatRef<bool> DIST_DONE;
-    double XMISS;
-    bool SHOWPAIRS;
-    VecRef<const bool> DOGROUP;
-    double& MAXDIST;
+    GeoDistArgs& a;
 
-    bool geographic = DISTTYPE == 2;
+    bool geographic = a.DISTTYPE == 2;
     GeoPoints points{geographic};
 
     void run();
     bool find_coordinates();
+    bool find_coordinate(const Coordinate& wanted, int& column);
     bool unit_values();
     bool all_pairs(int& missing);
     bool no_nan_possible() const;
@@ -136,41 +113,52 @@ struct GeoDist {
 };
 
 void GeoDist::run() {
-    MAXDIST = 0.0;
-    const int rows = HAVEGEO ? NUNITS : NPAIRED;
-    if (!pairs_fit(io, rows, {room_of(DIST), room_of(SAVEDIST), room_of(DIST_DONE), DOGROUP.size()}, IERR)) {
-        HAVEGEO = false;
+    a.MAXDIST = 0.0;
+    const int rows = a.HAVEGEO ? a.NUNITS : a.NPAIRED;
+    if (!pairs_fit(io, rows, {room_of(a.DIST), room_of(a.SAVEDIST), room_of(a.DIST_DONE), a.DOGROUP.size()},
+                   a.IERR)) {
+        a.HAVEGEO = false;
         return;
     }
-    if (HAVEGEO) {
-        restore_both_triangles(DIST, SAVEDIST, NUNITS, false, MAXDIST);
+    if (a.HAVEGEO) {
+        restore_both_triangles(a.DIST, a.SAVEDIST, a.NUNITS, false, a.MAXDIST);
         return;
     }
-    if (SOCIALDATA) {
+    if (a.SOCIALDATA) {
         io.both(" You can't use geographic for social distance data!");
-        IERR = true;
+        a.IERR = true;
         return;
     }
     int missing = 0;
     if (!find_coordinates() || !unit_values() || !all_pairs(missing)) return;
-    HAVEGEO = true;
+    a.HAVEGEO = true;
     report_missing_pairs(io, missing);
 }
 
 bool GeoDist::find_coordinates() {
-    return find_coordinate(io, choosers, geographic ? "Lat" : "X",
-                           geographic ? " LAT variable found..." : " X variable found...",
-                           geographic ? "latitude" : "horizontal", false, NAMES, NV, ABBREVOK, NABBR, MAXLEN, OKEMPTY,
-                           LISTED, LATVAR, IERR) &&
-           find_coordinate(io, choosers, geographic ? "Lon" : "Y",
-                           geographic ? " LON variable found..." : " Y variable found...",
-                           geographic ? "longitude" : "vertical", true, NAMES, NV, ABBREVOK, NABBR, MAXLEN, OKEMPTY,
-                           LISTED, LONVAR, IERR);
+    return find_coordinate(geographic ? LATITUDE : HORIZONTAL, a.LATVAR) &&
+           find_coordinate(geographic ? LONGITUDE : VERTICAL, a.LONVAR);
+}
+
+// Finds a coordinate column by name (silently), else asks for it. Announces a
+// name found. False when the user gave up; IERR then stays set.
+bool GeoDist::find_coordinate(const Coordinate& wanted, int& column) {
+    std::string name = wanted.name;
+    std::int32_t status = -1;  // silent when nothing matches
+    GETNAME(io, name, a.NAMES, status, column, a.NV, a.ABBREVOK, a.NABBR, a.MAXLEN, a.OKEMPTY, a.LISTED);
+    if (status == 0) {
+        a.IERR = false;
+        io.log_window(wanted.found_line);
+        return true;
+    }
+    if (!choose_variable(io, choosers, a.NAMES, a.NV, wanted.kind, wanted.which, column, a.IERR)) return false;
+    a.IERR = false;
+    return true;
 }
 
 bool GeoDist::unit_values() {
-    const int st = points.fill(VARS, LATVAR, LONVAR, NPAIRED, XMISS);
-    if (st != ALLOC_OK) ALLERR(io, st, IERR, "Distances           ");
+    const int st = points.fill(a.VARS, a.LATVAR, a.LONVAR, a.NPAIRED, a.XMISS);
+    if (st != ALLOC_OK) ALLERR(io, st, a.IERR, "Distances           ");
     return st == ALLOC_OK;
 }
 
@@ -178,35 +166,35 @@ bool GeoDist::unit_values() {
 // of SAVEDIST, counting the pairs without coordinates. False after a distance
 // that is not a number.
 bool GeoDist::all_pairs(int& missing) {
-    if (!SHOWPAIRS && no_nan_possible()) {
+    if (!a.SHOWPAIRS && no_nan_possible()) {
         pairs_by_columns(missing);
         return true;
     }
-    if (SHOWPAIRS) io.log(ff("  Gp1   Gp2   Lat1   Lon1   Lat2   Lon2  Distance"));
-    for (int i = 1; i < NPAIRED; ++i) {
-        if (!DOGROUP(i)) continue;
-        for (int j = i + 1; j <= NPAIRED; ++j) {
-            if (!DOGROUP(j)) continue;
+    if (a.SHOWPAIRS) io.log(ff("  Gp1   Gp2   Lat1   Lon1   Lat2   Lon2  Distance"));
+    for (int i = 1; i < a.NPAIRED; ++i) {
+        if (!a.DOGROUP(i)) continue;
+        for (int j = i + 1; j <= a.NPAIRED; ++j) {
+            if (!a.DOGROUP(j)) continue;
             if (!points.valid(i) || !points.valid(j)) {
-                store(DIST, i, j, XMISS);
-                SAVEDIST(i, j) = XMISS;
-                mark(DIST_DONE, i, j);
+                store(a.DIST, i, j, a.XMISS);
+                a.SAVEDIST(i, j) = a.XMISS;
+                mark(a.DIST_DONE, i, j);
                 ++missing;
                 continue;
             }
             const double d = points.distance(i, j);
             if (std::isnan(d)) {
-                report_nan_pair(io, GPID, i, j, IERR);
+                report_nan_pair(io, a.GPID, i, j, a.IERR);
                 return false;
             }
-            store(DIST, i, j, d);
-            if (d > MAXDIST) MAXDIST = d;
-            SAVEDIST(i, j) = d;
-            if (SHOWPAIRS)
-                io.log(" " + fmt_int(GPID(i), 4) + " " + fmt_int(GPID(j), 4) + fmt_fixed(points.first(i), 6, 2) + " " +
-                       fmt_fixed(points.second(i), 6, 2) + " " + fmt_fixed(points.first(j), 6, 2) + " " +
+            store(a.DIST, i, j, d);
+            if (d > a.MAXDIST) a.MAXDIST = d;
+            a.SAVEDIST(i, j) = d;
+            if (a.SHOWPAIRS)
+                io.log(" " + fmt_int(a.GPID(i), 4) + " " + fmt_int(a.GPID(j), 4) + fmt_fixed(points.first(i), 6, 2) +
+                       " " + fmt_fixed(points.second(i), 6, 2) + " " + fmt_fixed(points.first(j), 6, 2) + " " +
                        fmt_fixed(points.second(j), 6, 2) + " " + fmt_fixed(d, 9, 2));
-            mark(DIST_DONE, i, j);
+            mark(a.DIST_DONE, i, j);
         }
     }
     return true;
@@ -217,7 +205,7 @@ bool GeoDist::all_pairs(int& missing) {
 // only from coordinates that are not finite.
 bool GeoDist::no_nan_possible() const {
     if (geographic) return true;
-    for (int i = 1; i <= NPAIRED; ++i)
+    for (int i = 1; i <= a.NPAIRED; ++i)
         if (points.valid(i) && !(std::isfinite(points.first(i)) && std::isfinite(points.second(i)))) return false;
     return true;
 }
@@ -229,10 +217,10 @@ bool GeoDist::no_nan_possible() const {
 // mirrored from the upper ones. As no distance can fail, the pairs stored are
 // those of the row-by-row walk.
 void GeoDist::pairs_by_columns(int& missing) {
-    const int n = NPAIRED;
-    (void)DIST(n, n);
-    (void)SAVEDIST(n, n);
-    (void)DIST_DONE(n, n);
+    const int n = a.NPAIRED;
+    (void)a.DIST(n, n);
+    (void)a.SAVEDIST(n, n);
+    (void)a.DIST_DONE(n, n);
     const int parts = std::max(1, std::min(work_threads(), n / 64));
     const std::vector<int> bounds = column_runs(n, parts);
     std::vector<int> missing_of(static_cast<std::size_t>(parts), 0);
@@ -242,13 +230,13 @@ void GeoDist::pairs_by_columns(int& missing) {
             int lacking = 0;
             double largest = 0.0;
             for (int j = bounds[k]; j < bounds[k + 1]; ++j) {
-                if (!DOGROUP(j)) continue;
-                double* dist = DIST.col(j).data();
-                double* save = SAVEDIST.col(j).data();
-                bool* done = DIST_DONE.col(j).data();
+                if (!a.DOGROUP(j)) continue;
+                double* dist = a.DIST.col(j).data();
+                double* save = a.SAVEDIST.col(j).data();
+                bool* done = a.DIST_DONE.col(j).data();
                 for (int i = 1; i < j; ++i) {
-                    if (!DOGROUP(i)) continue;
-                    double d = XMISS;
+                    if (!a.DOGROUP(i)) continue;
+                    double d = a.XMISS;
                     if (!points.valid(i) || !points.valid(j)) {
                         ++lacking;
                     } else {
@@ -264,30 +252,62 @@ void GeoDist::pairs_by_columns(int& missing) {
             largest_of[k] = largest;
         }
     });
-    mirror_upper(DIST, n, DOGROUP);
-    mirror_upper(DIST_DONE, n, DOGROUP);
+    mirror_upper(a.DIST, n, a.DOGROUP);
+    mirror_upper(a.DIST_DONE, n, a.DOGROUP);
     for (int k = 0; k < parts; ++k) {
         missing += missing_of[static_cast<std::size_t>(k)];
-        if (largest_of[static_cast<std::size_t>(k)] > MAXDIST) MAXDIST = largest_of[static_cast<std::size_t>(k)];
+        if (largest_of[static_cast<std::size_t>(k)] > a.MAXDIST) a.MAXDIST = largest_of[static_cast<std::size_t>(k)];
     }
 }
 
 }  // namespace
+
+void DO_GEO_DIST(Io& io, ChooserMemory& choosers, GeoDistArgs& args) {
+    GeoDist g{io, choosers, args};
+    g.run();
+}
 
 void DO_GEO_DIST(Io& io, ChooserMemory& choosers, bool& HAVEGEO, MatRef<double> DIST, MatRef<double> SAVEDIST,
                  int NUNITS, bool SOCIALDATA, int DISTTYPE, VecRef<std::string> NAMES, bool& IERR, int& LATVAR,
                  int& LONVAR, int NPAIRED, VecRef<const std::int32_t> GPID, MatRef<const double> VARS, int NV,
                  bool ABBREVOK, int NABBR, int MAXLEN, bool OKEMPTY, bool& LISTED, MatRef<bool> DIST_DONE, double XMISS,
                  bool SHOWPAIRS, VecRef<const bool> DOGROUP, double& MAXDIST) {
-    GeoDist g{io,     choosers, HAVEGEO, DIST,      SAVEDIST, NUNITS,    SOCIALDATA, DISTTYPE, NAMES,
-              IERR,   LATVAR,   LONVAR,  NPAIRED,   GPID,     VARS,      NV,         ABBREVOK, NABBR,
-              MAXLEN, OKEMPTY,  LISTED,  DIST_DONE, XMISS,    SHOWPAIRS, DOGROUP,    MAXDIST};
-    g.run();
+    GeoDistArgs a;
+    a.NUNITS = NUNITS;
+    a.NPAIRED = NPAIRED;
+    a.VARS = VARS;
+    a.NV = NV;
+    a.NAMES = NAMES;
+    a.GPID = GPID;
+    a.DOGROUP = DOGROUP;
+    a.XMISS = XMISS;
+    a.SOCIALDATA = SOCIALDATA;
+    a.DISTTYPE = DISTTYPE;
+    a.ABBREVOK = ABBREVOK;
+    a.NABBR = NABBR;
+    a.MAXLEN = MAXLEN;
+    a.OKEMPTY = OKEMPTY;
+    a.SHOWPAIRS = SHOWPAIRS;
+    a.HAVEGEO = HAVEGEO;
+    a.LATVAR = LATVAR;
+    a.LONVAR = LONVAR;
+    a.LISTED = LISTED;
+    a.IERR = IERR;
+    a.DIST = DIST;
+    a.SAVEDIST = SAVEDIST;
+    a.DIST_DONE = DIST_DONE;
+    a.MAXDIST = MAXDIST;
+    DO_GEO_DIST(io, choosers, a);
+    HAVEGEO = a.HAVEGEO;
+    LATVAR = a.LATVAR;
+    LONVAR = a.LONVAR;
+    LISTED = a.LISTED;
+    IERR = a.IERR;
+    MAXDIST = a.MAXDIST;
 }
 
-bool refresh_unit_distances(MatRef<double> DIST, MatRef<double> SAVEDIST, MatRef<bool> DIST_DONE,
-                            VecRef<const std::int32_t> AT, int NUNITS, VecRef<const bool> REDO, bool UNMARKED,
-                            int DISTTYPE, MatRef<const double> VARS, int LATVAR, int LONVAR, double XMISS) {
+bool refresh_unit_distances(const UnitDistances& units, VecRef<const bool> REDO, bool UNMARKED) {
+    const auto [DIST, SAVEDIST, DIST_DONE, AT, NUNITS, DISTTYPE, VARS, LATVAR, LONVAR, XMISS] = units;
     if (NUNITS < 1) return true;
     const int room = std::min({room_of(DIST), room_of(SAVEDIST), room_of(DIST_DONE)});
     if (AT(NUNITS) > room) return false;
@@ -320,56 +340,122 @@ bool refresh_unit_distances(MatRef<double> DIST, MatRef<double> SAVEDIST, MatRef
     return true;
 }
 
+void DO_DIFF_DIST(Io& io, ChooserMemory& choosers, DiffDistArgs& a) {
+    const int rows = a.HAVEDIFF ? a.NUNITS : a.NPAIRED;
+    if (!pairs_fit(io, rows, {room_of(a.DIST), room_of(a.SAVEDIST), room_of(a.DIST_DONE)}, a.IERR)) {
+        a.HAVEDIFF = false;
+        return;
+    }
+    if (a.HAVEDIFF) {
+        restore_both_triangles(a.DIST, a.SAVEDIST, a.NUNITS, true, a.MAXDIST);
+        return;
+    }
+    if (a.SOCIALDATA && !a.SOCIALBUILT) {
+        io.both(" You must first create groups.");
+        a.IERR = true;
+        return;
+    }
+    int k = 0;
+    if (!choose_variable(io, choosers, a.NAMES, a.NV, "position", false, k, a.IERR)) return;
+    a.IERR = false;
+
+    a.MAXDIST = 0.0;
+    if (a.SHOWPAIRS) io.log(ff(" Gp1  Gp2  pos1  pos2  distance"));
+    int missing = 0;
+    for (int i = 1; i < a.NPAIRED; ++i) {
+        const double x = a.VARS(k, i);
+        for (int j = i + 1; j <= a.NPAIRED; ++j) {
+            const double y = a.VARS(k, j);
+            if (x == a.XMISS || y == a.XMISS) {
+                store(a.DIST, i, j, a.XMISS);
+                a.SAVEDIST(j, i) = a.XMISS;
+                mark(a.DIST_DONE, i, j);
+                ++missing;
+                continue;
+            }
+            const double d = std::fabs(x - y);
+            if (std::isnan(d)) {
+                report_nan_pair(io, a.GPID, i, j, a.IERR);
+                return;
+            }
+            store(a.DIST, i, j, d);
+            if (d > a.MAXDIST) a.MAXDIST = d;
+            a.SAVEDIST(j, i) = d;
+            if (a.SHOWPAIRS) io.log(ff(a.GPID(i), a.GPID(j), x, y, d));
+            mark(a.DIST_DONE, i, j);
+        }
+    }
+    a.HAVEDIFF = true;
+    report_missing_pairs(io, missing);
+}
+
 void DO_DIFF_DIST(Io& io, ChooserMemory& choosers, bool& HAVEDIFF, MatRef<double> DIST, MatRef<double> SAVEDIST,
                   int NUNITS, bool SOCIALDATA, VecRef<std::string> NAMES, bool& IERR, int NPAIRED,
                   VecRef<const std::int32_t> GPID, MatRef<const double> VARS, int NV, MatRef<bool> DIST_DONE,
                   double XMISS, bool SOCIALBUILT, bool SHOWPAIRS, double& MAXDIST) {
-    const int rows = HAVEDIFF ? NUNITS : NPAIRED;
-    if (!pairs_fit(io, rows, {room_of(DIST), room_of(SAVEDIST), room_of(DIST_DONE)}, IERR)) {
-        HAVEDIFF = false;
-        return;
-    }
-    if (HAVEDIFF) {
-        restore_both_triangles(DIST, SAVEDIST, NUNITS, true, MAXDIST);
-        return;
-    }
-    if (SOCIALDATA && !SOCIALBUILT) {
-        io.both(" You must first create groups.");
-        IERR = true;
-        return;
-    }
-    int k = 0;
-    if (!choose_variable(io, choosers, NAMES, NV, "position", false, k, IERR)) return;
-    IERR = false;
+    DiffDistArgs a;
+    a.NUNITS = NUNITS;
+    a.NPAIRED = NPAIRED;
+    a.VARS = VARS;
+    a.NV = NV;
+    a.NAMES = NAMES;
+    a.GPID = GPID;
+    a.XMISS = XMISS;
+    a.SOCIALDATA = SOCIALDATA;
+    a.SOCIALBUILT = SOCIALBUILT;
+    a.SHOWPAIRS = SHOWPAIRS;
+    a.HAVEDIFF = HAVEDIFF;
+    a.IERR = IERR;
+    a.DIST = DIST;
+    a.SAVEDIST = SAVEDIST;
+    a.DIST_DONE = DIST_DONE;
+    a.MAXDIST = MAXDIST;
+    DO_DIFF_DIST(io, choosers, a);
+    HAVEDIFF = a.HAVEDIFF;
+    IERR = a.IERR;
+    MAXDIST = a.MAXDIST;
+}
 
-    MAXDIST = 0.0;
-    if (SHOWPAIRS) io.log(ff(" Gp1  Gp2  pos1  pos2  distance"));
-    int missing = 0;
-    for (int i = 1; i < NPAIRED; ++i) {
-        const double a = VARS(k, i);
-        for (int j = i + 1; j <= NPAIRED; ++j) {
-            const double b = VARS(k, j);
-            if (a == XMISS || b == XMISS) {
-                store(DIST, i, j, XMISS);
-                SAVEDIST(j, i) = XMISS;
-                mark(DIST_DONE, i, j);
-                ++missing;
-                continue;
-            }
-            const double d = std::fabs(a - b);
-            if (std::isnan(d)) {
-                report_nan_pair(io, GPID, i, j, IERR);
-                return;
-            }
-            store(DIST, i, j, d);
-            if (d > MAXDIST) MAXDIST = d;
-            SAVEDIST(j, i) = d;
-            if (SHOWPAIRS) io.log(ff(GPID(i), GPID(j), a, b, d));
-            mark(DIST_DONE, i, j);
+void DO_OUT_DIST(Io& io, ChooserMemory& choosers, OutDistArgs& a) {
+    a.IERR = false;
+    if (!pairs_fit(io, a.NUNITS, {room_of(a.DIST), room_of(a.SAVEDIST3), room_of(a.DIST_DONE)}, a.IERR)) {
+        a.HAVEOUT = false;
+        return;
+    }
+    if (a.HAVEOUT) {
+        restore_both_triangles(a.DIST, a.SAVEDIST3, a.NUNITS, false, a.MAXDIST);
+        return;
+    }
+    // Every record must name two units of the pair matrices.
+    for (int r = 1; r <= a.NREL; ++r) {
+        const int ego = a.RELEGO(r), alter = a.RELALTER(r);
+        if (ego < 1 || ego > a.NUNITS || alter < 1 || alter > a.NUNITS) {
+            ERRMESS(io, 173, a.IERR);
+            return;
         }
     }
-    HAVEDIFF = true;
-    report_missing_pairs(io, missing);
+    if (a.SOCIALDATA)
+        io.log_window(" What are the chances that you have external data for these recently constructed groups???");
+    int k = 0;
+    if (!choose_variable(io, choosers, a.RELVARNAME, a.NRELVARS, "distance", false, k, a.IERR)) return;
+
+    // Pairs without a record have no distance; the diagonal is not a pair and
+    // changes only for a record whose two ends are the same unit.
+    a.MAXDIST = 0.0;
+    for (int j = 1; j <= a.NUNITS; ++j) {
+        for (int i = 1; i <= a.NUNITS; ++i)
+            if (i != j) a.DIST(i, j) = a.XMISS;
+        for (int i = 1; i <= j; ++i) a.SAVEDIST3(i, j) = a.XMISS;
+    }
+    for (int r = 1; r <= a.NREL; ++r) {
+        const int ego = a.RELEGO(r), alter = a.RELALTER(r);
+        const double v = a.RELAT_VARS(k, r);
+        store(a.DIST, ego, alter, v);
+        a.SAVEDIST3(std::min(ego, alter), std::max(ego, alter)) = v;
+        mark(a.DIST_DONE, ego, alter);
+        if (v > a.MAXDIST) a.MAXDIST = v;
+    }
+    a.HAVEOUT = true;
 }
 
 void DO_OUT_DIST(Io& io, ChooserMemory& choosers, int NUNITS, bool& HAVEOUT, MatRef<double> DIST,
@@ -377,45 +463,26 @@ void DO_OUT_DIST(Io& io, ChooserMemory& choosers, int NUNITS, bool& HAVEOUT, Mat
                  MatRef<const double> RELAT_VARS, MatRef<bool> DIST_DONE, bool& IERR,
                  VecRef<const std::int32_t> RELEGO, VecRef<const std::int32_t> RELALTER, double& MAXDIST,
                  double XMISS) {
-    IERR = false;
-    if (!pairs_fit(io, NUNITS, {room_of(DIST), room_of(SAVEDIST3), room_of(DIST_DONE)}, IERR)) {
-        HAVEOUT = false;
-        return;
-    }
-    if (HAVEOUT) {
-        restore_both_triangles(DIST, SAVEDIST3, NUNITS, false, MAXDIST);
-        return;
-    }
-    // Every record must name two units of the pair matrices.
-    for (int r = 1; r <= NREL; ++r) {
-        const int e = RELEGO(r), a = RELALTER(r);
-        if (e < 1 || e > NUNITS || a < 1 || a > NUNITS) {
-            ERRMESS(io, 173, IERR);
-            return;
-        }
-    }
-    if (SOCIALDATA)
-        io.log_window(" What are the chances that you have external data for these recently constructed groups???");
-    int k = 0;
-    if (!choose_variable(io, choosers, RELVARNAME, NRELVARS, "distance", false, k, IERR)) return;
-
-    // Pairs without a record have no distance; the diagonal is not a pair and
-    // changes only for a record whose two ends are the same unit.
-    MAXDIST = 0.0;
-    for (int j = 1; j <= NUNITS; ++j) {
-        for (int i = 1; i <= NUNITS; ++i)
-            if (i != j) DIST(i, j) = XMISS;
-        for (int i = 1; i <= j; ++i) SAVEDIST3(i, j) = XMISS;
-    }
-    for (int r = 1; r <= NREL; ++r) {
-        const int e = RELEGO(r), a = RELALTER(r);
-        const double v = RELAT_VARS(k, r);
-        store(DIST, e, a, v);
-        SAVEDIST3(e < a ? e : a, e < a ? a : e) = v;
-        mark(DIST_DONE, e, a);
-        if (v > MAXDIST) MAXDIST = v;
-    }
-    HAVEOUT = true;
+    OutDistArgs a;
+    a.NUNITS = NUNITS;
+    a.NREL = NREL;
+    a.RELAT_VARS = RELAT_VARS;
+    a.NRELVARS = NRELVARS;
+    a.RELVARNAME = RELVARNAME;
+    a.RELEGO = RELEGO;
+    a.RELALTER = RELALTER;
+    a.XMISS = XMISS;
+    a.SOCIALDATA = SOCIALDATA;
+    a.HAVEOUT = HAVEOUT;
+    a.IERR = IERR;
+    a.DIST = DIST;
+    a.SAVEDIST3 = SAVEDIST3;
+    a.DIST_DONE = DIST_DONE;
+    a.MAXDIST = MAXDIST;
+    DO_OUT_DIST(io, choosers, a);
+    HAVEOUT = a.HAVEOUT;
+    IERR = a.IERR;
+    MAXDIST = a.MAXDIST;
 }
 
 }  // namespace quor

@@ -34,33 +34,145 @@ namespace quor {
 // Largest number of units the pair matrices hold.
 inline constexpr int MAX_PAIRED_UNITS = 2400;
 
+// The arguments of DO_GEO_DIST, named; the members under "in and out" and
+// "out" carry the results back.
+struct GeoDistArgs {
+    // The units: variable k of unit i at VARS(k, i), NV variables named in
+    // NAMES, the ids that the listing and the messages show. NPAIRED units
+    // are worked out (only those marked in DOGROUP); NUNITS are restored.
+    int NUNITS = 0;
+    int NPAIRED = 0;
+    MatRef<const double> VARS;
+    int NV = 0;
+    VecRef<std::string> NAMES;
+    VecRef<const std::int32_t> GPID;
+    VecRef<const bool> DOGROUP;
+    double XMISS = -99.0;  // the missing value, also of a pair without one
+    bool SOCIALDATA = false;
+    int DISTTYPE = 2;  // 2 geographic, otherwise flat
+    // The silent look-up of the coordinates by name.
+    bool ABBREVOK = false;
+    int NABBR = 5, MAXLEN = 60;
+    bool OKEMPTY = false;
+    bool SHOWPAIRS = false;  // the pair listing in the run log
+
+    // In and out: the distances are done (then they are only restored); the
+    // columns of the two coordinates; whether a look-up listed the names;
+    // the failure.
+    bool HAVEGEO = false;
+    int LATVAR = 0, LONVAR = 0;
+    bool LISTED = false;
+    bool IERR = false;
+
+    // Out: the pairs, their restore copy, their marks and the largest
+    // distance.
+    MatRef<double> DIST, SAVEDIST;
+    MatRef<bool> DIST_DONE;
+    double MAXDIST = 0.0;
+};
+
+void DO_GEO_DIST(Io& io, ChooserMemory& choosers, GeoDistArgs& args);
+
+// DO_GEO_DIST with its arguments in their fixed order.
 void DO_GEO_DIST(Io& io, ChooserMemory& choosers, bool& HAVEGEO, MatRef<double> DIST, MatRef<double> SAVEDIST, int NUNITS,
                  bool SOCIALDATA, int DISTTYPE, VecRef<std::string> NAMES, bool& IERR, int& LATVAR, int& LONVAR,
                  int NPAIRED, VecRef<const std::int32_t> GPID, MatRef<const double> VARS, int NV, bool ABBREVOK,
                  int NABBR, int MAXLEN, bool OKEMPTY, bool& LISTED, MatRef<bool> DIST_DONE, double XMISS,
                  bool SHOWPAIRS, VecRef<const bool> DOGROUP, double& MAXDIST);
 
-// The pairs (i, j), i < j, of units 1..NUNITS of which i or j is marked in
-// REDO (with UNMARKED only those not marked in DIST_DONE), computed as
-// DO_GEO_DIST computes them (geographic for DISTTYPE 2, flat otherwise) from
-// columns LATVAR and LONVAR of the unit data VARS, without a question or a
-// message. Unit u's pairs lie at row and column AT(u) of the pair matrices
-// (AT ascending): into both triangles of DIST and the upper triangle of
-// SAVEDIST, and marked. A pair with a missing coordinate, or whose distance
-// is not a number, gets XMISS. False, with nothing changed, when the pair
-// matrices are too small or the work storage cannot be had.
-bool refresh_unit_distances(MatRef<double> DIST, MatRef<double> SAVEDIST, MatRef<bool> DIST_DONE,
-                            VecRef<const std::int32_t> AT, int NUNITS, VecRef<const bool> REDO, bool UNMARKED,
-                            int DISTTYPE, MatRef<const double> VARS, int LATVAR, int LONVAR, double XMISS);
+// The units and pair matrices whose distances refresh_unit_distances works
+// out again. Unit u's pairs lie at row and column AT(u) of the pair matrices
+// (AT ascending); its coordinates are variables LATVAR and LONVAR of VARS,
+// at VARS(LATVAR, u) and VARS(LONVAR, u); DISTTYPE 2 is geographic, any
+// other flat.
+struct UnitDistances {
+    MatRef<double> DIST, SAVEDIST;
+    MatRef<bool> DIST_DONE;
+    VecRef<const std::int32_t> AT;
+    int NUNITS = 0;
+    int DISTTYPE = 2;
+    MatRef<const double> VARS;
+    int LATVAR = 0, LONVAR = 0;
+    double XMISS = -99.0;
+};
 
+// The pairs (i, j), i < j, of the units of which i or j is marked in REDO
+// (with UNMARKED only those not marked in DIST_DONE), computed as
+// DO_GEO_DIST computes them, without a question or a message: into both
+// triangles of DIST and the upper triangle of SAVEDIST, and marked. A pair
+// with a missing coordinate, or whose distance is not a number, gets XMISS.
+// False, with nothing changed, when the pair matrices are too small or the
+// work storage cannot be had.
+bool refresh_unit_distances(const UnitDistances& units, VecRef<const bool> REDO, bool UNMARKED);
+
+// The arguments of DO_DIFF_DIST, named; the members under "in and out" and
+// "out" carry the results back.
+struct DiffDistArgs {
+    // The units: variable k of unit i at VARS(k, i), NV variables named in
+    // NAMES, the ids that the listing and the messages show. NPAIRED units
+    // are worked out; NUNITS are restored.
+    int NUNITS = 0;
+    int NPAIRED = 0;
+    MatRef<const double> VARS;
+    int NV = 0;
+    VecRef<std::string> NAMES;
+    VecRef<const std::int32_t> GPID;
+    double XMISS = -99.0;  // the missing value, also of a pair without one
+    // Social data have the position only once their groups are built.
+    bool SOCIALDATA = false;
+    bool SOCIALBUILT = false;
+    bool SHOWPAIRS = false;  // the pair listing in the run log
+
+    // In and out: the distances are done (then they are only restored); the
+    // failure.
+    bool HAVEDIFF = false;
+    bool IERR = false;
+
+    // Out: the pairs, their restore copy (lower triangle), their marks and
+    // the largest distance.
+    MatRef<double> DIST, SAVEDIST;
+    MatRef<bool> DIST_DONE;
+    double MAXDIST = 0.0;
+};
+
+void DO_DIFF_DIST(Io& io, ChooserMemory& choosers, DiffDistArgs& args);
+
+// DO_DIFF_DIST with its arguments in their fixed order.
 void DO_DIFF_DIST(Io& io, ChooserMemory& choosers, bool& HAVEDIFF, MatRef<double> DIST, MatRef<double> SAVEDIST,
                   int NUNITS, bool SOCIALDATA, VecRef<std::string> NAMES, bool& IERR, int NPAIRED,
                   VecRef<const std::int32_t> GPID, MatRef<const double> VARS, int NV, MatRef<bool> DIST_DONE,
                   double XMISS, bool SOCIALBUILT, bool SHOWPAIRS, double& MAXDIST);
 
-// RELAT_VARS: NRELVARS (at most 10) x NREL values, variable index first;
-// RELEGO, RELALTER: the two units of each record. XMISS marks the pairs
-// without a record.
+// The arguments of DO_OUT_DIST, named; the members under "in and out" and
+// "out" carry the results back.
+struct OutDistArgs {
+    // The relation records: NRELVARS (at most 10) variables named in
+    // RELVARNAME, NREL records, variable k of record r at RELAT_VARS(k, r),
+    // its two units RELEGO(r) and RELALTER(r), each in 1..NUNITS.
+    int NUNITS = 0;
+    int NREL = 0;
+    MatRef<const double> RELAT_VARS;
+    int NRELVARS = 0;
+    VecRef<std::string> RELVARNAME;
+    VecRef<const std::int32_t> RELEGO, RELALTER;
+    double XMISS = -99.0;  // the value of the pairs without a record
+    bool SOCIALDATA = false;
+
+    // In and out: the distances are done (then they are only restored); the
+    // failure.
+    bool HAVEOUT = false;
+    bool IERR = false;
+
+    // Out: the pairs, their restore copy (upper triangle of SAVEDIST3), their
+    // marks and the largest distance.
+    MatRef<double> DIST, SAVEDIST3;
+    MatRef<bool> DIST_DONE;
+    double MAXDIST = 0.0;
+};
+
+void DO_OUT_DIST(Io& io, ChooserMemory& choosers, OutDistArgs& args);
+
+// DO_OUT_DIST with its arguments in their fixed order.
 void DO_OUT_DIST(Io& io, ChooserMemory& choosers, int NUNITS, bool& HAVEOUT, MatRef<double> DIST,
                  MatRef<double> SAVEDIST3, bool SOCIALDATA, int NREL, VecRef<std::string> RELVARNAME, int NRELVARS,
                  MatRef<const double> RELAT_VARS, MatRef<bool> DIST_DONE, bool& IERR,

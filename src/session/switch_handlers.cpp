@@ -4,6 +4,7 @@
 #include "console/text.h"
 #include "platform/number_text.h"
 #include "pipeline/permutation_test.h"
+#include "pipeline/unit_merging.h"
 #include "session/handlers.h"
 #include "session/keyword_table.h"
 
@@ -57,7 +58,8 @@ Flow handle_bare(Session& s) {
 
 Flow handle_collapse(Session& s) {
     Run& r = s.run;
-    if (!r.file.HAVEDIST) {
+    const bool distances = collapse_may_merge(r, CollapseCheck::distances);
+    if (!distances) {
         const std::string first = ff("Note that if you haven't defined distances before");
         const std::string second = ff("your first REGRESS, QUOR will not COLLAPSE.");
         s.io.log(first);
@@ -68,7 +70,7 @@ Flow handle_collapse(Session& s) {
     r.settings.COLLAPSE = true;
     r.settings.COLLAPSEAUTO = r.settings.AUTO;
     if (r.on(kw::NOW) && !r.on(kw::REGRESS)) {
-        if (!r.file.HAVEDIST) {
+        if (!distances) {
             ERRMESS(s.io, 91, r.IERR);
         } else if (r.file.REGRESULTS) {
             r.line.NOWREQ = true;

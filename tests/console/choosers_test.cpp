@@ -283,7 +283,8 @@ struct OneChoice {
         for (auto& e : names) e = pad(e, 60);
     }
     void run(Io& io, ChooserMemory& memory, const std::string& kind, bool which) {
-        CHOOSE1V(io, memory, vec_ref(names), index, istat, static_cast<int>(names.size()), kind, 21, logged, which);
+        CHOOSE1V(io, memory, vec_ref(names), index, istat, static_cast<int>(names.size()), kind, kListPageLines, logged,
+                 which);
     }
 };
 

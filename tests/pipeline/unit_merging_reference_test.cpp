@@ -156,8 +156,9 @@ struct Reference {
         Vec<bool> every(n, true);
         for (int u = 1; u <= n; ++u) at(u) = u;
         if (r.file.DISTTYPE == DIST_GEO && r.file.HAVEGEO && lat > 0 && lon > 0 &&
-            refresh_unit_distances(r.pairs.DIST, r.pairs.SAVEDIST, r.pairs.DIST_DONE, at, n, every, true, DIST_GEO,
-                                   r.data.VARS2, lat, lon, kMissing)) {
+            refresh_unit_distances({r.pairs.DIST, r.pairs.SAVEDIST, r.pairs.DIST_DONE, at, n, DIST_GEO, r.data.VARS2,
+                                    lat, lon, kMissing},
+                                   every, true)) {
             r.pairs.MAXDIST = 0.0;
             for (int i = 1; i < n; ++i)
                 for (int j = i + 1; j <= n; ++j)

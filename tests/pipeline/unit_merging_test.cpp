@@ -259,5 +259,36 @@ TEST(UnitMerging, NoMergingOnDistancesOfOtherRows) {
     EXPECT_EQ(t.memory.names(), (std::vector<std::string>{"data/towns.dat"}));
 }
 
+// Each condition of COLLAPSE reads only its own part of the run: merging
+// clears HAVEDIST, so the check between passes must not read it, and
+// distances of the cases are refused even where HAVEDIST holds.
+TEST(CollapseConditions, EachCheckReadsOnlyItsOwnCondition) {
+    struct Case {
+        CollapseCheck check;
+        bool havedist, collapse;
+        double unid;
+        int distrows;
+        bool may;
+    } cases[] = {
+        {CollapseCheck::distances, true, false, 0.0, 0, true},
+        {CollapseCheck::distances, false, true, 5.0, 3, false},
+        {CollapseCheck::unfitted, false, true, 2.0, 0, true},
+        {CollapseCheck::unfitted, true, true, 1.0, 3, false},
+        {CollapseCheck::unfitted, true, false, 5.0, 3, false},
+        {CollapseCheck::unit_pairs, false, false, 0.0, 3, true},
+        {CollapseCheck::unit_pairs, true, true, 5.0, 6, false},
+    };
+    for (const Case& c : cases) {
+        quor::Run r;
+        r.data.NUNITS = 3;
+        r.file.HAVEDIST = c.havedist;
+        r.settings.COLLAPSE = c.collapse;
+        r.model.UNID[0] = c.unid;
+        r.file.DISTROWS = c.distrows;
+        EXPECT_EQ(collapse_may_merge(r, c.check), c.may)
+            << static_cast<int>(c.check) << " " << c.havedist << c.collapse << " " << c.unid << " " << c.distrows;
+    }
+}
+
 }  // namespace
 }  // namespace quor
