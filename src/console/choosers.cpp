@@ -346,13 +346,13 @@ void CHOOSE1V(Io& io, ChooserMemory& memory, VecRef<std::string> NAMES, int& IND
         fixed_text("Select a " + kind.substr(0, static_cast<std::size_t>(TRUELEN(kind, 12))) + " variable to use.", 42);
     for (;;) {
         LOGGED = false;
-        io.both(ff(bigstring));
+        io.window_log(ff(bigstring));
         std::string thisname = fixed_text(memory.name(WHICH), kNameLength);
         FIXSTRING(thisname, kKeyLength);
         if (TRUELEN(thisname, kKeyLength) > 0 && !text_begins_with(thisname, "EXIT")) {
-            io.both(ff(kReuseOffer));
-            io.both(ff(thisname));
-            if (memory.logged(WHICH)) io.both(ff("(logged form)"));
+            io.window_log(ff(kReuseOffer));
+            io.window_log(ff(thisname));
+            if (memory.logged(WHICH)) io.window_log(ff("(logged form)"));
         }
         io.window(ff(" "));
         io.prompt(" > ");

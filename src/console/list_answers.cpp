@@ -58,7 +58,7 @@ void READINTSERR(Io& io, VecRef<std::int32_t> VECTOR, int& NVECTOR, std::string_
     IntList list(VECTOR, std::clamp(NVECTOR, 0, VECTOR.size()));
     ISTAT = 0;
     auto reject = [&](const std::string& note) {
-        io.both(note);
+        io.window_log(note);
         ISTAT = -1;
         NVECTOR = 0;
     };
@@ -120,17 +120,17 @@ LineResult take_fields(Io& io, const RealLine& line, int held, int room, std::ve
         if (end - pos > kRealFieldLength) {
             io.window("Number of digits exceeds 20");
             io.log("Number of digits exceeds 20.");
-            io.both(kSerious);
+            io.window_log(kSerious);
             return LineResult::Stop;
         }
         double v;
         // A field beyond the range of a double is as unreadable as any other.
         if (!parse_number_token(field, v) || !std::isfinite(v)) {
-            io.both(ff("ERROR: could not read ", pad_right(field, kRealFieldLength)));
+            io.window_log(ff("ERROR: could not read ", pad_right(field, kRealFieldLength)));
             return LineResult::Reask;
         }
         if (held + static_cast<int>(values.size()) >= room) {
-            io.both(ff("ERROR: room for no more than ", room, " values"));
+            io.window_log(ff("ERROR: room for no more than ", room, " values"));
             return LineResult::Reask;
         }
         values.push_back(v);
@@ -162,7 +162,7 @@ bool offer_remembered(Io& io, const ReadRealsMemory& memory, RealLine& line) {
 }
 
 void ask_line(Io& io, bool hint, RealLine& line) {
-    io.both("Input all values separated with blanks, no more than 18 digits.");
+    io.window_log("Input all values separated with blanks, no more than 18 digits.");
     if (hint) io.log_window("If you want to get out of here, type EXIT");
     io.prompt(" > ");
     line.text = fixed_text(io.read_line(), kRealLineLength);

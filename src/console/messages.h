@@ -30,7 +30,7 @@ void CUTEBEEP(Io& io);
 template <class Flag>
 void ERRMESS(Io& io, int CODE, Flag& IERR) {
     ERRBEEP(io);
-    io.both(errmess_line(CODE));
+    io.window_log(errmess_line(CODE));
     if (CODE >= 100) set_error(IERR);
 }
 

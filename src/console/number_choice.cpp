@@ -31,7 +31,7 @@ struct NumberChoice {
     // False when STACK is full: the call then ends with the choices it holds.
     bool choose(int item) {
         if (NPICK >= stack_room) {
-            io.both(ff("Too many ", kind, " choices; only the first ", stack_room, " are kept."));
+            io.window_log(ff("Too many ", kind, " choices; only the first ", stack_room, " are kept."));
             return false;
         }
         DONUM(item) = true;
@@ -45,7 +45,7 @@ struct NumberChoice {
     }
     bool choose_one(std::int32_t number) {
         if (exists(number)) return choose(number);
-        io.both(" " + kind + " " + fmt_int(number, 4) + " not entered in data set.");
+        io.window_log(" " + kind + " " + fmt_int(number, 4) + " not entered in data set.");
         return true;
     }
     void clear_choices() {
@@ -68,7 +68,7 @@ Scan NumberChoice::scan(const std::string& line, int L) {
             if (ends_number(char_at(line, p))) end = p;
         if (end == 0) return Scan::InputError;
         if (end - pos >= 5) {
-            io.both(ff(kind, " numbers limited to four digits in this method"));
+            io.window_log(ff(kind, " numbers limited to four digits in this method"));
             clear_choices();
             return Scan::Ended;
         }
@@ -130,7 +130,7 @@ void CHOOSE_NUM(Io& io, VecRef<bool> DONUM, VecRef<const bool> NUMIN, VecRef<std
             return;
         }
         if (choice.scan(line, L) != Scan::InputError) return;
-        io.both(ff("Serious Input Error. Try again."));
+        io.window_log(ff("Serious Input Error. Try again."));
     }
 }
 

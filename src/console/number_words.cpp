@@ -80,7 +80,7 @@ void GETINT(Io& io, std::string_view STRING, int N, int START, bool FORWARD, std
     auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
     auto fail = [&] {
         ISTAT = -1;
-        io.both(ff("Unable to extract integer value"));
+        io.window_log(ff("Unable to extract integer value"));
     };
     ISTAT = 0;
     const int step = FORWARD ? 1 : -1;

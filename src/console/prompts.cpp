@@ -33,7 +33,7 @@ std::string_view significant(std::string_view buffer) {
 
 void write_question(Io& io, std::string_view message) {
     std::string m = fixed_text(message, kAnswerLength);
-    io.both(m.substr(0, static_cast<std::size_t>(trimmed_length(m, kAnswerLength))));
+    io.window_log(m.substr(0, static_cast<std::size_t>(trimmed_length(m, kAnswerLength))));
 }
 
 // " ? ", one answer line of 80 characters, and its copy in the log.
@@ -87,21 +87,21 @@ void READINTERR(Io& io, std::int32_t& IVALUE, std::string_view BUFFER, int ILIMI
     std::string_view answer = significant(BUFFER);
     const int len = static_cast<int>(answer.size());
     if (MODE == 1 && len != ILIMIT) {
-        io.both(ff("ERROR:  Wrong number of digits entered."));
+        io.window_log(ff("ERROR:  Wrong number of digits entered."));
         ISTAT = -1;
         return;
     }
     if (len > 0) {
         std::int32_t v;
         if (!parse_int(answer, v)) {
-            io.both(ff("Input ERROR"));
+            io.window_log(ff("Input ERROR"));
             ISTAT = -1;
             return;
         }
         IVALUE = v;
     }
     if (MODE == 2 && IVALUE > ILIMIT) {
-        io.both(ff("ERROR:  Value too big."));
+        io.window_log(ff("ERROR:  Value too big."));
         ISTAT = -1;
     }
 }
@@ -109,7 +109,7 @@ void READINTERR(Io& io, std::int32_t& IVALUE, std::string_view BUFFER, int ILIMI
 void CHANGEINTDEF(Io& io, std::string_view MESSAGE, std::int32_t& IVALUE) {
     write_question(io, MESSAGE);
     const int width = digit_count(IVALUE) + (IVALUE < 0 ? 1 : 0);
-    io.both("Press <CR> to keep current value of " + fmt_int(IVALUE, width) + "...");
+    io.window_log("Press <CR> to keep current value of " + fmt_int(IVALUE, width) + "...");
     std::string answer = read_answer(io);
     READINT(io, IVALUE, answer);
 }
@@ -147,7 +147,7 @@ bool ASK(Io& io, bool DEFAULT) {
 }
 
 void LINES(Io& io, int NBLANK) {
-    for (int i = 0; i < NBLANK; ++i) io.both(ff(" "));
+    for (int i = 0; i < NBLANK; ++i) io.window_log(ff(" "));
 }
 
 namespace {

@@ -58,12 +58,12 @@ struct VariableChoice {
 };
 
 void VariableChoice::repeat_last() {
-    io.both(ff("Adding the following variables:"));
+    io.window_log(ff("Adding the following variables:"));
     std::string names;
     for (int j = 1; j <= n; ++j)
         if (IVDO(j)) names += name(j) + "  ";
-    io.both(names);
-    io.both(ff(" "));
+    io.window_log(names);
+    io.window_log(ff(" "));
 }
 
 void VariableChoice::instructions(bool reverse_hint) {
@@ -108,7 +108,7 @@ void CHOOSEIVS(Io& io, VecRef<bool> IVDO, int NV, bool SHOWNAMES, VecRef<const s
         if (IVDO(j)) ++choice.K;
     bool ask = true;
     if (choice.K > 0) {
-        io.both(ff("Repeat last model done (<CR>=Yes)?"));
+        io.window_log(ff("Repeat last model done (<CR>=Yes)?"));
         if (ASK(io, true)) {
             RFLAG = false;
             choice.repeat_last();
@@ -128,7 +128,7 @@ void CHOOSEIVS(Io& io, VecRef<bool> IVDO, int NV, bool SHOWNAMES, VecRef<const s
             }
         }
         if (choice.K < MAXIV) break;
-        io.both(" Too many IVs for current version which can handle " + fmt_int(MAXIV - 1, 2));
+        io.window_log(" Too many IVs for current version which can handle " + fmt_int(MAXIV - 1, 2));
         ask = true;
     }
     io.window("");

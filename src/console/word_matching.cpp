@@ -174,7 +174,7 @@ bool Matcher::word_end(int j, int& e, bool& reversed) {
     }
     io.log_window(" A word exceeds the maximum number of characters, " + fmt_int(maxlen, 3));
     if (NPICK <= 0) {
-        io.both(ff("Serious Input Error. Try again."));
+        io.window_log(ff("Serious Input Error. Try again."));
         ISTAT = -1;
     }
     return false;
@@ -201,7 +201,7 @@ bool Matcher::take_word(int j, int e, bool reversed) {
         return false;
     }
     ERRMESS(io, 110, ISTAT);
-    io.both(ff("No match found for ", thiscaps));
+    io.window_log(ff("No match found for ", thiscaps));
     io.window(ff(kTryAgain));
     return false;
 }
@@ -212,7 +212,7 @@ void Matcher::mark(int k, bool reversed) {
     ++NPICK;
     REVERSE(k) = reversed;
     if (k == IDV && !reversed) {
-        io.both(ff("Can't include DV as IV"));
+        io.window_log(ff("Can't include DV as IV"));
         NAMEPICK(k) = false;
         --NPICK;
     }
@@ -238,7 +238,7 @@ Matcher::Parts Matcher::leading_parts(const std::string& thiscaps) {
         if (candidates > 1) {
             io.log_window(ff("Couldn't decide among the following:"));
             for (int k = 1; k <= nv; ++k)
-                if (NAMEPICK(k)) io.both(ff(CAPSNAME(k)));
+                if (NAMEPICK(k)) io.window_log(ff(CAPSNAME(k)));
             DONE = true;
             return Parts::undecided;
         }
@@ -346,7 +346,7 @@ void GETNAME(Io& io, std::string& NAME_IN, VecRef<std::string> NAME, std::int32_
                 if (count > 1) {
                     io.log_window(ff("Couldn't decide among the following:"));
                     for (int k = 1; k <= nv; ++k)
-                        if (candidate[static_cast<std::size_t>(k)]) io.both(ff(fixed_text(NAME(k), kNameLength)));
+                        if (candidate[static_cast<std::size_t>(k)]) io.window_log(ff(fixed_text(NAME(k), kNameLength)));
                     ISTAT = -1;
                     return;
                 }
@@ -366,7 +366,7 @@ void GETNAME(Io& io, std::string& NAME_IN, VecRef<std::string> NAME, std::int32_
         return;
     }
     if (silent) return;
-    io.both(ff("No match found for ", NAME_IN));
+    io.window_log(ff("No match found for ", NAME_IN));
     io.window(ff(kTryAgain));
 }
 
@@ -406,7 +406,7 @@ void SPLITWORDS(Io& io, std::string_view BUFFER, int LEN, VecRef<std::string> WO
         }
         if (NWORDS >= maxwords) {
             // No room for another word: the line is refused as a whole.
-            io.both(ff("Serious Input Error. Try again."));
+            io.window_log(ff("Serious Input Error. Try again."));
             ISTAT = -1;
             return;
         }
@@ -418,7 +418,7 @@ void SPLITWORDS(Io& io, std::string_view BUFFER, int LEN, VecRef<std::string> WO
         i = e;
     }
     if (NWORDS == 0 && !OKEMPTY) {
-        io.both(ff("Serious Input Error. Try again."));
+        io.window_log(ff("Serious Input Error. Try again."));
         ISTAT = -1;
     }
 }

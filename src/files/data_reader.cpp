@@ -76,10 +76,10 @@ struct Reader : GetDataArgs {
         NCASES = stored;
         finish();
     }
-    void incomplete_case() { io.both(" The last case in the file is incomplete and was not read."); }
+    void incomplete_case() { io.window_log(" The last case in the file is incomplete and was not read."); }
     void ids_too_large() {
         ERRMESS(io, 40);
-        io.both(" Group ids must lie from 1 to 9999; this file cannot be loaded.");
+        io.window_log(" Group ids must lie from 1 to 9999; this file cannot be loaded.");
     }
 
     std::string var_name(int k) {
@@ -141,8 +141,8 @@ void Reader::run() {
 
     // More variables than slots: the first ones are read.
     if (NVARS > slots) {
-        io.both(" Request exceeds maximum possible for this version of " + fmt_int(slots, 3) + " IVs");
-        io.both(" The first " + fmt_int(slots, 3) + " will be read in and others ignored");
+        io.window_log(" Request exceeds maximum possible for this version of " + fmt_int(slots, 3) + " IVs");
+        io.window_log(" The first " + fmt_int(slots, 3) + " will be read in and others ignored");
         NVARS = slots;
     }
     io.log(" Reading " + fmt_int(NVARS, 2) + " variables.");
@@ -272,7 +272,7 @@ void Reader::names_from_header(const std::string& h) {
     NNAMES = NVARS;
     if (!complete) {
         ERRMESS(io, 71);
-        io.both(" Variable names may be corrupted or lost.");
+        io.window_log(" Variable names may be corrupted or lost.");
         for (int k = 1; k <= NVARS; ++k) set_name(k, var_name(k));
         return;
     }
@@ -349,7 +349,7 @@ void Reader::read_cases(std::int32_t last_id) {
         for (int k = 1; k <= NVARS; ++k) VARS(k, K) = rec[static_cast<std::size_t>(ids + k - 1)];
         if (unit > 0) {
             DIAGFLAG = true;
-            if (!warned_diagonal) io.both(" Diagonals included; they will be removed for most analyses.");
+            if (!warned_diagonal) io.window_log(" Diagonals included; they will be removed for most analyses.");
             warned_diagonal = true;
             if (unit <= DIAGS.ld())
                 for (int k = 1; k <= std::min(NVARS, DIAGS.ncd()); ++k) DIAGS(unit, k) = VARS(k, K);
@@ -424,7 +424,7 @@ void GETDATA(Io& io, FileSystem& fs, int MAXCASES, int MAXVARS, int MAXGROUPS, i
 
 void report_read_error_place(Io& io, const ReadErrorPlace& place) {
     if (place.line <= 0) {
-        io.both(" The file could not be opened.");
+        io.window_log(" The file could not be opened.");
         return;
     }
     constexpr std::size_t shown_length = 60;
@@ -432,7 +432,7 @@ void report_read_error_place(Io& io, const ReadErrorPlace& place) {
     for (char c : std::string_view(place.text).substr(0, shown_length))
         shown.push_back(c == ' ' || c == '\t' ? ' ' : is_printable(c) ? c : '?');
     if (place.text.size() > shown_length) shown += "...";
-    io.both(" Line " + free_num(static_cast<long long>(place.line)) + ": " + shown);
+    io.window_log(" Line " + free_num(static_cast<long long>(place.line)) + ": " + shown);
 }
 
 int count_non_finite(MatRef<const double> VARS, int NVARS, int NCASES) {
@@ -444,8 +444,8 @@ int count_non_finite(MatRef<const double> VARS, int NVARS, int NCASES) {
 
 void report_non_finite(Io& io, int count) {
     if (count <= 0) return;
-    io.both(" " + free_num(static_cast<long long>(count)) +
-            (count == 1 ? " value was" : " values were") + " read as not-a-number or infinity.");
+    io.window_log(" " + free_num(static_cast<long long>(count)) + (count == 1 ? " value was" : " values were") +
+                  " read as not-a-number or infinity.");
 }
 
 }  // namespace quor

@@ -51,7 +51,7 @@ void EXTEND(Io& io, FileSystem& fs, FileNameArgs& a) {
                 if (a.BLANKOK) {
                     answer = trim_name(a.FILENAME);
                 } else {
-                    io.both(" You must enter something.");
+                    io.window_log(" You must enter something.");
                     io.window(" Re-enter.");
                     continue;
                 }
@@ -81,7 +81,7 @@ void EXTEND(Io& io, FileSystem& fs, FileNameArgs& a) {
         // A name is never cut (that would name another file): one the system
         // cannot hold is refused.
         if (static_cast<int>(name.size()) > MAX_FILE_NAME) {
-            io.both(" File name too long; at most " + std::to_string(MAX_FILE_NAME) + " characters.");
+            io.window_log(" File name too long; at most " + std::to_string(MAX_FILE_NAME) + " characters.");
             io.window(" Re-enter.");
             continue;
         }

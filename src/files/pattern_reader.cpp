@@ -72,7 +72,7 @@ struct PatternRead : PatternFileArgs {
     std::int32_t code() const { return IPACK(VecRef<const std::int32_t>(in.data(), NITEMS), NITEMS); }
     void store(int g, int k, double freq, std::int32_t c);
     bool refuse(const std::string& line) {
-        io.both(line);
+        io.window_log(line);
         IERR = true;
         return false;
     }
@@ -97,8 +97,8 @@ void PatternRead::run() {
     if (r == Reading::refused) return;
     commit();
     if (r == Reading::ended)
-        io.both(" The file ended early: " + std::to_string(stored.size()) + " of " + std::to_string(expected) +
-                (FORM <= 2 ? " frequencies stored." : " records stored."));
+        io.window_log(" The file ended early: " + std::to_string(stored.size()) + " of " + std::to_string(expected) +
+                      (FORM <= 2 ? " frequencies stored." : " records stored."));
     io.window(ff("INPUT FILE LOADED"));
     io.window(ff(" "));
     if (LOGKIND == 1 || LOGKIND == 2) {
@@ -269,7 +269,7 @@ Reading PatternRead::user_format() {
     if (!why.empty()) {
         refuse(ff("INPUT FORMAT cannot be used: ", why));
         if (stopped)
-            io.both(ff("A format with blanks, commas or slashes is typed between apostrophes, as '(3I1,F4.0)'."));
+            io.window_log(ff("A format with blanks, commas or slashes is typed between apostrophes, as '(3I1,F4.0)'."));
         return Reading::refused;
     }
     formatted = true;
@@ -293,7 +293,7 @@ Reading PatternRead::table() {
     if (got != FreeRecord::ok) return failed(got);
     std::int32_t first = -1;
     const bool incr = item_value(values[static_cast<std::size_t>(NITEMS)], first) && first == 0;
-    if (incr) io.both(ff("Group numbers incremented by 1."));
+    if (incr) io.window_log(ff("Group numbers incremented by 1."));
     if (!file.rewind()) return failed(FreeRecord::io_error);
     reads = 0;
     int lo = 1000, hi = 0;

@@ -139,7 +139,7 @@ int OPENNONLOG(Io& io, FileSystem& fs, Clock& clock, std::string_view ROOT, std:
         UNIT = std::move(sink);
         return 0;
     }
-    io.both(TOO_MANY);
+    io.window_log(TOO_MANY);
     return -1;
 }
 

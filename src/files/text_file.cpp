@@ -193,7 +193,7 @@ void ReplacementFile::discard() {
 
 void unable_to_save(Io& io, int error, bool& IERR) {
     ERRMESS(io, 181, IERR);
-    if (error != 0) io.both(" The system said: " + system_error_text(error) + ".");
+    if (error != 0) io.window_log(" The system said: " + system_error_text(error) + ".");
 }
 
 void unable_to_save(Io& io, int error) {

@@ -209,7 +209,7 @@ void DRAWLINES(GraphContext& gc, const ScreenSize& screen, NetworkArgs& a) {
     g.SETCOLOR(FIRST_TIES_COLOUR);
     g.RECTANGLE_W(GBORDER, 0, 0, 100, 100);
     if (g.REGISTERFONTS("helvb.fon") < 0) {
-        gc.io.both(ff("ERROR--can't find fonts."));
+        gc.io.window_log(ff("ERROR--can't find fonts."));
         return;
     }
     a.STATUS = 0;

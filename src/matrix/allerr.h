@@ -27,7 +27,7 @@ void ALLERR(Io& io, int ISTAT, Flag& IERR, std::string_view ROUTINE) {
     ERRBEEP(io);
     io.window(allerr_error_line(ISTAT));
     set_error(IERR);
-    io.both(allerr_routine_line(ROUTINE));
+    io.window_log(allerr_routine_line(ROUTINE));
 }
 
 }  // namespace quor

@@ -88,13 +88,13 @@ void CorrPrint::pause() {
 void CorrPrint::print_block(int first, int last, bool& first_row) {
     std::string heading = "__________";
     for (int j = first; j <= last; ++j) heading += column_label(j);
-    io.both(heading + " ");
+    io.window_log(heading + " ");
     io.log("");
     for (int top = 1; top <= n;) {
         const int bottom = std::min(top + kPageRows - 1, n);
         io.window(ff(" "));
         for (int i = top; i <= bottom; ++i) {
-            if (!first_row) io.both(ff(std::string(static_cast<std::size_t>(dashes(last - first + 1)), '-')));
+            if (!first_row) io.window_log(ff(std::string(static_cast<std::size_t>(dashes(last - first + 1)), '-')));
             first_row = false;
             io.log_window(row_line(i, first, last));
             if (havep && !ignored(i)) io.log_window(p_line(i, first, last));
@@ -154,11 +154,11 @@ void DUMPCORR(Io& io, const CorrelationPrintArgs& a) {
         for (int j = 1; j <= p.n; ++j)
             for (int i = 1; i <= p.n; ++i) p.table(i, j) /= divisor;
     }
-    io.both(ff(CHISQ     ? "*** Chi-Squares ***"
-               : LOGODDS ? "*** Log-Odds Ratios ***"
-               : PDIFF   ? "*** P-values of Differences ***"
-                         : "*** CORRELATION MATRIX ***"));
-    io.both(ff("  "));
+    io.window_log(ff(CHISQ     ? "*** Chi-Squares ***"
+                     : LOGODDS ? "*** Log-Odds Ratios ***"
+                     : PDIFF   ? "*** P-values of Differences ***"
+                               : "*** CORRELATION MATRIX ***"));
+    io.window_log(ff("  "));
     bool first_row = true;
     for (int first = 1; first <= p.n;) {
         const int last = std::min(first + kBlockColumns - 1, p.n);

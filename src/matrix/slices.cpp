@@ -22,7 +22,7 @@ void copy_selected(Io& io, MatRef<const double> X, MatRef<double> Y, int LDY, in
         if (copied >= LDY) {
             // One more match than the block holds: report it and keep the
             // count at the block's capacity.
-            io.both(ff("OVERFLOW in SLICEMAT--more valids than expected."));
+            io.window_log(ff("OVERFLOW in SLICEMAT--more valids than expected."));
             IERR = true;
             break;
         }

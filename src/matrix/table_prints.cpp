@@ -81,7 +81,6 @@ void MAT4DUMP(Io& io, MatRef<const double> X, MatRef<const double> Y, MatRef<con
     view(Y, SHOWEXP);
     view(Z, SHOWROW);
     view(W, SHOWCOL);
-    auto both = [&](const std::string& line) { io.log_window(line); };
     for (int first = C1; first <= C1 + columns - 1;) {
         const int last = std::min(first + kBlockColumns - 1, C1 + columns - 1);
         const std::string dash = ff(std::string(static_cast<std::size_t>(8 * (last - first + 1) + 6), '-'));
@@ -90,16 +89,16 @@ void MAT4DUMP(Io& io, MatRef<const double> X, MatRef<const double> Y, MatRef<con
         io.log(header);
         io.window(ff(" "));
         io.window(header);
-        both(dash);
+        io.log_window(dash);
         for (int r = R1; r <= R2; ++r) {
             auto cells = [&](MatRef<const double> m, int width, const char* sign) {
                 return [&, m, width, sign](int c) { return fmt_fixed(m(r - R1 + 1, c - C1 + 1), width, 2) + sign; };
             };
-            both(table_line(fmt_int(r, 5), first, last, cells(X, 7, "")));
-            if (SHOWEXP) both(table_line("Expct", first, last, cells(Y, 7, "")));
-            if (SHOWROW) both(table_line("% Row", first, last, cells(Z, 6, "%")));
-            if (SHOWCOL) both(table_line("% Col", first, last, cells(W, 6, "%")));
-            both(dash);
+            io.log_window(table_line(fmt_int(r, 5), first, last, cells(X, 7, "")));
+            if (SHOWEXP) io.log_window(table_line("Expct", first, last, cells(Y, 7, "")));
+            if (SHOWROW) io.log_window(table_line("% Row", first, last, cells(Z, 6, "%")));
+            if (SHOWCOL) io.log_window(table_line("% Col", first, last, cells(W, 6, "%")));
+            io.log_window(dash);
         }
         first = last + 1;
     }

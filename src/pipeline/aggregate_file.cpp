@@ -11,12 +11,12 @@ namespace quor {
 
 void note_loaded_file(Run& r, const std::string& name) {
     const std::string n = trim_name(name);
-    if (!loaded_in_run(r, n)) r.settings.LOADEDNAMES.push_back(n);
+    if (!loaded_in_run(r, n)) r.record.LOADEDNAMES.push_back(n);
 }
 
 bool loaded_in_run(const Run& r, const std::string& name) {
     const std::string n = trim_name(name);
-    const auto& names = r.settings.LOADEDNAMES;
+    const auto& names = r.record.LOADEDNAMES;
     return std::find(names.begin(), names.end(), n) != names.end();
 }
 

@@ -48,7 +48,7 @@ bool need_pairs(StepContext& s, M&... matrices) {
     int status = ALLOC_OK;
     ((status = status == ALLOC_OK ? s.run.pairs.need(matrices) : status), ...);
     if (status == ALLOC_OK) return true;
-    ALLERR(s.io, status, s.run.IERR, s.run.settings.STEPNAME);
+    ALLERR(s.io, status, s.run.IERR, s.run.record.STEPNAME);
     return false;
 }
 

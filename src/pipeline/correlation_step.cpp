@@ -34,7 +34,7 @@ StepResult correlation_step(StepContext& s) {
     Io& io = s.io;
     if (r.file.CORRMODE != CORR_SINGLE && r.file.CORRMODE != CORR_MULTIPLE) {
         // No mode chosen: nothing is computed, and GAM is not declared filled.
-        io.both(" No kind of correlation function chosen; type SINGLE or MULTIPLE with CORR.");
+        io.window_log(" No kind of correlation function chosen; type SINGLE or MULTIPLE with CORR.");
         return StepResult::failed;
     }
     r.file.GAMROWS = 0;
@@ -93,14 +93,14 @@ StepResult correlation_step(StepContext& s) {
         a.GAM = r.pairs.GAM;
         a.SAVEGAM = r.pairs.SAVEGAM;
         a.VEC_NOW = r.pairs.VEC_NOW;
-        a.CLEARED = r.settings.REPLOTOK;
+        a.CLEARED = r.record.REPLOTOK;
         DO_MULT_CORR(io, s.choosers, a);
         r.file.HAVEMULT = a.HAVEMULT;
         r.IERR = a.IERR;
-        r.settings.REPLOTOK = a.CLEARED;
+        r.record.REPLOTOK = a.CLEARED;
         nmisspair = a.NMISSPAIR;
     }
-    if (nmisspair >= 1) io.both(" Number of pairs with missing correlation: " + fmt_int_whole(nmisspair, 5));
+    if (nmisspair >= 1) io.window_log(" Number of pairs with missing correlation: " + fmt_int_whole(nmisspair, 5));
     if (r.IERR) return StepResult::abandon;
     r.file.GAMROWS = d.rows;
     return StepResult::ok;

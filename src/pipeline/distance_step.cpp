@@ -39,14 +39,14 @@ void outside_distances(StepContext& s) {
     a.RELALTER = r.relations.RELALTER;
     a.XMISS = r.fixed.MISSING;
     a.SOCIALDATA = r.file.SOCIALDATA;
-    a.HAVEOUT = r.settings.HAVEOUT;
+    a.HAVEOUT = r.record.HAVEOUT;
     a.IERR = r.IERR;
     a.DIST = r.pairs.DIST;
     a.SAVEDIST3 = r.pairs.SAVEDIST3;
     a.DIST_DONE = r.pairs.DIST_DONE;
     a.MAXDIST = r.pairs.MAXDIST;
     DO_OUT_DIST(s.io, s.choosers, a);
-    r.settings.HAVEOUT = a.HAVEOUT;
+    r.record.HAVEOUT = a.HAVEOUT;
     r.IERR = a.IERR;
     r.pairs.MAXDIST = a.MAXDIST;
 }
@@ -114,9 +114,9 @@ bool make_room_for_pairs(StepContext& s, int rows) {
     if (!pairs_fit(s.io, rows, {}, r.IERR)) return false;
     if (r.pairs.rows() >= rows) return true;
     int status = r.pairs.set_rows(rows);
-    if (status != ALLOC_OK) ALLERR(s.io, status, r.IERR, r.settings.STEPNAME);
+    if (status != ALLOC_OK) ALLERR(s.io, status, r.IERR, r.record.STEPNAME);
     // Nothing of the earlier pairs is left.
-    r.file.HAVEGEO = r.file.HAVEDIFF = r.settings.HAVEOUT = r.settings.HAVESOCIAL = false;
+    r.file.HAVEGEO = r.file.HAVEDIFF = r.record.HAVEOUT = r.record.HAVESOCIAL = false;
     r.file.HAVESINGLE = r.file.HAVEMULT = false;
     r.file.HAVEDIST = r.file.HAVECORR = false;
     r.file.DISTROWS = r.file.GAMROWS = 0;
@@ -130,7 +130,7 @@ StepResult distance_step(StepContext& s) {
         r.file.DISTTYPE != DIST_OUT) {
         if (r.file.SOCIALSEL) return social_distance(s);
         // No kind chosen: nothing is computed, and DIST is not declared filled.
-        io.both(" No kind of distance chosen; type GEO, FLAT, DIFFER, OUTSIDE or SOCIAL with DIST.");
+        io.window_log(" No kind of distance chosen; type GEO, FLAT, DIFFER, OUTSIDE or SOCIAL with DIST.");
         return StepResult::failed;
     }
 
@@ -148,12 +148,12 @@ StepResult distance_step(StepContext& s) {
         // OUTSIDE may have been chosen on a line whose FREE RELATE then
         // released the relations.
         if (!r.file.RELLOADED) {
-            io.both(ff("Relational data not loaded; use RELATE"));
-            r.settings.HAVEOUT = r.file.HAVEDIST = false;
+            io.window_log(ff("Relational data not loaded; use RELATE"));
+            r.record.HAVEOUT = r.file.HAVEDIST = false;
             r.file.DISTROWS = 0;
             return StepResult::failed;
         }
-        done = &r.settings.HAVEOUT;
+        done = &r.record.HAVEOUT;
         rows = r.data.NUNITS;
         outside_distances(s);
     } else {

@@ -450,11 +450,11 @@ StepResult field_effect_step(StepContext& s) {
         SETRMAT(r.pairs.MASK, r.pairs.MASK.ld(), n, n, 1.0);
     r.IERR = false;
     if (!r.file.HAVEDIST) {
-        io.both(ff("No distances computed."));
+        io.window_log(ff("No distances computed."));
         return StepResult::abandon;
     }
     if (!r.file.HAVECORR) {
-        io.both(ff("No correlation function computed."));
+        io.window_log(ff("No correlation function computed."));
         return StepResult::abandon;
     }
     if (paired_rows(r) == 0) {
@@ -478,7 +478,7 @@ StepResult field_effect_step(StepContext& s) {
         status = r.slices.TIMERESULTS.allocate(5, std::max(1, nslices));
     }
     if (status != ALLOC_OK) {
-        ALLERR(io, status, r.IERR, r.settings.STEPNAME);
+        ALLERR(io, status, r.IERR, r.record.STEPNAME);
         return StepResult::abandon;
     }
     if (r.file.MOVE || r.file.TIMEON) unit_times(r, unit_time);

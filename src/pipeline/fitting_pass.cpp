@@ -146,9 +146,9 @@ void list_slopes(Io& io, int id, VecRef<const double> b, int ncol) {
 void tell_no_finite_estimate(Pass& p, int J) {
     const int model = p.r.model.CHOICE.MODEL;
     const bool binary = model == 3 || model == 4;
-    p.s.io.both(" No finite estimate for group " + group_id(p.r, J) +
-                (binary ? ": its responses are separated by the predictors."
-                        : ": its counts of 0 are separated by the predictors."));
+    p.s.io.window_log(" No finite estimate for group " + group_id(p.r, J) +
+                      (binary ? ": its responses are separated by the predictors."
+                              : ": its counts of 0 are separated by the predictors."));
 }
 
 // Steps c and d of the model step's pass for a unit with a usable response.
@@ -247,8 +247,8 @@ void close_pass(Pass& p) {
     for (int J = 1; J <= r.data.NUNITS; ++J) valid += r.file.DOGROUP2(J);
     if (valid > 0) r.file.REGRESULTS = true;
     const auto unfitted = static_cast<long long>(r.model.UNID[0]);
-    p.s.io.both(" For " + fmt_int_whole(unfitted, 3) + " groups, the model could not be fit.");
-    p.s.io.both(" Analyses will now refer to " + fmt_int_whole(valid, 3) + " groups with some valid data.");
+    p.s.io.window_log(" For " + fmt_int_whole(unfitted, 3) + " groups, the model could not be fit.");
+    p.s.io.window_log(" Analyses will now refer to " + fmt_int_whole(valid, 3) + " groups with some valid data.");
 }
 
 }  // namespace

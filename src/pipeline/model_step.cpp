@@ -27,18 +27,18 @@ bool enter(StepContext& s) {
     if (r.settings.COLLAPSE && !collapse_may_merge(r, CollapseCheck::distances)) {
         say_collapse_aborted(io);
         r.settings.COLLAPSE = false;
-        r.settings.COLLAPSEAUTO = false;
+        r.record.COLLAPSEAUTO = false;
     }
     r.model.PASSNO = 0;
     if (r.line.NOWREQ || r.line.REGRESSREQ) r.file.AGGMODE = true;
     if (r.line.REGRESSREQ && r.file.NREGRUNS >= MAXREGRUNS) {
-        io.both(ff("That's getting to be too many for QUOR to handle without a WIPE."));
+        io.window_log(ff("That's getting to be too many for QUOR to handle without a WIPE."));
         return false;
     }
     if (r.line.PERMUTEREQ && r.settings.COLLAPSE) {
         r.line.PERMUTEREQ = false;
         r.results.NRESREC += 1;
-        io.both(ff("Permutation test skipped while COLLAPSE is on."));
+        io.window_log(ff("Permutation test skipped while COLLAPSE is on."));
     } else if (!r.line.NOWREQ) {
         r.file.NREGRUNS += 1;
     }
@@ -48,7 +48,7 @@ bool enter(StepContext& s) {
 Stage ask_model(StepContext& s) {
     Run& r = s.run;
     if (choose_model(s.io, s.menu, r.model.CHOICE, r.fixed.MENUTLINE) == 3) return Stage::drop;
-    if (r.model.CHOICE.MODEL == 3) r.settings.CUTOUTLIERS = r.settings.OUTLIER;
+    if (r.model.CHOICE.MODEL == 3) r.record.CUTOUTLIERS = r.settings.OUTLIER;
     return Stage::dependent;
 }
 
@@ -81,7 +81,7 @@ Stage ask_dependent(StepContext& s) {
 Stage ask_independent(StepContext& s) {
     Run& r = s.run;
     ModelState& m = r.model;
-    s.io.both(ff("Input of Independent variables:"));
+    s.io.window_log(ff("Input of Independent variables:"));
     r.IERR = false;
     // A fresh list, in the run's list layout, the dependent variable refused.
     ChooseWordsArgs a;
@@ -90,7 +90,7 @@ Stage ask_independent(StepContext& s) {
     a.MAXV = MAXVARS_RUN;
     a.IDV = m.IDV;
     a.HASNAMES = r.data.HASNAMES;
-    a.CHOOSEMODE = r.settings.LAYOUT;
+    a.CHOOSEMODE = r.record.LAYOUT;
     a.DIVCHAR = r.fixed.LISTDIVCHAR;
     a.NDIV = r.fixed.NLISTDIV;
     a.MAXLEN = r.fixed.LISTMAXLEN;
@@ -116,7 +116,7 @@ Stage make_design(StepContext& s, ModelDesign& d) {
     r.file.DOGROUP.fill(true);
     const int status = allocate_design(r, d);
     if (status != ALLOC_OK) {
-        ALLERR(s.io, status, r.IERR, r.settings.STEPNAME);
+        ALLERR(s.io, status, r.IERR, r.record.STEPNAME);
         return Stage::drop;
     }
     r.IERR = false;
@@ -152,9 +152,9 @@ void release_design(StepContext& s, ModelDesign& d) {
     Run& r = s.run;
     bool ignored = false;
     int status = d.GPLIST.release();
-    if (status != ALLOC_OK) ALLERR(s.io, status, ignored, r.settings.STEPNAME);
+    if (status != ALLOC_OK) ALLERR(s.io, status, ignored, r.record.STEPNAME);
     status = s.release_storage(d.X);
-    if (status != ALLOC_OK) ALLERR(s.io, status, ignored, r.settings.STEPNAME);
+    if (status != ALLOC_OK) ALLERR(s.io, status, ignored, r.record.STEPNAME);
 }
 
 // What follows the fit: merging and the new unit variables of a regression,

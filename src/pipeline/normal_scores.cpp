@@ -66,8 +66,9 @@ void normal_scores(StepContext& s) {
         }
         if (n < 2) {
             const std::string& name = r.data.VAR2NAME[static_cast<std::size_t>(row - 1)];
-            s.io.both(" Fewer than two values of " + name.substr(0, static_cast<std::size_t>(TRUELEN(name, NAME_LEN))) +
-                      "; its normal scores are not formed.");
+            s.io.window_log(" Fewer than two values of " +
+                            name.substr(0, static_cast<std::size_t>(TRUELEN(name, NAME_LEN))) +
+                            "; its normal scores are not formed.");
             continue;
         }
         double mean = 0.0, sd = 0.0, var = 0.0;

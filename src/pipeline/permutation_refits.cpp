@@ -8,6 +8,8 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <tuple>
+#include <utility>
 
 #include "matrix/allerr.h"
 #include "matrix/copies.h"
@@ -27,7 +29,7 @@ int RefitRoom::allocate(const Run& r) {
 void RefitRoom::release(StepContext& s) {
     bool ignored = false;
     auto report = [&](int status) {
-        if (status != ALLOC_OK && status != ALLOC_NOT_ALLOCATED) ALLERR(s.io, status, ignored, s.run.settings.STEPNAME);
+        if (status != ALLOC_OK && status != ALLOC_NOT_ALLOCATED) ALLERR(s.io, status, ignored, s.run.record.STEPNAME);
     };
     report(s.release_storage(PERMVARS));
     report(design.GPLIST.release());
@@ -134,42 +136,69 @@ void replay(Io& io, const Recording& lines) {
 // ---- the contexts of the worker threads ----------------------------------------
 
 template <class T>
-void copy_entries(const Vec<T>& from, Vec<T>& to) {
+void copy_value(const T& from, T& to) {
+    to = from;
+}
+// A vector of fixed capacity: its entries (the worker's own has the same).
+template <class T>
+void copy_value(const Vec<T>& from, Vec<T>& to) {
     const int n = std::min(from.size(), to.size());
     for (int i = 1; i <= n; ++i) to(i) = from(i);
 }
 
-// What the refits read of the run: the fixed parameters and the settings, the
-// counts and unit numbers of the loaded cases, the units taking part, and the
-// model step's choices. The case data themselves come dealt.
+// The members of a group that the refits read, out of all its members. Each
+// names every member of its group in a structured binding, which must name
+// every member of its struct: a member added to the group stops this from
+// compiling until it is named here, and so put among those the refits read
+// or left out on purpose.
+template <class D>  // LoadedData, const or not
+auto refit_members_of_data(D& d) {
+    auto& [NCASES, NVARS, NGROUPS, NUNITS, NCUR, HASNAMES, NESTED, GROUPSMADE, NVAR2BASE, NSIZENAMES, FILENAME,
+           ROOTNAME, AGGNAME, AGGSOURCE, AGGCASES, VARS, VARNAME, CAPSNAME, GPID, FIXGPID, EGO, GPTOT, GPPTR,
+           IDLOOKUP, VARS2, VAR2NAME, CAPSNAME2, GPID2, GPSIZE] = d;
+    // Left out: the case data (they come dealt), the unit data but for
+    // the ids, the names, the files, the group layout and its look-ups.
+    return std::tie(NCASES, NVARS, NGROUPS, NUNITS, NCUR, HASNAMES, NESTED, GPID, FIXGPID, EGO, GPID2);
+}
+
+template <class F>  // FileState, const or not
+auto refit_members_of_file(F& f) {
+    auto& [REGRESULTS, AGGMODE, SOCIALDATA, RELLOADED, SIZETAKEN, WDECLARED, WEIGHT, LOG, TIMEON, TIMEFLAG, MOVE,
+           GEOSEL, OUTSEL, SOCIALSEL, HAMMINGSEL, CARTSEL, HAVEGEO, HAVEDIFF, HAVESINGLE, HAVEMULT, HAVEDIST,
+           HAVECORR, DISTTYPE, CORRMODE, NVAR2, NREGRUNS, DOGROUP, DOGROUP2, DISTROWS, GAMROWS] = f;
+    // Left out: everything but the units taking part.
+    return std::tie(DOGROUP);
+}
+
+template <class M>  // ModelState, const or not
+auto refit_members_of_model(M& m) {
+    auto& [CHOICE, PASSNO, IDV, LOGGED, DV, IVDO, REVERSE, NPICK, NCOL, BMAIN, DOGROUP3, UNID, STAYERS, PNUM, NSPREAD,
+           PVAL, VARIANCE, LOWBOUND, HIGHBOUND, MIDPOINT, NSLOPES] = m;
+    // Left out: the results of the fits, of merging, of the slope
+    // statistics and of the test, which each worker makes or does not need.
+    return std::tie(CHOICE, IDV, LOGGED, DV, IVDO, REVERSE, NPICK, NCOL, NSLOPES);
+}
+
+template <class... T>
+void copy_members(const std::tuple<const T&...>& from, const std::tuple<T&...>& to) {
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (copy_value(std::get<I>(from), std::get<I>(to)), ...);
+    }
+    (std::index_sequence_for<T...>{});
+}
+
+// What the refits read of the run: the fixed parameters, the settings, the
+// standing requests and the record whole; of the loaded cases, the file and
+// the model step, the members named above. The case data themselves come
+// dealt.
 void copy_refit_state(const Run& from, Run& to) {
     to.fixed = from.fixed;
     to.settings = from.settings;
-    const LoadedData& f = from.data;
-    LoadedData& d = to.data;
-    d.NCASES = f.NCASES;
-    d.NVARS = f.NVARS;
-    d.NGROUPS = f.NGROUPS;
-    d.NUNITS = f.NUNITS;
-    d.NCUR = f.NCUR;
-    d.HASNAMES = f.HASNAMES;
-    d.NESTED = f.NESTED;
-    copy_entries(f.GPID, d.GPID);
-    copy_entries(f.FIXGPID, d.FIXGPID);
-    copy_entries(f.EGO, d.EGO);
-    copy_entries(f.GPID2, d.GPID2);
-    copy_entries(from.file.DOGROUP, to.file.DOGROUP);
-    const ModelState& m = from.model;
-    ModelState& w = to.model;
-    w.CHOICE = m.CHOICE;
-    w.IDV = m.IDV;
-    w.LOGGED = m.LOGGED;
-    copy_entries(m.DV, w.DV);
-    copy_entries(m.IVDO, w.IVDO);
-    copy_entries(m.REVERSE, w.REVERSE);
-    w.NPICK = m.NPICK;
-    w.NCOL = m.NCOL;
-    w.NSLOPES = m.NSLOPES;
+    to.requests = from.requests;
+    to.record = from.record;
+    copy_members(refit_members_of_data(from.data), refit_members_of_data(to.data));
+    copy_members(refit_members_of_file(from.file), refit_members_of_file(to.file));
+    copy_members(refit_members_of_model(from.model), refit_members_of_model(to.model));
 }
 
 // One worker: its recording Io, a machine of its own around it (its

@@ -37,7 +37,7 @@ int size_variance_structure(Test& t) {
     Mat<double>& V = t.r.on_demand.VRNC_PERM;
     const int rows = t.r.model.NSLOPES + 2;
     if (V.allocated() && V.ld() == rows && V.ncd() == t.nperm) return ALLOC_OK;
-    t.r.settings.REPLOTOK = false;
+    t.r.record.REPLOTOK = false;
     if (V.allocated()) {
         const int status = t.s.release_storage(V);
         if (status != ALLOC_OK) return status;
@@ -55,12 +55,12 @@ bool prepare(Test& t) {
     m.NSPREAD.fill(0);
     m.PVAL.fill(0.0);
     t.radius = r.settings.PCTRADIUS ? r.settings.RADIUS * r.pairs.MAXDIST / 100.0 : r.settings.RADIUS;
-    r.settings.STEPNAME = "Permute";
+    r.record.STEPNAME = "Permute";
     int status = t.room.allocate(r);
     if (status == ALLOC_OK) status = size_variance_structure(t);
     if (status == ALLOC_OK) return true;
     // The room of the refits goes with the test.
-    ALLERR(t.io, status, r.IERR, r.settings.STEPNAME);
+    ALLERR(t.io, status, r.IERR, r.record.STEPNAME);
     return false;
 }
 
@@ -74,7 +74,7 @@ PermutationDeal deal(Test& t, int p, Io& io, RefitRoom* room) {
     a.NCUR = r.data.NCASES;
     a.EGO = r.data.EGO;
     a.GPID = r.data.FIXGPID;
-    a.RESTRICT = r.settings.PERMDIST;
+    a.RESTRICT = r.requests.PERMDIST;
     a.PERMRADIUS = t.radius;
     a.DIST = r.pairs.DIST;
     a.LISTPERM = r.settings.DEBUGPERM;
@@ -153,8 +153,8 @@ void p_values(Test& t, const std::vector<std::string>& names) {
     ModelState& m = t.r.model;
     for (int k = 1; k <= m.NSLOPES && k <= static_cast<int>(names.size()); ++k) {
         m.PVAL(k) = m.NSPREAD(k) > 0 ? m.PNUM(k) / m.NSPREAD(k) : t.r.fixed.MISSING;
-        t.io.both(" P-value for " + fixed_text(names[static_cast<std::size_t>(k) - 1].substr(0, 8), 8) + ": " +
-                  fmt_fixed(m.PVAL(k), 7, 5));
+        t.io.window_log(" P-value for " + fixed_text(names[static_cast<std::size_t>(k) - 1].substr(0, 8), 8) + ": " +
+                        fmt_fixed(m.PVAL(k), 7, 5));
     }
 }
 
@@ -246,7 +246,7 @@ void finish(Test& t) {
     o.VRNC_NAMES = std::move(rows.names);
     o.VRNC_OBSERVED = std::move(rows.observed);
     replot_variance(t.s);
-    r.settings.REPLOTOK = true;
+    r.record.REPLOTOK = true;
 }
 
 // The threads asked for; 0 asks for as many as the other split loops use.
@@ -261,7 +261,7 @@ StepResult permutation_test(StepContext& s) {
     Test t{s};
     if (!prepare(t)) return StepResult::abandon;
     // The spreads of an earlier test are written over from here on.
-    t.r.settings.REPLOTOK = false;
+    t.r.record.REPLOTOK = false;
     PermutationSteps steps{
         [&t](int p, Io& io, RefitRoom* room) { return deal(t, p, io, room); },
         [&t](const PermutationDeal& d, const PermutationRefit& f) { count(t, d, f); },

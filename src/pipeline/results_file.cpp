@@ -19,8 +19,8 @@ void write_result_record(Io& io, Run& r, const std::string& record) {
     r.results.RESFILE->write_line(record);
     r.results.RESFILE->flush();
     if (r.results.RESFILE->failed())
-        io.both(" Record " + std::to_string(r.results.NRESREC) +
-                " could not be written to the results file; the file keeps the records before it.");
+        io.window_log(" Record " + std::to_string(r.results.NRESREC) +
+                      " could not be written to the results file; the file keeps the records before it.");
 }
 
 }  // namespace quor

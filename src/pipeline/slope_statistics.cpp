@@ -12,10 +12,10 @@ namespace {
 constexpr double kSqrt2 = 1.4142135623730951;
 
 void print_row(Io& io, bool box, const std::string& name, const SlopeSummary& f) {
-    io.both(" Slopes for variable " + fixed_text(name, 8) + " went from " + fmt_fixed(f.smallest, 15, 8) + " to " +
-            fmt_fixed(f.largest, 15, 8) + (box ? " with a median of " : " with a mean of ") +
-            fmt_fixed(f.centre, 15, 8) + (box ? " and a range of " : " and a variance of ") +
-            fmt_fixed(f.spread, 15, 8));
+    io.window_log(" Slopes for variable " + fixed_text(name, 8) + " went from " + fmt_fixed(f.smallest, 15, 8) +
+                  " to " + fmt_fixed(f.largest, 15, 8) + (box ? " with a median of " : " with a mean of ") +
+                  fmt_fixed(f.centre, 15, 8) + (box ? " and a range of " : " and a variance of ") +
+                  fmt_fixed(f.spread, 15, 8));
 }
 
 // Mean, variance and bounds of the present estimates (the outlier left out
@@ -24,7 +24,7 @@ void mean_and_variance(StepContext& s, VecRef<double> UNITVEC, SlopeSummary& f) 
     const Run& r = s.run;
     const double missing = r.fixed.MISSING;
     int n = r.data.NUNITS;
-    if (r.settings.CUTOUTLIERS) CUT_OUT(s.io, UNITVEC, n, missing);
+    if (r.record.CUTOUTLIERS) CUT_OUT(s.io, UNITVEC, n, missing);
     double mean = missing, median = missing, sd = missing, var = missing;
     int nvalid = 0;
     MEAN_MED_SD(s.io, UNITVEC, n, mean, median, sd, nvalid, var, missing, true);
@@ -55,8 +55,8 @@ SlopeSummary summarise_slopes(StepContext& s, VecRef<double> UNITVEC, bool warn)
     if (!r.settings.BOX) {
         mean_and_variance(s, UNITVEC, f);
     } else if (flag && warn) {
-        s.io.both(ff("You might have too few cases to use BOX."));
-        s.io.both(ff("Check your data and results carefully."));
+        s.io.window_log(ff("You might have too few cases to use BOX."));
+        s.io.window_log(ff("Check your data and results carefully."));
     }
     return f;
 }
@@ -69,7 +69,7 @@ double slope_spread(StepContext& s, VecRef<double> UNITVEC) {
     bool present = false;
     for (int J = 1; J <= n && !present; ++J) present = UNITVEC(J) != missing;
     if (!present) return missing;
-    if (r.settings.CUTOUTLIERS) CUT_OUT(s.io, UNITVEC, n, missing);
+    if (r.record.CUTOUTLIERS) CUT_OUT(s.io, UNITVEC, n, missing);
     // MEAN_MED_SD's variance: MEANSD over the present values in index order.
     double mean = missing, sd = missing, var = missing;
     int nvalid = 0;

@@ -27,7 +27,7 @@ void bin_means(Io& io, MatRef<const double> LIST, int NLISTED, double dmin, doub
         // takes every record and the list runs out before the second, which
         // is said as for any list that runs out early; the curve is the one
         // mean of all the correlations.
-        if (NPTS > 1) io.both(ff("Problem in smoothing routine"));
+        if (NPTS > 1) io.window_log(ff("Problem in smoothing routine"));
         double sum = 0.0;
         for (int k = 1; k <= NLISTED; ++k) sum += LIST(1, k);
         for (int b = 1; b <= NPTS; ++b) SMOOTH(2, b) = sum / NLISTED;
@@ -47,7 +47,7 @@ void bin_means(Io& io, MatRef<const double> LIST, int NLISTED, double dmin, doub
         }
         if (count > 0) SMOOTH(2, b) = sum / count;
         if (ii > NLISTED && b < NPTS) {
-            io.both(ff("Problem in smoothing routine"));
+            io.window_log(ff("Problem in smoothing routine"));
             return;
         }
     }
@@ -121,7 +121,7 @@ namespace {
 void release_reported(Io& io, Vec<double>& v, Run& r) {
     int status = v.release();
     bool ignored = false;
-    if (status != ALLOC_OK) ALLERR(io, status, ignored, r.settings.STEPNAME);
+    if (status != ALLOC_OK) ALLERR(io, status, ignored, r.record.STEPNAME);
 }
 
 // The pair list LIST(1..2, 1..NLISTED) of the `selected` pairs MASK selects
@@ -135,7 +135,7 @@ bool list_from_line_forms(StepContext& s, int n, int selected, int& NLISTED, dou
     int status = GAMLINE.allocate(room);
     if (status == ALLOC_OK) status = DISTLINE.allocate(room);
     if (status != ALLOC_OK) {
-        ALLERR(io, status, r.IERR, r.settings.STEPNAME);
+        ALLERR(io, status, r.IERR, r.record.STEPNAME);
         return false;
     }
     // The pairs of the upper triangle, without the diagonal, under the mask.
@@ -158,7 +158,7 @@ bool list_from_line_forms(StepContext& s, int n, int selected, int& NLISTED, dou
         r.pairs.LIST.release();
         status = r.pairs.LIST.allocate(2, std::max(1, NLISTED));
         if (status != ALLOC_OK) {
-            ALLERR(io, status, r.IERR, r.settings.STEPNAME);
+            ALLERR(io, status, r.IERR, r.record.STEPNAME);
             return false;
         }
     }
@@ -225,13 +225,13 @@ StepResult correlation_curve(StepContext& s, int t, int N, int NSELECTED, const 
     if (!build_pair_list(s, N, NSELECTED, LISTED, NLISTED, dmin, dmax)) return StepResult::abandon;
     if (r.settings.RUSH) return StepResult::ok;
 
-    r.settings.STEPNAME = "Smoothing";
+    r.record.STEPNAME = "Smoothing";
     // The bins take 2 x NPTS entries; the raw pairs' plot positions take the
     // place of the pair list itself, which the graph is the last to read.
     Vec<double> smooth_store;
     int status = smooth_store.allocate(2 * r.fixed.NPTS);
     if (status != ALLOC_OK) {
-        ALLERR(io, status, r.IERR, r.settings.STEPNAME);
+        ALLERR(io, status, r.IERR, r.record.STEPNAME);
         return StepResult::abandon;
     }
     MatRef<double> SMOOTH(smooth_store.data(), 2, r.fixed.NPTS);
@@ -257,7 +257,7 @@ StepResult correlation_curve(StepContext& s, int t, int N, int NSELECTED, const 
     Mat<double> SMOOTHED;
     status = SMOOTHED.allocate(2, MAXBINS);
     if (status != ALLOC_OK) {
-        ALLERR(io, status, r.IERR, r.settings.STEPNAME);
+        ALLERR(io, status, r.IERR, r.record.STEPNAME);
         return StepResult::abandon;
     }
     const int half_width = r.fixed.NPTS / r.settings.KERNEL;

@@ -47,7 +47,7 @@ std::size_t packed(int g, int h) {
 
 // Ends the computation after a failure: no social distances are available.
 StepResult fail(Run& r, StepResult how) {
-    r.settings.HAVESOCIAL = false;
+    r.record.HAVESOCIAL = false;
     r.file.HAVEDIST = false;
     r.file.DISTROWS = 0;
     return how;
@@ -81,14 +81,14 @@ struct SocialDistance {
 
 StepResult SocialDistance::run() {
     if (r.file.AGGMODE) io.log_window(ff("Note that individual data are being used, not results of regressions."));
-    r.settings.REPLOTOK = false;
+    r.record.REPLOTOK = false;
     if (!choose() || !sort_cases() || !number_groups()) return fail(r, StepResult::abandon);
     // Every pair of cases gets a place in the pair matrices.
     if (!make_room_for_pairs(s, ncases)) return fail(r, StepResult::failed);
     if (!need_pairs(s, r.pairs.DIST)) return fail(r, StepResult::abandon);
     if (!group_distances()) return fail(r, StepResult::abandon);
     lay_out();
-    r.settings.HAVESOCIAL = true;
+    r.record.HAVESOCIAL = true;
     r.file.DISTROWS = ncases;
 
     int status = s.release_storage(X);
@@ -104,14 +104,14 @@ StepResult SocialDistance::run() {
 bool SocialDistance::choose() {
     r.IERR = false;
     Vec<bool> REVERSE(MAXVARS_RUN, false);
-    io.both(ff("Choose variables to use for distance function"));
+    io.window_log(ff("Choose variables to use for distance function"));
     // A fresh list, in the run's list layout.
     ChooseWordsArgs a;
     a.CAPSNAME = vec_ref(r.data.CAPSNAME);
     a.NV = r.data.NVARS;
     a.MAXV = MAXVARS_RUN;
     a.HASNAMES = r.data.HASNAMES;
-    a.CHOOSEMODE = r.settings.LAYOUT;
+    a.CHOOSEMODE = r.record.LAYOUT;
     a.DIVCHAR = r.fixed.LISTDIVCHAR;
     a.NDIV = r.fixed.NLISTDIV;
     a.MAXLEN = r.fixed.LISTMAXLEN;
@@ -124,7 +124,7 @@ bool SocialDistance::choose() {
     if (r.IERR) return false;
     // Without a variable every pair of cases would be one group at a missing distance.
     if (a.NPICK == 0) {
-        io.both(ff("No variable chosen; no social distances computed."));
+        io.window_log(ff("No variable chosen; no social distances computed."));
         return false;
     }
     return true;
@@ -132,12 +132,12 @@ bool SocialDistance::choose() {
 
 // The cases sorted on the chosen variables, the group number behind each row.
 bool SocialDistance::sort_cases() {
-    r.settings.STEPNAME = kStepName;
+    r.record.STEPNAME = kStepName;
     ncases = r.data.NCASES;
     int status = X.allocate(ncases, r.data.NVARS + 1);
     if (status == ALLOC_OK) status = LOOKUP.allocate(ncases);
     if (status != ALLOC_OK) {
-        ALLERR(io, status, r.IERR, r.settings.STEPNAME);
+        ALLERR(io, status, r.IERR, r.record.STEPNAME);
         return false;
     }
     TMATCOPY(r.data.VARS, X, MAXVARS_RUN, ncases, r.data.NVARS, ncases);
@@ -201,7 +201,7 @@ bool SocialDistance::group_distances() {
     int status = first_row.allocate(ngroups);
     if (status == ALLOC_OK) status = group_dist.allocate(static_cast<int>(packed(ngroups, ngroups)));
     if (status != ALLOC_OK) {
-        ALLERR(io, status, r.IERR, r.settings.STEPNAME);
+        ALLERR(io, status, r.IERR, r.record.STEPNAME);
         return false;
     }
     for (int i = ncases; i >= 1; --i) first_row(group_of(i)) = i;

@@ -33,16 +33,16 @@ StepResult run_steps(const Steps& steps, StepContext& c) {
         if (result == StepResult::end_now || result == StepResult::abandon) return result;
         return StepResult::ok;
     };
-    if (r.settings.DISTREQ && steps.distance) {
+    if (r.requests.DISTREQ && steps.distance) {
         StepResult f = take(steps.distance);
-        r.settings.DISTREQ = false;
+        r.requests.DISTREQ = false;
         if (done) r.file.HAVEDIST = true;
         if (f != StepResult::ok) return f;
     }
-    if (r.settings.CORRREQ && steps.correlation) {
+    if (r.requests.CORRREQ && steps.correlation) {
         r.file.HAVECORR = false;
         StepResult f = take(steps.correlation);
-        r.settings.CORRREQ = false;
+        r.requests.CORRREQ = false;
         if (done) r.file.HAVECORR = true;
         if (f != StepResult::ok) return f;
     }

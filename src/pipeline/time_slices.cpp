@@ -74,7 +74,7 @@ void time_slice_summary(StepContext& s, VecRef<const bool> RECORDED) {
     int status = control.allocate(ROWS, n);
     if (status == ALLOC_OK) status = stretched.allocate(ROWS, NPOINTS);
     if (status != ALLOC_OK) {
-        ALLERR(io, status, r.IERR, r.settings.STEPNAME);
+        ALLERR(io, status, r.IERR, r.record.STEPNAME);
         return;
     }
     for (int c = 1; c <= n; ++c)

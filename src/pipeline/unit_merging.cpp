@@ -150,7 +150,7 @@ bool Merging::allocate() {
     if (status == ALLOC_OK) status = NEXTROW.allocate(n + 1);
     if (status != ALLOC_OK) {
         bool ignored = false;
-        ALLERR(s.io, status, ignored, r.settings.STEPNAME);
+        ALLERR(s.io, status, ignored, r.record.STEPNAME);
         s.io.log_window(ff("Nothing merged."));
         return false;
     }
@@ -246,7 +246,7 @@ void Merging::merge(int i, int j) {
     MERGED(i) = true;
     r.model.DOGROUP3(i) = false;
     r.model.DOGROUP3(j) = false;
-    s.io.both(" Group " + fmt_int(d.GPID2(j), 4) + " has been aggregated with group " + fmt_int(d.GPID2(i), 4));
+    s.io.window_log(" Group " + fmt_int(d.GPID2(j), 4) + " has been aggregated with group " + fmt_int(d.GPID2(i), 4));
     const double size = d.GPSIZE(i) + d.GPSIZE(j);
     for (int k = 1; k <= r.file.NVAR2; ++k) {
         const double vi = d.VARS2(k, i), vj = d.VARS2(k, j);
@@ -341,7 +341,7 @@ bool Merging::compact() {
         any_merged = true;
         // The restore copies of the other kinds describe the units before the
         // merge; so do the correlation functions and the relation records.
-        r.file.HAVEDIFF = r.settings.HAVEOUT = r.settings.HAVESOCIAL = false;
+        r.file.HAVEDIFF = r.record.HAVEOUT = r.record.HAVESOCIAL = false;
         r.file.HAVESINGLE = r.file.HAVEMULT = false;
         r.file.RELLOADED = false;
     }
@@ -424,7 +424,7 @@ bool Merging::pass() {
 // The end of merging: with AUTO or a geographic kind chosen, the distances
 // count as computed again when every merged unit's distances were.
 void Merging::close() {
-    if (!r.settings.COLLAPSEAUTO && !r.file.GEOSEL) return;
+    if (!r.record.COLLAPSEAUTO && !r.file.GEOSEL) return;
     if (r.file.DISTTYPE == DIST_GEO && distances_fresh) {
         if (!r.IERR) r.file.HAVEDIST = true;
         return;
@@ -437,7 +437,7 @@ void Merging::run() {
         if (!pass()) return;
         // A COLLAPSE NOW line has no design rows to fit again: its merging
         // ends with its pass.
-        if (!r.settings.COLLAPSEAUTO || !merged || !design) break;
+        if (!r.record.COLLAPSEAUTO || !merged || !design) break;
         design->bucket_units();
         fitting_pass(s, *design, r.model.BMAIN, FitReport::model_step);
         if (!collapse_may_merge(r, CollapseCheck::unfitted)) break;

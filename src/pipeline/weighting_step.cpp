@@ -26,7 +26,7 @@ void drop_weights(StepContext& s) {
     if (!s.run.on_demand.WGHT.allocated()) return;
     bool ignored = false;
     int status = s.release_storage(s.run.on_demand.WGHT);
-    if (status != ALLOC_OK) ALLERR(s.io, status, ignored, s.run.settings.STEPNAME);
+    if (status != ALLOC_OK) ALLERR(s.io, status, ignored, s.run.record.STEPNAME);
 }
 
 // The size of every unit into GPSIZE, once per loaded file: the variable
@@ -64,7 +64,7 @@ bool take_sizes(StepContext& s) {
 StepResult weighting_step(StepContext& s) {
     Run& r = s.run;
     Io& io = s.io;
-    r.settings.STEPNAME = "Weighting";
+    r.record.STEPNAME = "Weighting";
     const int n = r.data.NUNITS;
     if (!r.line.CREATEREQ) {
         // USE keeps weights made for the units as they now stand.
@@ -75,13 +75,13 @@ StepResult weighting_step(StepContext& s) {
 
     if (r.on_demand.WGHT.allocated()) {
         int status = s.release_storage(r.on_demand.WGHT);
-        if (status != ALLOC_OK) ALLERR(io, status, r.IERR, r.settings.STEPNAME);
+        if (status != ALLOC_OK) ALLERR(io, status, r.IERR, r.record.STEPNAME);
     }
     int status = r.on_demand.WGHT.allocate(n, n);
     if (status != ALLOC_OK) {
         // The run goes on unweighted: the next line does not ask for the
         // storage again unless WEIGHT is typed.
-        ALLERR(io, status, r.IERR, r.settings.STEPNAME);
+        ALLERR(io, status, r.IERR, r.record.STEPNAME);
         r.file.WEIGHT = false;
         return StepResult::abandon;
     }

@@ -50,7 +50,7 @@ public:
         check_log();
     }
     // Window first, then the log.
-    void both(std::string_view line) {
+    void window_log(std::string_view line) {
         window(line);
         log(line);
     }

@@ -292,7 +292,7 @@ void MultCorr::run() {
 // The variables, typed by name (BYWORDS) or asked about one by one. Only
 // the choice counts: the reversal marks are not used.
 bool MultCorr::choose() {
-    io.both(ff("Choose slopes to use for correlation function"));
+    io.window_log(ff("Choose slopes to use for correlation function"));
     Vec<bool> ivdo(MAX_VARIABLES, false), reverse(MAX_VARIABLES, false);
     bool exit_flag = CHOOSEFLAG;
     int npick = 0;
@@ -351,9 +351,9 @@ bool MultCorr::standardise() {
             sd = NAN;
             MEANSD(io, work, NPAIRED, mean, sd, var, XMISS, true);
             if (!(sd > 0.0)) {
-                io.both(ff("Too few values or no spread in ",
-                           VARNAME(k).substr(0, static_cast<std::size_t>(TRUELEN(VARNAME(k), 60))),
-                           "; correlation function not computed."));
+                io.window_log(ff("Too few values or no spread in ",
+                                 VARNAME(k).substr(0, static_cast<std::size_t>(TRUELEN(VARNAME(k), 60))),
+                                 "; correlation function not computed."));
                 IERR = true;
                 return false;
             }

@@ -20,7 +20,7 @@ namespace {
 constexpr double EARTH_RADIUS = static_cast<double>(3959.873f);
 
 void report_missing_pairs(Io& io, int missing) {
-    if (missing > 0) io.both(" Number of pairs with missing distance: " + fmt_int_whole(missing, 5));
+    if (missing > 0) io.window_log(" Number of pairs with missing distance: " + fmt_int_whole(missing, 5));
 }
 
 void mark(MatRef<bool> DIST_DONE, int i, int j) {
@@ -125,7 +125,7 @@ void GeoDist::run() {
         return;
     }
     if (a.SOCIALDATA) {
-        io.both(" You can't use geographic for social distance data!");
+        io.window_log(" You can't use geographic for social distance data!");
         a.IERR = true;
         return;
     }
@@ -351,7 +351,7 @@ void DO_DIFF_DIST(Io& io, ChooserMemory& choosers, DiffDistArgs& a) {
         return;
     }
     if (a.SOCIALDATA && !a.SOCIALBUILT) {
-        io.both(" You must first create groups.");
+        io.window_log(" You must first create groups.");
         a.IERR = true;
         return;
     }

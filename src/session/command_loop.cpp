@@ -26,8 +26,8 @@ Flow Session::command_line() {
     // A line cut to what the buffer holds could run something else than was
     // typed: it runs nothing.
     if (trimmed_length(typed, static_cast<int>(typed.size())) > BIGBUFFER_LEN) {
-        io.both(" Command line too long: QUOR keeps " + std::to_string(BIGBUFFER_LEN) +
-                " characters of a line; nothing on it was carried out.");
+        io.window_log(" Command line too long: QUOR keeps " + std::to_string(BIGBUFFER_LEN) +
+                      " characters of a line; nothing on it was carried out.");
         return Flow::next;
     }
     // The words of the line against the keyword table.
@@ -44,7 +44,7 @@ Flow Session::command_line() {
     words.DIVCHAR = r.fixed.DIVCHAR;
     words.NDIV = r.fixed.NDIV;
     words.OKEMPTY = false;
-    words.CHOOSEMODE = r.settings.LAYOUT;
+    words.CHOOSEMODE = r.record.LAYOUT;
     words.NAMEPICK = r.line.COMPICK;
     words.REVERSE = reverse;
     words.DONE = r.IERR;
@@ -59,7 +59,7 @@ Flow Session::command_line() {
     } catch (const std::bad_alloc&) {
         // Work storage of a step could not be had: the step is named and the
         // rest of the line dropped, as for the large structures.
-        ALLERR(io, ALLOC_OUT_OF_MEMORY, r.IERR, r.settings.STEPNAME);
+        ALLERR(io, ALLOC_OUT_OF_MEMORY, r.IERR, r.record.STEPNAME);
         f = Flow::abandon;
     }
     // The graph that saves itself clears the request; one left standing

@@ -13,7 +13,7 @@ bool Session::data_file_dialogue() {
     Run& r = run;
     const std::string blank = ff(" ");
     for (;;) {
-        io.both(ff("Data file? (Include extension if other than DAT)"));
+        io.window_log(ff("Data file? (Include extension if other than DAT)"));
         r.per_file_reset();
 
         // A name typed, of a file that exists.
@@ -40,7 +40,7 @@ bool Session::data_file_dialogue() {
         // outputs.
         GetDataArgs a;
         a.DATANAME = r.data.FILENAME;
-        a.LAYOUT = r.settings.LAYOUT;
+        a.LAYOUT = r.record.LAYOUT;
         a.SKIPCASES = false;
         a.MAXCASES = MAXCASES_RUN;
         a.MAXVARS = MAXVARS_RUN;

@@ -16,7 +16,7 @@ Flow handle_do(Session& s) {
     Run& r = s.run;
     r.line.DOREQ = true;
     r.line.PERMUTEREQ = false;
-    r.settings.PERMDIST = false;
+    r.requests.PERMDIST = false;
     return Flow::next;
 }
 
@@ -37,11 +37,11 @@ Flow handle_defaults(Session& s) {
             r.settings.NPERM = nperm;
             break;
         }
-        io.both(ff("Number of permutations must be from 1 to 1000."));
+        io.window_log(ff("Number of permutations must be from 1 to 1000."));
     }
     for (;;) {
         if (r.settings.PCTRADIUS)
-            io.both(ff("Radius is now set as percentage of maximum distance."));
+            io.window_log(ff("Radius is now set as percentage of maximum distance."));
         else
             io.log_window(ff("Radius is now set as given in statute miles."));
         double radius = r.settings.RADIUS;
@@ -55,7 +55,7 @@ Flow handle_defaults(Session& s) {
             r.settings.RADIUS = radius;
             break;
         }
-        io.both(ff("Your radius must be positive."));
+        io.window_log(ff("Your radius must be positive."));
     }
     CHANGEINTDEF(io, "Number of pairs to collapse in any pass?", r.settings.NCOLLAPSE);
     CHANGEREALDEF(io, "Value of time window?", r.settings.TWINDOW);
@@ -91,7 +91,7 @@ Flow handle_file(Session& s) {
     if (r.on_demand.WGHT.allocated()) {
         int status = s.release_storage(r.on_demand.WGHT);
         bool ignored = false;
-        if (status != ALLOC_OK) ALLERR(s.io, status, ignored, r.settings.STEPNAME);
+        if (status != ALLOC_OK) ALLERR(s.io, status, ignored, r.record.STEPNAME);
     }
     return Flow::new_file;
 }
@@ -103,7 +103,7 @@ Flow handle_corr(Session& s) {
     // The correlation step computes afresh for the mode in force.
     if (r.file.CORRMODE == CORR_SINGLE) r.file.HAVESINGLE = false;
     if (r.file.CORRMODE == CORR_MULTIPLE) r.file.HAVEMULT = false;
-    r.settings.CORRREQ = true;
+    r.requests.CORRREQ = true;
     if (r.on(kw::Z)) r.settings.CORRZ = true;
     if (r.on(kw::NOZ)) r.settings.CORRZ = false;
     return Flow::next;
@@ -120,7 +120,7 @@ namespace {
 // distances of the other metric.
 Flow choose_social_metric(Run& r, bool cartesian) {
     bool& other = cartesian ? r.file.HAMMINGSEL : r.file.CARTSEL;
-    if (other) r.settings.HAVESOCIAL = false;
+    if (other) r.record.HAVESOCIAL = false;
     r.file.CARTSEL = cartesian;
     r.file.HAMMINGSEL = !cartesian;
     r.file.DISTTYPE = cartesian ? DIST_CARTESIAN : DIST_HAMMING;
@@ -140,11 +140,11 @@ Flow handle_permute(Session& s) {
     const int noted = r.file.DISTTYPE;
     r.file.CORRMODE = CORR_NONE;
     // Only a PERMUTE with DIST restricts its permutations.
-    r.settings.PERMDIST = false;
+    r.requests.PERMDIST = false;
     if (!r.on(kw::DIST)) return Flow::next;
     // A permutation restricted by distance needs distances of the noted kind.
     bool have = (noted == DIST_GEO && r.file.HAVEGEO) || (noted == DIST_DIFF && r.file.HAVEDIFF) ||
-                ((noted == DIST_HAMMING || noted == DIST_CARTESIAN) && r.settings.HAVESOCIAL);
+                ((noted == DIST_HAMMING || noted == DIST_CARTESIAN) && r.record.HAVESOCIAL);
     if (!have) {
         r.line.PERMUTEREQ = false;
         s.io.log_window(ff("No distance specified yet."));
@@ -154,7 +154,7 @@ Flow handle_permute(Session& s) {
         r.line.PERMUTEREQ = false;
         s.io.log_window(ff("Permutations can be restricted only by distances between groups."));
     } else {
-        r.settings.PERMDIST = true;
+        r.requests.PERMDIST = true;
     }
     return Flow::next;
 }
@@ -163,16 +163,16 @@ Flow handle_dist(Session& s) {
     Run& r = s.run;
     if (r.file.GEOSEL) r.file.HAVEGEO = false;
     if (r.settings.DIFFSEL) r.file.HAVEDIFF = false;
-    if (r.file.OUTSEL) r.settings.HAVEOUT = false;
+    if (r.file.OUTSEL) r.record.HAVEOUT = false;
     if (r.file.SOCIALSEL) r.data.GROUPSMADE = false;
-    r.settings.DISTREQ = true;
+    r.requests.DISTREQ = true;
     return Flow::next;
 }
 
 Flow handle_outside(Session& s) {
     Run& r = s.run;
     if (!r.file.RELLOADED) {
-        s.io.both(ff("Relational data not loaded; use RELATE"));
+        s.io.window_log(ff("Relational data not loaded; use RELATE"));
         return Flow::abandon;
     }
     r.file.OUTSEL = true;

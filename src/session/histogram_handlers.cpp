@@ -35,7 +35,7 @@ bool line_form_room(Session& s, Mat<double>& LINE, int n) {
     const long long pairs = static_cast<long long>(n) * (n - 1) / 2;
     int status = LINE.allocate(static_cast<int>(std::max(1LL, pairs)), 1);
     if (status == ALLOC_OK) return true;
-    ALLERR(s.io, status, s.run.IERR, s.run.settings.STEPNAME);
+    ALLERR(s.io, status, s.run.IERR, s.run.record.STEPNAME);
     return false;
 }
 
@@ -57,7 +57,7 @@ Flow draw_pairs(Session& s, const PairHistogram& h) {
         ERRMESS(s.io, h.warning, r.IERR);
         return Flow::abandon;
     }
-    r.settings.STEPNAME = h.step;
+    r.record.STEPNAME = h.step;
     const int n = pair_rows(h.rows, r, h.M);
     Mat<double> LINE;
     if (!line_form_room(s, LINE, n)) return Flow::abandon;
@@ -79,7 +79,7 @@ Flow draw_pairs(Session& s, const PairHistogram& h) {
     GraphContext gc = graph_context(s);
     OUTERHIST(gc, LINE.col(1), pairs.NLINE, r.fixed.MISSING, r.graph.FIRSTGRAPH, r.settings.TRIM, h.title);
     int status = s.release_storage(LINE);
-    if (status != ALLOC_OK) ALLERR(s.io, status, r.IERR, r.settings.STEPNAME);
+    if (status != ALLOC_OK) ALLERR(s.io, status, r.IERR, r.record.STEPNAME);
     return Flow::next;
 }
 
@@ -102,7 +102,7 @@ Flow handle_histogram(Session& s) {
     Run& r = s.run;
     Io& io = s.io;
     const bool by_unit = r.data.NESTED && r.file.AGGMODE;
-    io.both(ff("Choose variables for histogram"));
+    io.window_log(ff("Choose variables for histogram"));
     Vec<bool> IVDO(MAXVARS_RUN, false), REVERSE(MAXVARS_RUN, false);
     const int nv = by_unit ? r.file.NVAR2 : r.data.NVARS;
     // A fresh list, in the run's list layout.
@@ -111,7 +111,7 @@ Flow handle_histogram(Session& s) {
     a.NV = nv;
     a.MAXV = MAXVARS_RUN;
     a.HASNAMES = r.data.HASNAMES;
-    a.CHOOSEMODE = r.settings.LAYOUT;
+    a.CHOOSEMODE = r.record.LAYOUT;
     a.DIVCHAR = r.fixed.LISTDIVCHAR;
     a.NDIV = r.fixed.NLISTDIV;
     a.MAXLEN = r.fixed.LISTMAXLEN;
@@ -122,7 +122,7 @@ Flow handle_histogram(Session& s) {
     CHOOSEWORDS(io, s.choosers, a);
     if (a.DONE) return Flow::next;
     if (a.NPICK == 0) {
-        io.both(ff("No variable chosen; no histogram drawn."));
+        io.window_log(ff("No variable chosen; no histogram drawn."));
         return Flow::next;
     }
 

@@ -151,7 +151,7 @@ bool Load::size_pairs() {
     if (r.file.SOCIALDATA) units = std::min(r.data.NCASES, MAXUNITS);
     int status = r.pairs.set_rows(units);
     if (status != ALLOC_OK) {
-        ALLERR(io, status, r.IERR, r.settings.STEPNAME);
+        ALLERR(io, status, r.IERR, r.record.STEPNAME);
         return false;
     }
     return true;

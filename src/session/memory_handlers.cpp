@@ -42,7 +42,7 @@ bool release_held(Session& s, Storage& M, bool& failed) {
     else
         status = M.release();
     if (status != ALLOC_OK) {
-        ALLERR(s.io, status, s.run.IERR, s.run.settings.STEPNAME);
+        ALLERR(s.io, status, s.run.IERR, s.run.record.STEPNAME);
         failed = true;
     }
     return true;

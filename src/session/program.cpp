@@ -23,7 +23,7 @@ bool Session::file_dialogue_reporting_memory() {
         try {
             return data_file_dialogue();
         } catch (const std::bad_alloc&) {
-            ALLERR(io, ALLOC_OUT_OF_MEMORY, run.IERR, run.settings.STEPNAME);
+            ALLERR(io, ALLOC_OUT_OF_MEMORY, run.IERR, run.record.STEPNAME);
         }
     }
 }
@@ -62,7 +62,7 @@ int Session::run_program() {
         // The window was closed: the run ends at once, without end lines.
     } catch (const std::bad_alloc&) {
         // The run's own data could not be had at start-up: nothing can run.
-        ALLERR(io, ALLOC_OUT_OF_MEMORY, run.IERR, run.settings.STEPNAME);
+        ALLERR(io, ALLOC_OUT_OF_MEMORY, run.IERR, run.record.STEPNAME);
         io.log(ff("Program terminated due to some kind of unhappy occurrence."));
         code = 1;
     }

@@ -33,7 +33,7 @@ Flow handle_relate(Session& s) {
     release(r.relations.DIAGS);
     if (released) r.file.RELLOADED = false;
     if (status != ALLOC_OK) {
-        ALLERR(io, status, r.IERR, r.settings.STEPNAME);
+        ALLERR(io, status, r.IERR, r.record.STEPNAME);
         return Flow::abandon;
     }
 
@@ -46,7 +46,7 @@ Flow handle_relate(Session& s) {
     // units of the loaded file: one row per unit holds them all.
     if (status == ALLOC_OK) status = r.relations.DIAGS.allocate(std::max(r.data.NGROUPS, 1), kRelationVariables);
     if (status != ALLOC_OK) {
-        ALLERR(io, status, r.IERR, r.settings.STEPNAME);
+        ALLERR(io, status, r.IERR, r.record.STEPNAME);
         return Flow::abandon;
     }
 
@@ -71,10 +71,10 @@ Flow handle_relate(Session& s) {
 
     // Relation records: no group ids, and unit numbers bounded by the units
     // of the loaded file.
-    r.settings.LAYOUT = 7;
+    r.record.LAYOUT = 7;
     GetDataArgs a;
     a.DATANAME = r.relations.RELFILENAME;
-    a.LAYOUT = r.settings.LAYOUT;
+    a.LAYOUT = r.record.LAYOUT;
     a.SKIPCASES = false;
     a.MAXCASES = n;
     a.MAXVARS = kRelationVariables;
@@ -91,7 +91,7 @@ Flow handle_relate(Session& s) {
     r.relations.NREL = a.NCASES;
     r.relations.NRELVARS = a.NVARS;
     r.IERR = a.IERR;
-    r.settings.LAYOUT = 6;
+    r.record.LAYOUT = 6;
     // A file that gave no relation record has nothing to use: it fails like
     // a data file that gave no case.
     if (r.IERR || r.relations.NREL <= 0) {

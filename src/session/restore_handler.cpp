@@ -49,7 +49,7 @@ bool make_room(Session& s, FileRead& f, int slots, int rows) {
     int status = f.values.allocate(slots, rows);
     if (status == ALLOC_OK) status = f.ids.allocate(rows);
     if (status != ALLOC_OK) {
-        ALLERR(s.io, status, s.run.IERR, s.run.settings.STEPNAME);
+        ALLERR(s.io, status, s.run.IERR, s.run.record.STEPNAME);
         return false;
     }
     f.names = blank_names(slots, NAME_LEN);
@@ -169,7 +169,7 @@ void take_groups(Run& r, const FileRead& aggregate, const std::vector<int>& line
 void forget_pairs(Run& r) {
     r.file.HAVEDIST = r.file.HAVECORR = r.file.HAVEGEO = r.file.HAVEDIFF = false;
     r.file.HAVESINGLE = r.file.HAVEMULT = false;
-    r.settings.HAVEOUT = r.settings.HAVESOCIAL = false;
+    r.record.HAVEOUT = r.record.HAVESOCIAL = false;
     r.file.TIMEFLAG = false;
     r.file.DISTROWS = r.file.GAMROWS = 0;
     r.file.DOGROUP.fill(true);

@@ -119,7 +119,7 @@ Flow handle_wipe(Session& s) {
     r.file.DOGROUP2.fill(false);
     r.file.NVAR2 = r.data.NVAR2BASE;
     r.file.NREGRUNS = 0;
-    s.io.both(ff("Aggregate results destroyed."));
+    s.io.window_log(ff("Aggregate results destroyed."));
     return Flow::next;
 }
 

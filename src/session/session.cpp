@@ -27,7 +27,7 @@ std::uint64_t seed_from(const ClockReading& t) {
 Session::Session(Platform& p, Graphics& g) : StepContext(p, g) {}
 
 void Session::startup() {
-    run.settings.STEPNAME = "Main";
+    run.record.STEPNAME = "Main";
     run.startup();
     run.KEYTABLE = make_keytable(MAXKEYS);
     platform.permutation_rng.seed(seed_from(platform.clock.now()));
@@ -84,7 +84,7 @@ void Session::exit_end() {
         if (!m->allocated()) continue;
         int status = release_storage(*m);
         bool ignored = false;
-        if (status != ALLOC_OK) ALLERR(io, status, ignored, run.settings.STEPNAME);
+        if (status != ALLOC_OK) ALLERR(io, status, ignored, run.record.STEPNAME);
     }
     io.close_log();
 }

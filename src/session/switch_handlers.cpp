@@ -24,7 +24,7 @@ Flow handle_keep(Session& s) {
         // The single-variable correlation names the current curve itself.
         r.graph.SAVE_NAME[slot] = r.graph.SAVE_NAME[NLINES_KEPT - 1];
     } else {
-        s.io.both(ff("Name for previous line?"));
+        s.io.window_log(ff("Name for previous line?"));
         s.io.prompt(" > ");
         std::string name = fixed_text(s.io.read_line(), 8);
         r.graph.SAVE_NAME[slot] = name;
@@ -42,7 +42,7 @@ Flow handle_drop(Session& s) {
 // line says so.
 Flow handle_replot(Session& s) {
     const Run& r = s.run;
-    if (!r.settings.REPLOTOK || !r.on_demand.VRNC_PERM.allocated()) {
+    if (!r.record.REPLOTOK || !r.on_demand.VRNC_PERM.allocated()) {
         s.io.log_window(ff("There are no permutation results to replot."));
         return Flow::next;
     }
@@ -68,7 +68,7 @@ Flow handle_collapse(Session& s) {
         s.io.window(second);
     }
     r.settings.COLLAPSE = true;
-    r.settings.COLLAPSEAUTO = r.settings.AUTO;
+    r.record.COLLAPSEAUTO = r.settings.AUTO;
     if (r.on(kw::NOW) && !r.on(kw::REGRESS)) {
         if (!distances) {
             ERRMESS(s.io, 91, r.IERR);
@@ -83,7 +83,7 @@ Flow handle_collapse(Session& s) {
 
 Flow handle_nocollapse(Session& s) {
     s.run.settings.COLLAPSE = false;
-    s.run.settings.COLLAPSEAUTO = false;
+    s.run.record.COLLAPSEAUTO = false;
     return Flow::next;
 }
 

@@ -45,7 +45,7 @@ Flow handle_time(Session& s) {
         if (gave_up) k = 0;
     }
     if (k < 1 || k > nv) {
-        io.both(ff("Time not set."));
+        io.window_log(ff("Time not set."));
         r.file.TIMEON = false;
         return Flow::next;
     }
@@ -67,7 +67,7 @@ Flow handle_time(Session& s) {
     r.slices.NTIMES = 0;
     int status = r.slices.TIMES.allocate(std::max(1, static_cast<int>(times.size())));
     if (status != ALLOC_OK) {
-        ALLERR(io, status, r.IERR, r.settings.STEPNAME);
+        ALLERR(io, status, r.IERR, r.record.STEPNAME);
         r.file.TIMEON = false;
         return Flow::next;
     }
@@ -135,7 +135,7 @@ Flow handle_forget(Session& s) {
     r.file.DISTTYPE = DIST_NONE;
     r.file.CORRMODE = CORR_NONE;
     r.file.GEOSEL = r.settings.DIFFSEL = r.file.OUTSEL = false;
-    r.file.HAVEGEO = r.file.HAVEDIFF = r.settings.HAVEOUT = false;
+    r.file.HAVEGEO = r.file.HAVEDIFF = r.record.HAVEOUT = false;
     r.data.GROUPSMADE = false;
     r.file.HAVESINGLE = r.file.HAVEMULT = false;
     r.file.WEIGHT = false;
@@ -164,7 +164,7 @@ Flow handle_port(Session& s) {
     a.MAXV = MAXVARS_RUN;
     a.IDV = 0;
     a.HASNAMES = r.data.HASNAMES;
-    a.CHOOSEMODE = r.settings.LAYOUT;
+    a.CHOOSEMODE = r.record.LAYOUT;
     a.DIVCHAR = r.fixed.LISTDIVCHAR;
     a.NDIV = r.fixed.NLISTDIV;
     a.MAXLEN = r.fixed.LISTMAXLEN;
@@ -180,7 +180,7 @@ Flow handle_port(Session& s) {
         return Flow::abandon;
     }
     if (npick == 0) {
-        io.both(ff("No variable chosen; no variable copied."));
+        io.window_log(ff("No variable chosen; no variable copied."));
         return Flow::next;
     }
     if (npick + r.file.NVAR2 > MAXVARS_RUN) {

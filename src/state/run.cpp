@@ -4,9 +4,6 @@
 
 namespace quor {
 
-// Both metric flags start false; the first data-file question turns CARTSEL on.
-Run::Run() { file.CARTSEL = false; }
-
 void Run::startup() { *this = Run(); }
 
 void Run::per_file_reset() {

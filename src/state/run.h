@@ -1,8 +1,14 @@
-// All state of one run of QUOR, grouped by how long each value lives:
+// All state of one run of QUOR, grouped by how long each value lives and,
+// among the values of the whole run, by what it means:
 //
 //   fixed      parameters set at start-up that no command changes
-//   settings   the settings, flags and counters that keep their values for
-//              the whole run (no reset names them)
+//   settings   what the user sets: numbers, option switches, the difference
+//              kind of distance; for the whole run
+//   requests   requests that outlive their line (DISTREQ, CORRREQ, PERMDIST):
+//              each stands until its step has run or a later line takes it
+//              back
+//   record     what the run has done and is doing (HAVEOUT, REPLOTOK,
+//              COLLAPSEAUTO, STEPNAME, ...), for the whole run
 //   file       the state of one data file, fresh each time the data-file
 //              question is asked (at start, after FILE, after a failed load)
 //   line       the requests of one command line, fresh before it is matched
@@ -17,9 +23,12 @@
 //   results    the results file
 //
 // Each member's default value is its value at the start of its life, so a
-// reset assigns a fresh group (file = {}) and cannot miss a member. A value
-// goes into the group whose life it has: DISTREQ and CORRREQ are requests but
-// outlive the line, so they are run-long settings.
+// reset assigns a fresh group (file = {}) and cannot miss a member; where a
+// group starts the run other than it starts each later life, Run's member
+// says so (file: CARTSEL is off until the first data-file question). A value
+// goes into the group whose life it has, and among the run-long groups into
+// the one of its meaning: DISTREQ and CORRREQ are requests but outlive the
+// line, so they are standing requests, not line requests.
 #pragma once
 
 #include <cstdint>
@@ -113,7 +122,8 @@ struct FixedParameters {
     int NPTS = 0;  // distance bins of the smoothed curve, fixed at start-up
 };
 
-// The settings, flags and counters of the whole run.
+// What the user sets: the numbers, the kind of difference distance and the
+// option switches. They keep their values for the whole run.
 struct Settings {
     // ---- numeric settings -------------------------------------------------
     double RADIUS = 5.0;
@@ -169,20 +179,28 @@ struct Settings {
     bool RUSH = false;
     bool ATONCE = false;
     bool NOSHOW = false;
+};
 
-    // ---- requests that stay until their step has run -------------------------
-    bool DISTREQ = false;  // cleared by the distance step
-    bool CORRREQ = false;  // cleared by the correlation step
-    bool PERMDIST = false;
+// Requests that outlive the line that made them: each stands until its step
+// has run, or until a later line takes it back.
+struct StandingRequests {
+    bool DISTREQ = false;   // the distances; cleared by the distance step
+    bool CORRREQ = false;   // the correlation function; cleared by the correlation step
+    bool PERMDIST = false;  // the permutations restricted by distance (PERMUTE DIST)
+};
 
-    // ---- what the run has done ---------------------------------------------
-    bool HAVEOUT = false;
-    bool HAVESOCIAL = false;
-    bool REPLOTOK = false;
-    bool CUTOUTLIERS = false;
-    bool COLLAPSEAUTO = false;
-    std::string STEPNAME = "Main";  // 20 characters at most
-    int LAYOUT = 6;
+// What the run has done, and what it is doing: the kinds of pairs and the
+// results ready to be used again, the values a command derived from the
+// settings for the steps it runs, the step running and the layout of the
+// file being read, and every file read.
+struct RunRecord {
+    bool HAVEOUT = false;           // the relation distances are computed
+    bool HAVESOCIAL = false;        // the social distances are computed
+    bool REPLOTOK = false;          // a permutation test left spreads to draw again
+    bool CUTOUTLIERS = false;       // OUTLIER as it stood when model 3 was last chosen
+    bool COLLAPSEAUTO = false;      // AUTO as COLLAPSE took it
+    std::string STEPNAME = "Main";  // the step running, for the messages; 20 characters at most
+    int LAYOUT = 6;                 // the file layout: 7 while RELATE reads relations, else 6
     // Every data or relational file read in this run, never written over.
     std::vector<std::string> LOADEDNAMES;
 };
@@ -411,11 +429,12 @@ struct ResultsFile {
 };
 
 struct Run {
-    Run();
-
     FixedParameters fixed;
     Settings settings;
-    FileState file;
+    StandingRequests requests;
+    RunRecord record;
+    // Both metric flags start false; each data-file question turns CARTSEL on.
+    FileState file{.CARTSEL = false};
     LineRequests line;
     LoadedData data;
     PairMatrices pairs;
@@ -457,6 +476,10 @@ G& Run::part() {
         return fixed;
     else if constexpr (std::is_same_v<G, Settings>)
         return settings;
+    else if constexpr (std::is_same_v<G, StandingRequests>)
+        return requests;
+    else if constexpr (std::is_same_v<G, RunRecord>)
+        return record;
     else if constexpr (std::is_same_v<G, FileState>)
         return file;
     else if constexpr (std::is_same_v<G, LineRequests>)

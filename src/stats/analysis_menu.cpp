@@ -23,21 +23,21 @@ const std::array<const char*, kKeywords> kKeywordTable = {
     "POISSON",   "NEGBI",        "DISCRETE", "DEFAULTS",   "GROUPS", "RETURN",  ""};
 
 void show_menu(Io& io, bool show_difference) {
-    io.both(" (C) CORRELATIONS");
-    io.both(" (I) INDEPENDENCE of nominal variables");
-    io.both(" (O) independence of dichotomizes via ODDS-ratio");
-    if (show_difference) io.both(" (T) DIFFERENCE of Two odds");
-    io.both(" (W) WRITE data matrix for further analysis.");
-    io.both(" (R) linear REGRESSION");
-    io.both(" (L) LOGISTIC regression");
-    io.both(" (P) PROBIT regression");
-    io.both(" (S) POISSON regression (the S is for Kaltor Ruvel)");
+    io.window_log(" (C) CORRELATIONS");
+    io.window_log(" (I) INDEPENDENCE of nominal variables");
+    io.window_log(" (O) independence of dichotomizes via ODDS-ratio");
+    if (show_difference) io.window_log(" (T) DIFFERENCE of Two odds");
+    io.window_log(" (W) WRITE data matrix for further analysis.");
+    io.window_log(" (R) linear REGRESSION");
+    io.window_log(" (L) LOGISTIC regression");
+    io.window_log(" (P) PROBIT regression");
+    io.window_log(" (S) POISSON regression (the S is for Kaltor Ruvel)");
     io.window(" (N) Negative binomial regression (NEGBI) (see documentation)");
     io.log(" (N) Negative binomial regression (NEGBI)");
-    io.both(" (B) DISCRETE negative Binomial regression");
-    io.both(" (D) change DEFAULTS");
-    io.both(" (G) just change GROUPS being analyzed");
-    io.both(" (X) eXit to main menu (RETURN).");
+    io.window_log(" (B) DISCRETE negative Binomial regression");
+    io.window_log(" (D) change DEFAULTS");
+    io.window_log(" (G) just change GROUPS being analyzed");
+    io.window_log(" (X) eXit to main menu (RETURN).");
 }
 
 // The first character of a typed line behind PROMPT (a blank for an empty
@@ -95,7 +95,7 @@ void GET_MODEL(Io& io, AnalysisMenuMemory& KEPT, AnalysisMenuArgs& a) {
     a.MODELSW1 = a.MODELSW2 = a.HASDV = a.NBSWITCH2 = a.GLMRESP = a.NBSWITCH1 = a.YFIRST = false;
     a.MENUIDX = 0;
     if (!a.PENDING) {
-        io.both(" *** ANALYSIS MENU *** ");
+        io.window_log(" *** ANALYSIS MENU *** ");
         LINES(io, 2);
     }
     if (a.MENUMODE && !a.PENDING)
@@ -131,8 +131,8 @@ namespace {
 
 // The p-value question of the independence tests.
 void ask_p_values(Io& io, char& LETTER, bool& PLOGLIK) {
-    io.both(" Use Pearson (P) or Loglikelihood (L) for p-values?");
-    io.both(PLOGLIK ? " (Default=Loglikelihood)" : " (Default=Pearson)");
+    io.window_log(" Use Pearson (P) or Loglikelihood (L) for p-values?");
+    io.window_log(PLOGLIK ? " (Default=Loglikelihood)" : " (Default=Pearson)");
     LETTER = read_letter(io, " ? ");
     if (LETTER == 'L' || LETTER == 'l') PLOGLIK = true;
     if (LETTER == 'P' || LETTER == 'p') PLOGLIK = false;
@@ -265,7 +265,7 @@ int choose_model(Io& io, AnalysisMenuMemory& KEPT, ModelChoice& CHOICE, bool SHO
         }
         if (a.ACTION != 0) continue;
         if (!model_has_fitter(a.MODEL)) {
-            io.both(" This analysis is not available in QUOR; please choose another.");
+            io.window_log(" This analysis is not available in QUOR; please choose another.");
             continue;
         }
         CHOICE.MODEL = a.MODEL;

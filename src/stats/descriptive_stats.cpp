@@ -107,7 +107,7 @@ void PRINT_MEANSD(Io& io, VecRef<const double> X, int N, double& XMEAN, double& 
             i += run;
         }
     }
-    auto report = [&](const char* label, double v) { io.both(" " + pad_right(label, 21) + fmt_fixed(v, 15, 6)); };
+    auto report = [&](const char* label, double v) { io.window_log(" " + pad_right(label, 21) + fmt_fixed(v, 15, 6)); };
     report("Mean:", XMEAN);
     report("Standard Deviation:", SD);
     report("Variance:", VAR);
@@ -115,8 +115,8 @@ void PRINT_MEANSD(Io& io, VecRef<const double> X, int N, double& XMEAN, double& 
     report("Mode:", mode);
     report("Maximum:", maximum);
     report("Minimum:", minimum);
-    io.both(" Number of valid cases: " + fmt_int_whole(nvalid, 6) +
-            "; number of missing values: " + fmt_int_whole(N - nvalid, 6) + "; total: " + fmt_int_whole(N, 6));
+    io.window_log(" Number of valid cases: " + fmt_int_whole(nvalid, 6) +
+                  "; number of missing values: " + fmt_int_whole(N - nvalid, 6) + "; total: " + fmt_int_whole(N, 6));
     io.log_window(" ");
 }
 

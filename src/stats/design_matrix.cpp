@@ -77,7 +77,7 @@ bool arguments_sound(Makexy& m) {
         return false;
     }
     if (m.fix_var > m.NVARS || m.frq_var > m.NVARS) {
-        m.io.both(" The fixed-part or frequency variable is not a variable of the data.");
+        m.io.window_log(" The fixed-part or frequency variable is not a variable of the data.");
         m.IERR = true;
         return false;
     }
@@ -87,7 +87,7 @@ bool arguments_sound(Makexy& m) {
     bool partners = m.REVLIST.size() >= m.NROWS;
     for (int j = 1; partners && j <= m.NROWS; ++j) partners = m.REVLIST(j) >= 1 && m.REVLIST(j) <= m.NROWS;
     if (partners) return true;
-    m.io.both(" Reversed variables need the partner row of every dyad; none is given.");
+    m.io.window_log(" Reversed variables need the partner row of every dyad; none is given.");
     m.IERR = true;
     return false;
 }
@@ -164,7 +164,7 @@ void report_groups(Makexy& m) {
     for (int k = 1; k <= m.NGPSTACK; ++k) {
         int g = m.GPSTACK(k);
         if (g >= 1 && g <= m.MAXG && m.VALGROUP(g)) continue;
-        m.io.both(" There were no valid cases for group " + fmt_int_whole(g, 2) + ".");
+        m.io.window_log(" There were no valid cases for group " + fmt_int_whole(g, 2) + ".");
         if (m.FIXEDEFFECTS) m.io.log_window(" The corresponding fixed parameter accordingly does not appear.");
     }
 }
@@ -251,7 +251,7 @@ bool rank_of_columns(Makexy& m, int& rank, int& tested) {
 // columns are independent. False (after 169, or a failed work copy) when
 // they stay dependent.
 bool auto_eliminate(Makexy& m, int r0) {
-    if (m.reporting) m.io.both(" Please wait a moment while TRUV attempts to select a valid model.");
+    if (m.reporting) m.io.window_log(" Please wait a moment while TRUV attempts to select a valid model.");
     // The groups kept in one trial: every group but the one on trial.
     Vec<bool> TRIALKEPT(m.MAXG, true);
     bool dependent = true;
@@ -271,7 +271,7 @@ bool auto_eliminate(Makexy& m, int r0) {
             ADDFIXED(m.LDX(), m.MAXCOL, m.MAXG, m.NGPSTACK, m.GPSTACK, m.kept, m.col0, m.GPLIST, m.X, TRIALKEPT, m.ncol);
             continue;
         }
-        m.io.both(" Dropping fixed effect corresponding to group " + fmt_int_whole(g, 2) + ".");
+        m.io.window_log(" Dropping fixed effect corresponding to group " + fmt_int_whole(g, 2) + ".");
         if (rank == tested) {
             dependent = false;
             m.IERR = false;

@@ -376,7 +376,7 @@ double bounded_coefficient(double BETA, double RANGE, double LIMIT) {
 }
 
 void warn_logistic_not_converged(Io& io) {
-    io.both(" Logistic fit did not converge within the iteration limit; its last estimates were kept.");
+    io.window_log(" Logistic fit did not converge within the iteration limit; its last estimates were kept.");
 }
 
 }  // namespace quor

@@ -281,7 +281,7 @@ bool finite_estimates(const Pois& f) {
 
 // The line of a fit that ran out of iterations.
 void tell_not_converged(Pois& f) {
-    if (f.TELL) f.io.both(" Poisson fit did not converge within the iteration limit; the unit is not fitted.");
+    if (f.TELL) f.io.window_log(" Poisson fit did not converge within the iteration limit; the unit is not fitted.");
 }
 
 // The whole fit.

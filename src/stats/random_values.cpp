@@ -65,7 +65,7 @@ void GETRAND(Io& io, RandomSources& rng, double RMEAN, double RSD, double RMAX, 
             return;
         }
         if (++rejections > MOST_REJECTIONS) {
-            io.both(ff("Too many screw ups in Choose"));
+            io.window_log(ff("Too many screw ups in Choose"));
             io.log(ff("last r2", v));
             ISTAT = -1;
             return;

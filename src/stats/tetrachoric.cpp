@@ -90,7 +90,7 @@ bool pair_coefficients(Tets& t, MatRef<double> CORR, VecRef<double> CORVEC) {
             DTETCC(t.lib, MatRef<const int>(icount, 2, 2), coefficient);
             if (t.lib.IERCD() > 0) {
                 coefficient = t.MISS;
-                t.io.both(ff("No tetrachoric correlation for variables", j, "and", k));
+                t.io.window_log(ff("No tetrachoric correlation for variables", j, "and", k));
                 all = false;
             }
             CORR(j, k) = CORR(k, j) = CORVEC(++m) = coefficient;

@@ -116,7 +116,7 @@ TEST(FileLineSink, ARunLogThatFailsIsGivenUpAndTheWindowSaysSo) {
     fs.fail(MemoryFileSystem::Op::write);
     io.flush();
     EXPECT_FALSE(io.log_open());
-    io.both("on the window only");
+    io.window_log("on the window only");
     EXPECT_EQ(console.text(), "typed\n The run log could not be written; the lines from here on are not in it.\n"
                               "on the window only\n");
     EXPECT_EQ(fs.contents("run.log"), "kept\n");

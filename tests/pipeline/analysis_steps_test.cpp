@@ -88,7 +88,7 @@ TEST_P(SocialMetrics, DistancesOfTheGroupsLaidOverTheCases) {
     r.file.HAMMINGSEL = c.hamming;
     r.file.CARTSEL = !c.hamming;
     r.file.DISTTYPE = c.hamming ? DIST_HAMMING : DIST_CARTESIAN;
-    r.settings.REPLOTOK = true;
+    r.record.REPLOTOK = true;
     r.pairs.MAXDIST = 500.0;  // of an earlier kind: not kept
     EXPECT_EQ(distance_step(t.session), StepResult::ok);
     EXPECT_FALSE(r.IERR);
@@ -113,8 +113,8 @@ TEST_P(SocialMetrics, DistancesOfTheGroupsLaidOverTheCases) {
     EXPECT_EQ(r.pairs.DIST(4, 4), 0.0);
     EXPECT_DOUBLE_EQ(r.pairs.DIST(1, 5), c.d13);
     EXPECT_EQ(r.pairs.MAXDIST, 20.0);
-    EXPECT_TRUE(r.data.GROUPSMADE && r.settings.HAVESOCIAL);
-    EXPECT_FALSE(r.settings.REPLOTOK);
+    EXPECT_TRUE(r.data.GROUPSMADE && r.record.HAVESOCIAL);
+    EXPECT_FALSE(r.record.REPLOTOK);
     EXPECT_EQ(r.file.DISTROWS, 5);
     const std::string last = " remember this is sorted matrix\n";
     EXPECT_EQ(t.log.substr(t.log.size() - last.size()), last);
@@ -196,7 +196,7 @@ TEST(SocialDistance, TooManyCombinationsAreRefused) {
     r.file.HAVEDIST = true;
     EXPECT_EQ(distance_step(t.session), StepResult::abandon);
     EXPECT_NE(t.console.text().find(" ERROR #136: This generates too many possibilities"), std::string::npos);
-    EXPECT_FALSE(r.data.GROUPSMADE || r.file.HAVEDIST || r.settings.HAVESOCIAL);
+    EXPECT_FALSE(r.data.GROUPSMADE || r.file.HAVEDIST || r.record.HAVESOCIAL);
     EXPECT_EQ(r.data.NGROUPS, 1);
     EXPECT_EQ(r.data.FIXGPID(2401), 1);
 }
@@ -214,7 +214,7 @@ TEST(SocialDistance, MoreCasesThanPairsHoldAreGroupedButNotPaired) {
     EXPECT_TRUE(r.data.GROUPSMADE);
     EXPECT_EQ(r.data.NGROUPS, 7);
     EXPECT_EQ(r.data.FIXGPID(7), 1);  // 7 % 7 == 0, the smallest value
-    EXPECT_FALSE(r.file.HAVEDIST || r.settings.HAVESOCIAL);
+    EXPECT_FALSE(r.file.HAVEDIST || r.record.HAVESOCIAL);
     EXPECT_EQ(r.file.DISTROWS, 0);
 }
 
@@ -223,9 +223,9 @@ TEST(SocialDistance, ACancelledChoiceDropsTheLine) {
     load_club(t);
     quor::Run& r = t.run();
     r.file.SOCIALSEL = true;
-    r.file.HAVEDIST = r.settings.HAVESOCIAL = true;
+    r.file.HAVEDIST = r.record.HAVESOCIAL = true;
     EXPECT_EQ(distance_step(t.session), StepResult::abandon);
-    EXPECT_FALSE(r.file.HAVEDIST || r.settings.HAVESOCIAL || r.data.GROUPSMADE);
+    EXPECT_FALSE(r.file.HAVEDIST || r.record.HAVESOCIAL || r.data.GROUPSMADE);
 }
 
 // An empty answer chooses no variable: no social distances, so the field
@@ -241,7 +241,7 @@ TEST(SocialDistance, NoVariableChosenGivesNoDistances) {
               " Choose variables to use for distance function\n"
               " > \n"
               " No variable chosen; no social distances computed.\n");
-    EXPECT_FALSE(r.file.HAVEDIST || r.settings.HAVESOCIAL || r.data.GROUPSMADE);
+    EXPECT_FALSE(r.file.HAVEDIST || r.record.HAVESOCIAL || r.data.GROUPSMADE);
     t.line();
     EXPECT_EQ(t.line(), "  \n>RESULTS DO\n No distances computed.\n");
     for (const std::string& name : t.memory.names()) EXPECT_EQ(t.memory.contents(name), "") << name;
@@ -270,10 +270,10 @@ TEST(DistanceStep, FailuresLeaveNoDistances) {
         r.file.DISTTYPE = f.disttype;
         if (f.disttype == DIST_DIFF) r.file.HAVEDIFF = false;  // as DIST leaves it
         if (f.disttype == DIST_GEO) r.file.HAVEGEO = false;
-        r.settings.DISTREQ = true;
+        r.requests.DISTREQ = true;
         EXPECT_EQ(t.session.run_steps(), Flow::next) << f.typed << f.disttype;
         EXPECT_FALSE(r.file.HAVEDIST) << f.disttype;
-        EXPECT_FALSE(r.settings.DISTREQ);
+        EXPECT_FALSE(r.requests.DISTREQ);
         EXPECT_EQ(r.file.DISTROWS, 0);
         EXPECT_FALSE(f.disttype == DIST_DIFF ? r.file.HAVEDIFF : r.file.HAVEGEO);
     }
@@ -284,7 +284,7 @@ TEST(DistanceStep, GeographicAndFlatOnTheUnits) {
     load_towns_with_steps(t);
     quor::Run& r = t.run();
     r.file.DISTTYPE = DIST_GEO;
-    r.settings.DISTREQ = true;
+    r.requests.DISTREQ = true;
     EXPECT_EQ(t.session.run_steps(), Flow::next);
     EXPECT_TRUE(r.file.HAVEDIST && r.file.HAVEGEO);
     EXPECT_EQ(r.file.DISTROWS, 3);
@@ -292,7 +292,7 @@ TEST(DistanceStep, GeographicAndFlatOnTheUnits) {
     EXPECT_EQ(r.pairs.DIST(1, 3), -99.0);
     r.file.DISTTYPE = DIST_FLAT;
     r.file.HAVEGEO = false;
-    r.settings.DISTREQ = true;
+    r.requests.DISTREQ = true;
     EXPECT_EQ(t.session.run_steps(), Flow::next);
     EXPECT_EQ(r.pairs.DIST(1, 2), 5.0);
     EXPECT_EQ(r.pairs.DIST(3, 1), 10.0);
@@ -305,11 +305,11 @@ TEST(DistanceStep, NoKindNoDistances) {
     load_towns_with_steps(t);
     quor::Run& r = t.run();
     r.file.DISTTYPE = DIST_NONE;
-    r.settings.DISTREQ = true;
+    r.requests.DISTREQ = true;
     t.console.clear_text();
     EXPECT_EQ(t.session.run_steps(), Flow::next);
     EXPECT_FALSE(r.file.HAVEDIST);
-    EXPECT_FALSE(r.settings.DISTREQ);
+    EXPECT_FALSE(r.requests.DISTREQ);
     EXPECT_EQ(t.console.text(), " No kind of distance chosen; type GEO, FLAT, DIFFER, OUTSIDE or SOCIAL with DIST.\n");
 }
 
@@ -319,10 +319,10 @@ TEST(CorrelationStep, PercentileFormOnTheUnits) {
     load_towns_with_steps(t);
     quor::Run& r = t.run();
     r.file.CORRMODE = CORR_MULTIPLE;
-    r.settings.CORRREQ = true;
+    r.requests.CORRREQ = true;
     EXPECT_EQ(t.session.run_steps(), Flow::next);
     EXPECT_TRUE(r.file.HAVECORR);
-    EXPECT_FALSE(r.settings.CORRREQ);
+    EXPECT_FALSE(r.requests.CORRREQ);
     EXPECT_EQ(r.file.GAMROWS, 3);
     EXPECT_DOUBLE_EQ(r.pairs.GAM(1, 2), 2.0 / 3.0);
     EXPECT_DOUBLE_EQ(r.pairs.GAM(3, 2), 1.0 / 3.0);
@@ -337,13 +337,13 @@ TEST(CorrelationStep, SingleVariableReportsMissingPairs) {
     quor::Run& r = t.run();
     r.file.CORRMODE = CORR_SINGLE;
     r.settings.VECMODE = 1;
-    r.settings.CORRREQ = true;
+    r.requests.CORRREQ = true;
     EXPECT_EQ(t.session.run_steps(), Flow::next);
     EXPECT_DOUBLE_EQ(r.pairs.GAM(1, 2), 3.0 / std::sqrt(10.0));
     EXPECT_EQ(r.pairs.VEC_NOW(3), 4.0);
     EXPECT_EQ(t.console.text().find("missing correlation"), std::string::npos);
     r.file.HAVESINGLE = false;
-    r.settings.CORRREQ = true;
+    r.requests.CORRREQ = true;
     t.console.clear_text();
     EXPECT_EQ(t.session.run_steps(), Flow::next);
     EXPECT_TRUE(r.file.HAVECORR);
@@ -366,7 +366,7 @@ TEST(CorrelationStep, FailuresLeaveNoFunctionAndDropTheLine) {
         t.session.steps.weighting = [&](StepContext&) { weighted = true; return StepResult::ok; };
         quor::Run& r = t.run();
         r.file.CORRMODE = CORR_MULTIPLE;
-        r.settings.CORRREQ = r.file.HAVECORR = r.file.WEIGHT = true;
+        r.requests.CORRREQ = r.file.HAVECORR = r.file.WEIGHT = true;
         r.file.GAMROWS = 3;
         EXPECT_EQ(t.session.run_steps(), Flow::abandon) << typed;
         EXPECT_FALSE(r.file.HAVECORR || r.file.HAVEMULT || weighted) << typed;
@@ -383,7 +383,7 @@ TEST(CorrelationStep, CaseLevelAfterSocial) {
     r.file.SOCIALSEL = true;
     r.file.CORRMODE = CORR_SINGLE;
     r.settings.VECMODE = 2;
-    r.settings.CORRREQ = true;
+    r.requests.CORRREQ = true;
     EXPECT_EQ(t.session.run_steps(), Flow::next);
     EXPECT_EQ(r.file.GAMROWS, 5);
     EXPECT_EQ(r.pairs.GAM.ld(), 5);
@@ -398,7 +398,7 @@ TEST(CorrelationStep, MoreCasesThanPairsHoldAreRefused) {
     quor::Run& r = t.run();
     r.file.SOCIALSEL = true;
     r.file.CORRMODE = CORR_SINGLE;
-    r.settings.CORRREQ = true;
+    r.requests.CORRREQ = true;
     EXPECT_EQ(t.session.run_steps(), Flow::abandon);
     EXPECT_NE(t.console.text().find(" ERROR #138: Too many groups"), std::string::npos);
     EXPECT_FALSE(r.file.HAVECORR);
@@ -410,9 +410,9 @@ TEST(CorrelationStep, NoModeNoFunction) {
     load_towns_with_steps(t);
     quor::Run& r = t.run();
     r.file.CORRMODE = CORR_NONE;
-    r.settings.CORRREQ = r.file.HAVECORR = true;
+    r.requests.CORRREQ = r.file.HAVECORR = true;
     EXPECT_EQ(t.session.run_steps(), Flow::next);
-    EXPECT_FALSE(r.file.HAVECORR || r.settings.CORRREQ);
+    EXPECT_FALSE(r.file.HAVECORR || r.requests.CORRREQ);
 }
 
 // Three units of sizes 1, 2 and 4: raw weights 2/3, 4/5 and 4/3 (sum 2.8)
@@ -423,7 +423,7 @@ TEST(WeightingStep, RawAndScaledWeights) {
     quor::Run& r = t.run();
     r.line.CREATEREQ = true;
     EXPECT_EQ(weighting_step(t.session), StepResult::ok);
-    EXPECT_EQ(r.settings.STEPNAME, "Weighting");
+    EXPECT_EQ(r.record.STEPNAME, "Weighting");
     EXPECT_TRUE(r.file.SIZETAKEN);
     ASSERT_EQ(r.on_demand.WGHT.ld(), 3);
     EXPECT_DOUBLE_EQ(r.on_demand.WGHT(2, 1), 2.0 / 3.0);

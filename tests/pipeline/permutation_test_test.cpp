@@ -48,7 +48,7 @@ std::vector<double> numbers_of(const std::string& record) {
 // DIST(g, h) between the units.
 template <class Distance>
 void restrict_to(quor::Run& r, double radius, Distance dist) {
-    r.settings.PERMDIST = true;
+    r.requests.PERMDIST = true;
     r.settings.PCTRADIUS = false;
     r.settings.RADIUS = radius;
     ASSERT_EQ(r.pairs.need(r.pairs.DIST), ALLOC_OK);

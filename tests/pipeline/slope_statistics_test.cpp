@@ -71,7 +71,7 @@ TEST(SlopeStatistics, MeanAndVarianceLeaveTheOutlierOutOnRequest) {
     StringSession t;
     coefficients(t, {{1.0, 2.0, 3.0, -10.0}, {1.0, 1.0, 1.0, 1.0}, {1.0, 2.0, 3.0, -99.0}});
     quor::Run& r = t.run();
-    r.settings.CUTOUTLIERS = true;
+    r.record.CUTOUTLIERS = true;
     slope_statistics(t.session);
     const ModelState& m = r.model;
     EXPECT_EQ(m.MIDPOINT(1), 2.0);
@@ -87,7 +87,7 @@ TEST(SlopeStatistics, MeanAndVarianceLeaveTheOutlierOutOnRequest) {
               "2.00000000 and a variance of      1.00000000");
 
     t.log.clear();
-    r.settings.CUTOUTLIERS = false;
+    r.record.CUTOUTLIERS = false;
     slope_statistics(t.session);
     EXPECT_EQ(m.MIDPOINT(1), -1.0);
     EXPECT_EQ(m.VARIANCE(1), 110.0 / 3.0);

@@ -55,7 +55,8 @@ struct Reference {
         SURVIVOR(j) = i;
         MERGED(i) = true;
         r.model.DOGROUP3(i) = r.model.DOGROUP3(j) = false;
-        s.io.both(" Group " + fmt_int(d.GPID2(j), 4) + " has been aggregated with group " + fmt_int(d.GPID2(i), 4));
+        s.io.window_log(" Group " + fmt_int(d.GPID2(j), 4) + " has been aggregated with group " +
+                        fmt_int(d.GPID2(i), 4));
         const double size = d.GPSIZE(i) + d.GPSIZE(j);
         for (int k = 1; k <= r.file.NVAR2; ++k) {
             const double vi = d.VARS2(k, i), vj = d.VARS2(k, j);
@@ -180,17 +181,17 @@ struct Reference {
             if (r.model.PASSNO > 1) s.io.log_window(" Beginning pass number " + fmt_int(r.model.PASSNO, 2));
             scan();
             compact();
-            if (merged) r.file.HAVEDIFF = r.settings.HAVEOUT = r.settings.HAVESOCIAL = false;
+            if (merged) r.file.HAVEDIFF = r.record.HAVEOUT = r.record.HAVESOCIAL = false;
             if (merged) r.file.HAVESINGLE = r.file.HAVEMULT = r.file.RELLOADED = false;
             s.io.log_window(" In pass number " + fmt_int(r.model.PASSNO, 2) + " QUOR made " + fmt_int(merges, 3) +
                             " collapsings. ");
             if (merged) refresh();
-            if (!r.settings.COLLAPSEAUTO || !merged) break;
+            if (!r.record.COLLAPSEAUTO || !merged) break;
             design->bucket_units();
             fitting_pass(s, *design, r.model.BMAIN, FitReport::model_step);
             if (!(r.settings.COLLAPSE && r.model.UNID[0] > 1.0)) break;
         }
-        if (!r.settings.COLLAPSEAUTO && !r.file.GEOSEL) return;
+        if (!r.record.COLLAPSEAUTO && !r.file.GEOSEL) return;
         if (r.file.DISTTYPE == DIST_GEO && fresh) {
             if (!r.IERR) r.file.HAVEDIST = true;
             return;
@@ -250,7 +251,7 @@ struct Merged {
         Run& r = t.run();
         ASSERT_EQ(r.data.NUNITS, 304);
         r.settings.COLLAPSE = true;
-        r.settings.COLLAPSEAUTO = c.autofit;
+        r.record.COLLAPSEAUTO = c.autofit;
         r.settings.PCTRADIUS = c.percent;
         r.settings.RADIUS = c.radius;
         r.settings.NCOLLAPSE = c.ncollapse;

@@ -58,7 +58,7 @@ void setup(StringSession& t, const std::vector<int>& sizes, const std::vector<st
     r.model.DOGROUP3.fill(true);
     r.model.UNID[0] = n;
     r.settings.COLLAPSE = true;
-    r.settings.COLLAPSEAUTO = false;
+    r.record.COLLAPSEAUTO = false;
     r.line.NOWREQ = true;
     // The coefficients of each unit, and a created column after the loaded ones.
     for (int u = 1; u <= n; ++u) {
@@ -126,7 +126,7 @@ TEST(UnitMerging, MergingThreeIntoTwoAmongFive) {
     setup(t, {2, 2, 3, 2, 2}, {{40, -83}, {41, -99}, {44, -80}, {35, -90}, {45, -70}}, {{{2, 3}, 1.0}});
     quor::Run& r = t.run();
     r.model.DOGROUP3(4) = false;
-    r.file.RELLOADED = r.file.HAVESINGLE = r.file.HAVEDIFF = r.settings.HAVEOUT = true;
+    r.file.RELLOADED = r.file.HAVESINGLE = r.file.HAVEDIFF = r.record.HAVEOUT = true;
     r.pairs.DIST(4, 5) = r.pairs.DIST(5, 4) = 45.0;
     r.pairs.DIST_DONE(4, 5) = true;
     ASSERT_EQ(merge_units(t.session, nullptr), StepResult::ok);
@@ -160,7 +160,7 @@ TEST(UnitMerging, MergingThreeIntoTwoAmongFive) {
     // What describes the units before the merge is gone: the restore copies
     // of the other kinds, the correlation function, the relation records
     // (they name units by their place).
-    EXPECT_FALSE(r.file.HAVEDIFF || r.settings.HAVEOUT || r.file.HAVESINGLE || r.file.RELLOADED);
+    EXPECT_FALSE(r.file.HAVEDIFF || r.record.HAVEOUT || r.file.HAVESINGLE || r.file.RELLOADED);
 }
 
 // Equal distances come in the order of the selection sort, which is not the
@@ -203,7 +203,7 @@ TEST(UnitMerging, NowWithAutoEndsAfterItsPass) {
     StringSession t("", SessionOptions{true});
     setup(t, {2, 2, 2, 2}, std::vector<std::pair<double, double>>(4, {40.0, -83.0}), {{{1, 2}, 1.0}, {{3, 4}, 2.0}});
     quor::Run& r = t.run();
-    r.settings.COLLAPSEAUTO = true;
+    r.record.COLLAPSEAUTO = true;
     r.settings.NCOLLAPSE = 1;
     const std::size_t from = t.console.text().size();
     ASSERT_EQ(merge_units(t.session, nullptr), StepResult::ok);

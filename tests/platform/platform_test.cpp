@@ -38,7 +38,7 @@ TEST(Io, RoutesLinesAndDropsLogWritesWhileNoLogIsOpen) {
     io.log("dropped");
     std::string log;
     io.open_log(std::make_unique<StringSink>(&log));
-    io.both("A");
+    io.window_log("A");
     io.log_window("B");
     io.window("C");
     io.log("D");

@@ -14,7 +14,7 @@ TEST(CommandLine, EchoesTwiceAndRunsInPassOrder) {
     EXPECT_EQ(t.console.text(), "  \n>dist geo\n");
     EXPECT_EQ(t.log, "  \n >dist geo\n  > DIST GEO\n");
     EXPECT_EQ(t.run().file.DISTTYPE, DIST_GEO);
-    EXPECT_TRUE(t.run().settings.DISTREQ);
+    EXPECT_TRUE(t.run().requests.DISTREQ);
 }
 
 TEST(CommandLine, RefusedLinesRunNothing) {
@@ -60,7 +60,7 @@ TEST(CommandLine, ALineLongerThanTheBufferRunsNothing) {
     for (const Case& c : cases) {
         StringSession t(c.typed + "\n");
         EXPECT_EQ(t.session.command_line(), Flow::next);
-        EXPECT_EQ(t.run().settings.DISTREQ, c.runs) << c.typed.size();
+        EXPECT_EQ(t.run().requests.DISTREQ, c.runs) << c.typed.size();
         const std::string window = t.console.text();
         EXPECT_EQ(window.ends_with("\n" + too_long + "\n"), !c.runs) << c.typed.size();
         EXPECT_EQ(t.log.find(too_long) != std::string::npos, !c.runs) << c.typed.size();

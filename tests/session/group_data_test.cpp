@@ -79,14 +79,14 @@ TEST(Aggregation, AggregateAndIndividualOnOneLineEndOffWithTheReset) {
     auto chosen = [](quor::Run& s) {
         s.file.DISTTYPE = DIST_GEO;
         s.file.GEOSEL = s.file.HAVEGEO = s.file.WEIGHT = s.file.HAVESINGLE = true;
-        s.settings.DIFFSEL = s.settings.HAVEOUT = true;
+        s.settings.DIFFSEL = s.record.HAVEOUT = true;
         s.file.CORRMODE = CORR_SINGLE;
         s.file.HAVEDIST = s.file.HAVECORR = true;
         s.file.DOGROUP2(2) = true;
     };
     auto forgotten = [](const quor::Run& s) {
         return s.file.DISTTYPE == DIST_NONE && s.file.CORRMODE == CORR_NONE && !s.file.GEOSEL && !s.file.HAVEGEO &&
-               !s.file.WEIGHT && !s.file.HAVESINGLE && !s.settings.DIFFSEL && !s.settings.HAVEOUT &&
+               !s.file.WEIGHT && !s.file.HAVESINGLE && !s.settings.DIFFSEL && !s.record.HAVEOUT &&
                !s.file.DOGROUP2(2);
     };
     chosen(r);

@@ -68,7 +68,7 @@ TEST(Histograms, DistancesWhenBothStandOnTheLine) {
     quor::Run& r = t.run();
     for (int i = 1; i <= 3; ++i)
         for (int j = 1; j <= 3; ++j) EXPECT_EQ(r.pairs.MASK(i, j), 1.0);
-    EXPECT_EQ(r.settings.STEPNAME, "Dist-Hist");
+    EXPECT_EQ(r.record.STEPNAME, "Dist-Hist");
     EXPECT_EQ(t.log.find("LINE FORM"), std::string::npos);
 }
 
@@ -81,7 +81,7 @@ TEST(Histograms, CorrelationsOfTheUnitsThatTakePart) {
     EXPECT_EQ(texts_drawn(texts, "Correlations"), 2);
     EXPECT_EQ(texts_drawn(texts, "   -0.25    "), 1);
     EXPECT_EQ(texts_drawn(texts, "    0.75    "), 1);
-    EXPECT_EQ(t.run().settings.STEPNAME, "Corr-Hist");
+    EXPECT_EQ(t.run().record.STEPNAME, "Corr-Hist");
     // Without unit 3 one pair is left: one value, no spread to draw.
     t.run().file.DOGROUP(3) = false;
     EXPECT_EQ(t.line(), "  \n>CORRHIST\n No variance found; plot suppressed.\n" + kWait);

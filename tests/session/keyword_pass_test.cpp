@@ -117,27 +117,27 @@ TEST(KeywordPass, DistanceKinds) {
 TEST(KeywordPass, DistRequestClearsTheDoneFlagOfTheChosenKind) {
     StringSession t;
     quor::Run& r = t.run();
-    r.file.HAVEGEO = r.file.HAVEDIFF = r.settings.HAVEOUT = r.data.GROUPSMADE = true;
+    r.file.HAVEGEO = r.file.HAVEDIFF = r.record.HAVEOUT = r.data.GROUPSMADE = true;
     t.pass({kw::GEO, kw::DIST});
-    EXPECT_TRUE(r.settings.DISTREQ);
+    EXPECT_TRUE(r.requests.DISTREQ);
     EXPECT_FALSE(r.file.HAVEGEO);
-    EXPECT_TRUE(r.file.HAVEDIFF && r.settings.HAVEOUT && r.data.GROUPSMADE);
+    EXPECT_TRUE(r.file.HAVEDIFF && r.record.HAVEOUT && r.data.GROUPSMADE);
 }
 
 TEST(KeywordPass, MetricSwitchesForgetSocialDistancesOfTheOtherMetric) {
     StringSession t;
     quor::Run& r = t.run();
     r.per_file_reset();  // CARTSEL on, as after a load
-    r.settings.HAVESOCIAL = true;
+    r.record.HAVESOCIAL = true;
     t.pass({kw::CARTESIAN});
-    EXPECT_TRUE(r.settings.HAVESOCIAL);  // already Cartesian
+    EXPECT_TRUE(r.record.HAVESOCIAL);  // already Cartesian
     t.pass({kw::HAMMING});
-    EXPECT_FALSE(r.settings.HAVESOCIAL);
+    EXPECT_FALSE(r.record.HAVESOCIAL);
     EXPECT_TRUE(r.file.HAMMINGSEL);
     EXPECT_FALSE(r.file.CARTSEL);
-    r.settings.HAVESOCIAL = true;
+    r.record.HAVESOCIAL = true;
     t.pass({kw::CARTESIAN});
-    EXPECT_FALSE(r.settings.HAVESOCIAL);
+    EXPECT_FALSE(r.record.HAVESOCIAL);
     EXPECT_EQ(r.file.DISTTYPE, DIST_CARTESIAN);
 }
 
@@ -146,7 +146,7 @@ TEST(KeywordPass, CorrRequestsAFreshFunctionOfTheModeInForce) {
     quor::Run& r = t.run();
     r.file.HAVESINGLE = r.file.HAVEMULT = true;
     t.pass({kw::CORR, kw::SINGLE});
-    EXPECT_TRUE(r.settings.CORRREQ);
+    EXPECT_TRUE(r.requests.CORRREQ);
     EXPECT_FALSE(r.file.HAVESINGLE);
     EXPECT_TRUE(r.file.HAVEMULT);
     t.pass({kw::CORR, kw::Z});
@@ -172,22 +172,22 @@ TEST(KeywordPass, PermuteWithDistNeedsDistancesOfTheNotedKind) {
         r.file.CORRMODE = CORR_SINGLE;
         r.file.HAVEGEO = c.havegeo;
         r.file.HAVEDIFF = c.havediff;
-        r.settings.HAVESOCIAL = c.havesocial;
-        r.settings.DISTREQ = false;
+        r.record.HAVESOCIAL = c.havesocial;
+        r.requests.DISTREQ = false;
         EXPECT_EQ(t.pass({kw::PERMUTE, kw::DIST, kw::DO}), Flow::next);
-        EXPECT_EQ(r.settings.PERMDIST, c.restricted) << c.disttype;
+        EXPECT_EQ(r.requests.PERMDIST, c.restricted) << c.disttype;
         EXPECT_EQ(r.line.PERMUTEREQ, c.restricted) << c.disttype;
         EXPECT_FALSE(r.line.DOREQ);
-        EXPECT_FALSE(r.settings.DISTREQ);  // DIST's own handler does not run beside PERMUTE
+        EXPECT_FALSE(r.requests.DISTREQ);  // DIST's own handler does not run beside PERMUTE
         EXPECT_EQ(r.file.DISTTYPE, c.disttype);  // the kind stays for later lines
         EXPECT_EQ(r.file.CORRMODE, CORR_NONE);
         EXPECT_EQ(t.log.find("No distance specified yet.") != std::string::npos, !c.restricted);
         // A second restricted test sees the same kind, whatever the first did.
         t.log.clear();
-        r.settings.PERMDIST = false;
+        r.requests.PERMDIST = false;
         t.pass({kw::PERMUTE});
         t.pass({kw::PERMUTE, kw::DIST});
-        EXPECT_EQ(r.settings.PERMDIST, c.restricted) << c.disttype;
+        EXPECT_EQ(r.requests.PERMDIST, c.restricted) << c.disttype;
         EXPECT_EQ(t.log.find("No distance specified yet.") != std::string::npos, !c.restricted);
     }
 }
@@ -196,7 +196,7 @@ TEST(KeywordPass, PermuteWithoutDistIsUnrestrictedAndFreeCancelsIt) {
     StringSession t;
     t.pass({kw::PERMUTE});
     EXPECT_TRUE(t.run().line.PERMUTEREQ);
-    EXPECT_FALSE(t.run().settings.PERMDIST);
+    EXPECT_FALSE(t.run().requests.PERMDIST);
     t.pass({kw::PERMUTE, kw::FREE});
     EXPECT_FALSE(t.run().line.PERMUTEREQ);
 }
@@ -204,7 +204,7 @@ TEST(KeywordPass, PermuteWithoutDistIsUnrestrictedAndFreeCancelsIt) {
 TEST(KeywordPass, OutsideWithoutRelationalDataAbandonsTheLine) {
     StringSession t;
     EXPECT_EQ(t.pass({kw::DIST, kw::OUTSIDE, kw::CROP, kw::HIDE, kw::FLAT}), Flow::abandon);
-    EXPECT_TRUE(t.run().settings.DISTREQ);        // set before the abandon, and it stays
+    EXPECT_TRUE(t.run().requests.DISTREQ);        // set before the abandon, and it stays
     EXPECT_TRUE(t.run().settings.CROP);           // position 20 runs before OUTSIDE at 32
     EXPECT_FALSE(t.run().settings.HIDE);          // position 36 does not
     EXPECT_EQ(t.run().file.DISTTYPE, DIST_FLAT);  // position 4
@@ -293,7 +293,7 @@ TEST(KeywordPass, CollapseNotesAndRequests) {
     quor::Run& r = t.run();
     t.pass({kw::COLLAPSE, kw::NOAUTO});
     EXPECT_TRUE(r.settings.COLLAPSE);
-    EXPECT_TRUE(r.settings.COLLAPSEAUTO);  // AUTO as it stood when COLLAPSE ran
+    EXPECT_TRUE(r.record.COLLAPSEAUTO);  // AUTO as it stood when COLLAPSE ran
     EXPECT_FALSE(r.settings.AUTO);
     const std::string note =
         " Note that if you haven't defined distances before\n your first REGRESS, QUOR will not COLLAPSE.\n";
@@ -305,7 +305,7 @@ TEST(KeywordPass, CollapseNotesAndRequests) {
     t.console.clear_text();
     t.pass({kw::COLLAPSE, kw::NOW});
     EXPECT_FALSE(r.line.NOWREQ);
-    EXPECT_FALSE(r.settings.COLLAPSEAUTO);
+    EXPECT_FALSE(r.record.COLLAPSEAUTO);
     EXPECT_FALSE(r.IERR);
     EXPECT_EQ(t.log, note + " WARNING # 91: " + std::string("You need to first construct distances.").append(42, ' ') + "\n");
 
@@ -320,7 +320,7 @@ TEST(KeywordPass, CollapseNotesAndRequests) {
     t.pass({kw::COLLAPSE, kw::NOW, kw::REGRESS});
     EXPECT_FALSE(r.line.NOWREQ);
     t.pass({kw::NOCOLLAPSE});
-    EXPECT_FALSE(r.settings.COLLAPSE || r.settings.COLLAPSEAUTO);
+    EXPECT_FALSE(r.settings.COLLAPSE || r.record.COLLAPSEAUTO);
 }
 
 TEST(KeywordPass, RegressCancelsDoAndWipeForgetsTheRegressions) {

@@ -114,11 +114,11 @@ std::vector<Row> rows() {
         // No correlation mode is chosen after a load.
         {"CORR", "", set<&F::HAVECORR, true>,
          " No kind of correlation function chosen; type SINGLE or MULTIPLE with CORR.\n",
-         [](const quor::Run& r) { return !r.file.HAVECORR && !r.settings.CORRREQ; }},
+         [](const quor::Run& r) { return !r.file.HAVECORR && !r.requests.CORRREQ; }},
         // The distances of the kind the load found, geographic.
         {"DIST", "", nullptr, " LAT variable found...\n LON variable found...\n",
          [](const quor::Run& r) {
-             return r.file.HAVEDIST && !r.settings.DISTREQ && r.file.DISTROWS == 3 && r.pairs.DIST(1, 2) > 100.0;
+             return r.file.HAVEDIST && !r.requests.DISTREQ && r.file.DISTROWS == 3 && r.pairs.DIST(1, 2) > 100.0;
          }},
         // Alone it has no graph to save, and says so.
         {"CAPTURE", "", nullptr,
@@ -134,16 +134,16 @@ std::vector<Row> rows() {
          [](quor::Run& r) {
              r.file.HAMMINGSEL = true;
              r.file.CARTSEL = false;
-             r.settings.HAVESOCIAL = true;
+             r.record.HAVESOCIAL = true;
          },
          "",
          [](const quor::Run& r) {
-             return r.file.CARTSEL && !r.file.HAMMINGSEL && !r.settings.HAVESOCIAL &&
+             return r.file.CARTSEL && !r.file.HAMMINGSEL && !r.record.HAVESOCIAL &&
                     r.file.DISTTYPE == DIST_CARTESIAN;
          }},
-        {"HAMMING", "", set<&S::HAVESOCIAL, true>, "",
+        {"HAMMING", "", set<&RunRecord::HAVESOCIAL, true>, "",
          [](const quor::Run& r) {
-             return r.file.HAMMINGSEL && !r.file.CARTSEL && !r.settings.HAVESOCIAL && r.file.DISTTYPE == DIST_HAMMING;
+             return r.file.HAMMINGSEL && !r.file.CARTSEL && !r.record.HAVESOCIAL && r.file.DISTTYPE == DIST_HAMMING;
          }},
         {"BURLAP", "", set<&S::TEXTURE, 3>, "", is<&S::TEXTURE, 1>},
         {"LINEN", "", nullptr, "", is<&S::TEXTURE, 2>},
@@ -156,12 +156,12 @@ std::vector<Row> rows() {
          [](quor::Run& r) {
              r.file.CORRMODE = CORR_SINGLE;
              r.file.DISTTYPE = DIST_GEO;
-             r.settings.PERMDIST = true;
+             r.requests.PERMDIST = true;
          },
          kMenuWindow,
          [](const quor::Run& r) {
              return r.line.PERMUTEREQ && !r.line.DOREQ && r.file.DISTTYPE == DIST_GEO &&
-                    r.file.CORRMODE == CORR_NONE && !r.settings.PERMDIST;
+                    r.file.CORRMODE == CORR_NONE && !r.requests.PERMDIST;
          },
          Flow::abandon},
         {"OUTSIDE", "", nullptr, " Relational data not loaded; use RELATE\n", is<&F::OUTSEL, false>, Flow::abandon},
@@ -239,19 +239,19 @@ std::vector<Row> rows() {
         // COLLAPSE takes AUTO as it stands; without distances it only warns.
         {"COLLAPSE", "", set<&S::AUTO, false>,
          " Note that if you haven't defined distances before\n your first REGRESS, QUOR will not COLLAPSE.\n",
-         [](const quor::Run& r) { return r.settings.COLLAPSE && !r.settings.COLLAPSEAUTO && !r.line.NOWREQ; }},
-        {"NOCOLLAPSE", "", [](quor::Run& r) { r.settings.COLLAPSE = r.settings.COLLAPSEAUTO = true; }, "",
-         [](const quor::Run& r) { return !r.settings.COLLAPSE && !r.settings.COLLAPSEAUTO; }},
+         [](const quor::Run& r) { return r.settings.COLLAPSE && !r.record.COLLAPSEAUTO && !r.line.NOWREQ; }},
+        {"NOCOLLAPSE", "", [](quor::Run& r) { r.settings.COLLAPSE = r.record.COLLAPSEAUTO = true; }, "",
+         [](const quor::Run& r) { return !r.settings.COLLAPSE && !r.record.COLLAPSEAUTO; }},
         {"DIRECTORY", "", nullptr, "", is<&S::DIRECTORY, true>},
         {"NODIRECT", "", set<&S::DIRECTORY, true>, "", is<&S::DIRECTORY, false>},
         {"PERCENTAGE", "", set<&S::PCTRADIUS, false>, "", is<&S::PCTRADIUS, true>},
         {"NOPERCEN", "", nullptr, "", is<&S::PCTRADIUS, false>},
         // AUTO and NOAUTO count at the next COLLAPSE: the refits of a COLLAPSE
         // already on stay as they were.
-        {"AUTO", "", [](quor::Run& r) { r.settings.AUTO = r.settings.COLLAPSEAUTO = false; }, "",
-         [](const quor::Run& r) { return r.settings.AUTO && !r.settings.COLLAPSEAUTO; }},
-        {"NOAUTO", "", set<&S::COLLAPSEAUTO, true>, "",
-         [](const quor::Run& r) { return !r.settings.AUTO && r.settings.COLLAPSEAUTO; }},
+        {"AUTO", "", [](quor::Run& r) { r.settings.AUTO = r.record.COLLAPSEAUTO = false; }, "",
+         [](const quor::Run& r) { return r.settings.AUTO && !r.record.COLLAPSEAUTO; }},
+        {"NOAUTO", "", set<&RunRecord::COLLAPSEAUTO, true>, "",
+         [](const quor::Run& r) { return !r.settings.AUTO && r.record.COLLAPSEAUTO; }},
         {"BOTH", "", nullptr, "", is<&S::BOTH, true>},
         {"NOBOTH", "", set<&S::BOTH, true>, "", is<&S::BOTH, false>},
         {"DISTHIST", "", nullptr, message(" WARNING # 91: ", "You need to first construct distances."), unchanged,

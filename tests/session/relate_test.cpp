@@ -32,7 +32,7 @@ TEST(Relate, StoresTheRecordsAndReplacesAnEarlierRead) {
     EXPECT_EQ(t.pass({kw::RELATE, kw::OUTSIDE}), Flow::next);
     EXPECT_TRUE(r.file.RELLOADED);
     EXPECT_TRUE(r.file.OUTSEL);
-    EXPECT_EQ(r.settings.LAYOUT, 6);
+    EXPECT_EQ(r.record.LAYOUT, 6);
     EXPECT_EQ(r.relations.NREL, 3);
     EXPECT_EQ(r.relations.NRELVARS, 2);
     EXPECT_EQ(r.relations.RELEGO(2), 2);

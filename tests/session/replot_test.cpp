@@ -78,11 +78,11 @@ TEST(PermuteDist, NeedsDistancesBetweenGroups) {
     ASSERT_TRUE(t.load());
     quor::Run& r = t.run();
     r.file.DISTTYPE = DIST_CARTESIAN;
-    r.settings.HAVESOCIAL = true;
+    r.record.HAVESOCIAL = true;
     r.file.DISTROWS = 9;
     EXPECT_EQ(t.line(), "  \n>PERMUTE DIST\n Permutations can be restricted only by distances between groups.\n");
     EXPECT_FALSE(r.line.PERMUTEREQ);
-    EXPECT_FALSE(r.settings.PERMDIST);
+    EXPECT_FALSE(r.requests.PERMDIST);
     // The kind of distance stays in force for the next PERMUTE DIST.
     EXPECT_EQ(t.line(), "  \n>PERMUTE DIST\n Permutations can be restricted only by distances between groups.\n");
     EXPECT_EQ(r.file.DISTTYPE, DIST_CARTESIAN);

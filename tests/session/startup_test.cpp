@@ -19,7 +19,7 @@ TEST(Startup, ReadsTheWindowAndSeedsTheGenerators) {
     EXPECT_EQ(r.fixed.MAXY, 479);
     EXPECT_TRUE(r.fixed.WINCONFIGOK);
     EXPECT_EQ(r.fixed.WINCONFIG.numxpixels, 640);
-    EXPECT_EQ(r.settings.STEPNAME, "Main");
+    EXPECT_EQ(r.record.STEPNAME, "Main");
     // The start values: milliseconds 998, modulo 999.
     StartValueGenerator expected(998);
     EXPECT_EQ(t.start_rng.next(), expected.next());

@@ -19,13 +19,13 @@ TEST(Steps, EachStepRecordsItsOwnSuccess) {
     t.session.steps.distance = [&](StepContext&) { ran.push_back("distance"); return StepResult::ok; };
     t.session.steps.correlation = [&](StepContext&) { ran.push_back("correlation"); return StepResult::ok; };
     quor::Run& r = t.run();
-    r.settings.DISTREQ = r.settings.CORRREQ = true;
+    r.requests.DISTREQ = r.requests.CORRREQ = true;
     r.IERR = true;  // as an AGGREGATE or a failing late handler leaves it
     EXPECT_EQ(t.session.run_steps(), Flow::next);
     EXPECT_EQ(ran, (std::vector<std::string>{"distance", "correlation"}));
     EXPECT_TRUE(r.file.HAVEDIST);
     EXPECT_TRUE(r.file.HAVECORR);
-    EXPECT_FALSE(r.settings.DISTREQ || r.settings.CORRREQ);
+    EXPECT_FALSE(r.requests.DISTREQ || r.requests.CORRREQ);
 }
 
 TEST(Steps, FailedStepsAreNotRecordedAndMayAbandonTheLine) {
@@ -40,12 +40,12 @@ TEST(Steps, FailedStepsAreNotRecordedAndMayAbandonTheLine) {
     t.session.steps.weighting = [&](StepContext&) { ran.push_back("weighting"); return StepResult::ok; };
     quor::Run& r = t.run();
     r.file.HAVECORR = true;
-    r.settings.DISTREQ = r.settings.CORRREQ = r.file.WEIGHT = true;
+    r.requests.DISTREQ = r.requests.CORRREQ = r.file.WEIGHT = true;
     EXPECT_EQ(t.session.run_steps(), Flow::abandon);
     EXPECT_EQ(ran, (std::vector<std::string>{"distance", "correlation"}));
     EXPECT_FALSE(r.file.HAVEDIST);
     EXPECT_FALSE(r.file.HAVECORR);  // cleared at the start of the correlation step
-    EXPECT_FALSE(r.settings.DISTREQ || r.settings.CORRREQ);
+    EXPECT_FALSE(r.requests.DISTREQ || r.requests.CORRREQ);
 }
 
 TEST(Steps, ModelStepTakesPrecedenceOverTheFieldEffect) {
@@ -68,9 +68,9 @@ TEST(Steps, ModelStepTakesPrecedenceOverTheFieldEffect) {
 TEST(Steps, MissingStepsLeaveTheirRequestsStanding) {
     StringSession t;
     quor::Run& r = t.run();
-    r.settings.DISTREQ = r.settings.CORRREQ = r.line.DOREQ = r.file.WEIGHT = r.file.HAVECORR = true;
+    r.requests.DISTREQ = r.requests.CORRREQ = r.line.DOREQ = r.file.WEIGHT = r.file.HAVECORR = true;
     EXPECT_EQ(t.session.run_steps(), Flow::next);
-    EXPECT_TRUE(r.settings.DISTREQ && r.settings.CORRREQ && r.file.HAVECORR);
+    EXPECT_TRUE(r.requests.DISTREQ && r.requests.CORRREQ && r.file.HAVECORR);
     EXPECT_FALSE(r.file.HAVEDIST);
     EXPECT_EQ(t.console.text(), "");
     EXPECT_EQ(t.log, "");
@@ -83,7 +83,7 @@ TEST(ExitEnd, ReleaseFailuresReachTheLog) {
     quor::Run& r = t.run();
     ASSERT_EQ(r.on_demand.VRNC_PERM.allocate(3, 10), ALLOC_OK);
     ASSERT_EQ(r.on_demand.WGHT.allocate(4, 4), ALLOC_OK);
-    r.settings.STEPNAME = "Weighting";
+    r.record.STEPNAME = "Weighting";
     int releases = 0;
     t.session.release_storage = [&](Mat<double>& m) {
         ++releases;

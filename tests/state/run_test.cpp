@@ -99,14 +99,14 @@ TEST(RunSettings, StartUpValues) {
         EXPECT_TRUE(on);
     // Some that start off, the metric flags among them.
     for (bool off : {r.file.WEIGHT, r.file.LOG, r.settings.CROP, r.settings.HIDE, r.settings.PRODUCT, r.settings.NOSHOW,
-                     r.file.CARTSEL, r.file.HAMMINGSEL, r.settings.BOX, r.settings.COLLAPSE, r.settings.DISTREQ,
-                     r.settings.CORRREQ, r.results.RESFILEOPEN, r.settings.REPLOTOK})
+                     r.file.CARTSEL, r.file.HAMMINGSEL, r.settings.BOX, r.settings.COLLAPSE, r.requests.DISTREQ,
+                     r.requests.CORRREQ, r.results.RESFILEOPEN, r.record.REPLOTOK})
         EXPECT_FALSE(off);
-    EXPECT_EQ(r.settings.STEPNAME, "Main");
+    EXPECT_EQ(r.record.STEPNAME, "Main");
     EXPECT_EQ(r.fixed.LOGROOT, "QUOR");
     EXPECT_EQ(r.fixed.NKEYS, 118);
     EXPECT_EQ(r.line.CMDMAXLEN, 10);
-    EXPECT_EQ(r.settings.LAYOUT, 6);
+    EXPECT_EQ(r.record.LAYOUT, 6);
     EXPECT_EQ(r.fixed.MISSING, -99.0);
     EXPECT_EQ(r.fixed.MAXITER, 30);
     EXPECT_EQ(r.fixed.LIMIT, 100.0);
@@ -124,11 +124,11 @@ TEST(RunSettings, PerFileResetKeepsRunWideSettings) {
     r.graph.NSAVED = 3;
     r.results.NRESREC = 4;
     r.settings.DIFFSEL = true;
-    r.settings.HAVEOUT = true;
-    r.settings.HAVESOCIAL = true;
-    r.settings.PERMDIST = true;
-    r.settings.REPLOTOK = true;
-    r.settings.DISTREQ = true;
+    r.record.HAVEOUT = true;
+    r.record.HAVESOCIAL = true;
+    r.requests.PERMDIST = true;
+    r.record.REPLOTOK = true;
+    r.requests.DISTREQ = true;
     r.file.WEIGHT = r.file.LOG = r.file.TIMEON = r.file.MOVE = r.file.AGGMODE = true;
     r.file.GEOSEL = r.file.OUTSEL = r.file.SOCIALSEL = r.file.HAMMINGSEL = true;
     r.file.HAVEGEO = r.file.HAVEDIFF = r.file.HAVESINGLE = r.file.HAVEMULT = r.file.HAVEDIST = r.file.HAVECORR = true;
@@ -153,8 +153,8 @@ TEST(RunSettings, PerFileResetKeepsRunWideSettings) {
     EXPECT_FALSE(r.settings.LOCK);
     EXPECT_EQ(r.graph.NSAVED, 3);
     EXPECT_EQ(r.results.NRESREC, 4);
-    EXPECT_TRUE(r.settings.DIFFSEL && r.settings.HAVEOUT && r.settings.HAVESOCIAL && r.settings.PERMDIST &&
-                r.settings.REPLOTOK && r.settings.DISTREQ);
+    EXPECT_TRUE(r.settings.DIFFSEL && r.record.HAVEOUT && r.record.HAVESOCIAL && r.requests.PERMDIST &&
+                r.record.REPLOTOK && r.requests.DISTREQ);
     EXPECT_FALSE(r.file.WEIGHT || r.file.LOG || r.file.TIMEON || r.file.MOVE || r.file.AGGMODE);
     EXPECT_FALSE(r.file.GEOSEL || r.file.OUTSEL || r.file.SOCIALSEL || r.file.HAMMINGSEL);
     EXPECT_TRUE(r.file.CARTSEL);
@@ -180,14 +180,14 @@ TEST(RunSettings, PerLineResetClearsOnlyTheLineRequests) {
     r.line.COMPICK(21) = true;
     r.line.DOREQ = r.line.PERMUTEREQ = r.line.REGRESSREQ = r.line.CREATEREQ = r.line.USEREQ = r.line.CAPTUREREQ =
         r.line.NOWREQ = true;
-    r.settings.DISTREQ = r.settings.CORRREQ = r.settings.PERMDIST = true;
+    r.requests.DISTREQ = r.requests.CORRREQ = r.requests.PERMDIST = true;
     r.per_line_reset();
     EXPECT_EQ(r.line.CMDMAXLEN, 10);
     EXPECT_FALSE(r.line.COMPICK(21));
     EXPECT_FALSE(r.line.DOREQ || r.line.PERMUTEREQ || r.line.REGRESSREQ || r.line.CREATEREQ || r.line.USEREQ ||
                  r.line.CAPTUREREQ || r.line.NOWREQ);
     // The distance and correlation requests stay until their step has run.
-    EXPECT_TRUE(r.settings.DISTREQ && r.settings.CORRREQ && r.settings.PERMDIST);
+    EXPECT_TRUE(r.requests.DISTREQ && r.requests.CORRREQ && r.requests.PERMDIST);
 }
 
 // The pair matrices are sized by the units of the loaded file; a size
