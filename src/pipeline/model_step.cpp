@@ -11,6 +11,7 @@
 #include "pipeline/unit_merging.h"
 #include "stats/analysis_menu.h"
 #include "stats/response_checks.h"
+#include "state/list_question.h"
 
 namespace quor {
 
@@ -84,20 +85,9 @@ Stage ask_independent(StepContext& s) {
     s.io.window_log(ff("Input of Independent variables:"));
     r.IERR = false;
     // A fresh list, in the run's list layout, the dependent variable refused.
-    ChooseWordsArgs a;
-    a.CAPSNAME = vec_ref(r.data.CAPSNAME);
-    a.NV = r.data.NVARS;
-    a.MAXV = MAXVARS_RUN;
+    ChooseWordsArgs a = list_question(r, vec_ref(r.data.CAPSNAME), r.data.NVARS, m.IVDO, m.REVERSE);
     a.IDV = m.IDV;
-    a.HASNAMES = r.data.HASNAMES;
-    a.CHOOSEMODE = r.record.LAYOUT;
-    a.DIVCHAR = r.fixed.LISTDIVCHAR;
-    a.NDIV = r.fixed.NLISTDIV;
-    a.MAXLEN = r.fixed.LISTMAXLEN;
     a.DONE = r.IERR;
-    a.REUSE = false;
-    a.NAMEPICK = m.IVDO;
-    a.REVERSE = m.REVERSE;
     CHOOSEWORDS(s.io, s.choosers, a);
     r.IERR = a.DONE;
     m.NPICK = a.NPICK;

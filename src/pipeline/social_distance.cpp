@@ -16,6 +16,7 @@
 #include "matrix/sorts.h"
 #include "platform/number_text.h"
 #include "pipeline/analysis_steps.h"
+#include "state/list_question.h"
 
 namespace quor {
 
@@ -106,19 +107,8 @@ bool SocialDistance::choose() {
     Vec<bool> REVERSE(MAXVARS_RUN, false);
     io.window_log(ff("Choose variables to use for distance function"));
     // A fresh list, in the run's list layout.
-    ChooseWordsArgs a;
-    a.CAPSNAME = vec_ref(r.data.CAPSNAME);
-    a.NV = r.data.NVARS;
-    a.MAXV = MAXVARS_RUN;
-    a.HASNAMES = r.data.HASNAMES;
-    a.CHOOSEMODE = r.record.LAYOUT;
-    a.DIVCHAR = r.fixed.LISTDIVCHAR;
-    a.NDIV = r.fixed.NLISTDIV;
-    a.MAXLEN = r.fixed.LISTMAXLEN;
+    ChooseWordsArgs a = list_question(r, vec_ref(r.data.CAPSNAME), r.data.NVARS, IVDO, REVERSE);
     a.DONE = r.IERR;
-    a.REUSE = false;
-    a.NAMEPICK = IVDO;
-    a.REVERSE = REVERSE;
     CHOOSEWORDS(io, s.choosers, a);
     r.IERR = a.DONE;
     if (r.IERR) return false;

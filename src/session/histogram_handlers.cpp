@@ -15,6 +15,7 @@
 #include "relations/line_form.h"
 #include "session/handlers.h"
 #include "session/keyword_table.h"
+#include "state/list_question.h"
 
 namespace quor {
 
@@ -106,19 +107,8 @@ Flow handle_histogram(Session& s) {
     Vec<bool> IVDO(MAXVARS_RUN, false), REVERSE(MAXVARS_RUN, false);
     const int nv = by_unit ? r.file.NVAR2 : r.data.NVARS;
     // A fresh list, in the run's list layout.
-    ChooseWordsArgs a;
-    a.CAPSNAME = vec_ref(by_unit ? r.data.CAPSNAME2 : r.data.CAPSNAME);
-    a.NV = nv;
-    a.MAXV = MAXVARS_RUN;
-    a.HASNAMES = r.data.HASNAMES;
-    a.CHOOSEMODE = r.record.LAYOUT;
-    a.DIVCHAR = r.fixed.LISTDIVCHAR;
-    a.NDIV = r.fixed.NLISTDIV;
-    a.MAXLEN = r.fixed.LISTMAXLEN;
+    ChooseWordsArgs a = list_question(r, vec_ref(by_unit ? r.data.CAPSNAME2 : r.data.CAPSNAME), nv, IVDO, REVERSE);
     a.DONE = false;
-    a.REUSE = false;
-    a.NAMEPICK = IVDO;
-    a.REVERSE = REVERSE;
     CHOOSEWORDS(io, s.choosers, a);
     if (a.DONE) return Flow::next;
     if (a.NPICK == 0) {

@@ -16,6 +16,7 @@
 #include "platform/number_text.h"
 #include "relations/time_trends.h"
 #include "session/handlers.h"
+#include "state/list_question.h"
 
 namespace quor {
 
@@ -158,21 +159,10 @@ Flow handle_port(Session& s) {
     // Every flag of the chooser is given here: no remembered list offered, no
     // "EVERY", no empty answer, no dependent variable to leave out.
     Vec<bool> IVDO(MAXVARS_RUN, false), REVERSE(MAXVARS_RUN, false);
-    ChooseWordsArgs a;
-    a.CAPSNAME = vec_ref(r.data.CAPSNAME);
-    a.NV = r.data.NVARS;
-    a.MAXV = MAXVARS_RUN;
+    ChooseWordsArgs a = list_question(r, vec_ref(r.data.CAPSNAME), r.data.NVARS, IVDO, REVERSE);
     a.IDV = 0;
-    a.HASNAMES = r.data.HASNAMES;
-    a.CHOOSEMODE = r.record.LAYOUT;
-    a.DIVCHAR = r.fixed.LISTDIVCHAR;
-    a.NDIV = r.fixed.NLISTDIV;
-    a.MAXLEN = r.fixed.LISTMAXLEN;
     a.OKEMPTY = false;
     a.DONE = false;
-    a.REUSE = false;
-    a.NAMEPICK = IVDO;
-    a.REVERSE = REVERSE;
     CHOOSEWORDS(io, s.choosers, a);
     const int npick = a.NPICK;
     if (a.DONE) {
