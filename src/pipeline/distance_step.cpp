@@ -27,6 +27,19 @@ DistanceData distance_data(Run& r) {
     return {vec_ref(r.data.VARNAME), r.data.GPID, r.data.VARS, r.data.NVARS, r.data.NCUR};
 }
 
+// The units part of the arguments of the geographic and difference kinds.
+void fill_units(DistanceUnits& a, const Run& r, const DistanceData& d) {
+    a.NUNITS = r.data.NUNITS;
+    a.NPAIRED = d.rows;
+    a.VARS = d.values;
+    a.NV = d.nv;
+    a.NAMES = d.names;
+    a.GPID = d.ids;
+    a.XMISS = r.fixed.MISSING;
+    a.SOCIALDATA = r.file.SOCIALDATA;
+    a.SHOWPAIRS = r.settings.DUMP;
+}
+
 void outside_distances(StepContext& s) {
     Run& r = s.run;
     OutDistArgs a;
@@ -54,16 +67,8 @@ void outside_distances(StepContext& s) {
 void difference_distances(StepContext& s, const DistanceData& d) {
     Run& r = s.run;
     DiffDistArgs a;
-    a.NUNITS = r.data.NUNITS;
-    a.NPAIRED = d.rows;
-    a.VARS = d.values;
-    a.NV = d.nv;
-    a.NAMES = d.names;
-    a.GPID = d.ids;
-    a.XMISS = r.fixed.MISSING;
-    a.SOCIALDATA = r.file.SOCIALDATA;
+    fill_units(a, r, d);
     a.SOCIALBUILT = r.data.GROUPSMADE;
-    a.SHOWPAIRS = r.settings.DUMP;
     a.HAVEDIFF = r.file.HAVEDIFF;
     a.IERR = r.IERR;
     a.DIST = r.pairs.DIST;
@@ -80,21 +85,13 @@ void geographic_distances(StepContext& s, const DistanceData& d) {
     Run& r = s.run;
     // The positions of the two coordinates are found by name on every call.
     GeoDistArgs a;
-    a.NUNITS = r.data.NUNITS;
-    a.NPAIRED = d.rows;
-    a.VARS = d.values;
-    a.NV = d.nv;
-    a.NAMES = d.names;
-    a.GPID = d.ids;
+    fill_units(a, r, d);
     a.DOGROUP = r.file.DOGROUP;
-    a.XMISS = r.fixed.MISSING;
-    a.SOCIALDATA = r.file.SOCIALDATA;
     a.DISTTYPE = r.file.DISTTYPE;
     a.ABBREVOK = r.fixed.ABBREV;
     a.NABBR = r.fixed.NABBR;
     a.MAXLEN = r.fixed.NAMELEN;
     a.OKEMPTY = false;
-    a.SHOWPAIRS = r.settings.DUMP;
     a.HAVEGEO = r.file.HAVEGEO;
     a.IERR = r.IERR;
     a.DIST = r.pairs.DIST;

@@ -34,27 +34,31 @@ namespace quor {
 // Largest number of units the pair matrices hold.
 inline constexpr int MAX_PAIRED_UNITS = 2400;
 
-// The arguments of DO_GEO_DIST, named; the members under "in and out" and
-// "out" carry the results back.
-struct GeoDistArgs {
-    // The units: variable k of unit i at VARS(k, i), NV variables named in
-    // NAMES, the ids that the listing and the messages show. NPAIRED units
-    // are worked out (only those marked in DOGROUP); NUNITS are restored.
+// The units whose values DO_GEO_DIST and DO_DIFF_DIST read: variable k of
+// unit i at VARS(k, i), NV variables named in NAMES, the ids that the listing
+// and the messages show. NPAIRED units are worked out; NUNITS are restored.
+struct DistanceUnits {
     int NUNITS = 0;
     int NPAIRED = 0;
     MatRef<const double> VARS;
     int NV = 0;
     VecRef<std::string> NAMES;
     VecRef<const std::int32_t> GPID;
-    VecRef<const bool> DOGROUP;
     double XMISS = -99.0;  // the missing value, also of a pair without one
     bool SOCIALDATA = false;
+    bool SHOWPAIRS = false;  // the pair listing in the run log
+};
+
+// The arguments of DO_GEO_DIST, named; the members under "in and out" and
+// "out" carry the results back. Of the units only those marked in DOGROUP
+// are worked out.
+struct GeoDistArgs : DistanceUnits {
+    VecRef<const bool> DOGROUP;
     int DISTTYPE = 2;  // 2 geographic, otherwise flat
     // The silent look-up of the coordinates by name.
     bool ABBREVOK = false;
     int NABBR = 5, MAXLEN = 60;
     bool OKEMPTY = false;
-    bool SHOWPAIRS = false;  // the pair listing in the run log
 
     // In and out: the distances are done (then they are only restored); the
     // columns of the two coordinates; whether a look-up listed the names;
@@ -107,21 +111,9 @@ bool refresh_unit_distances(const UnitDistances& units, VecRef<const bool> REDO,
 
 // The arguments of DO_DIFF_DIST, named; the members under "in and out" and
 // "out" carry the results back.
-struct DiffDistArgs {
-    // The units: variable k of unit i at VARS(k, i), NV variables named in
-    // NAMES, the ids that the listing and the messages show. NPAIRED units
-    // are worked out; NUNITS are restored.
-    int NUNITS = 0;
-    int NPAIRED = 0;
-    MatRef<const double> VARS;
-    int NV = 0;
-    VecRef<std::string> NAMES;
-    VecRef<const std::int32_t> GPID;
-    double XMISS = -99.0;  // the missing value, also of a pair without one
+struct DiffDistArgs : DistanceUnits {
     // Social data have the position only once their groups are built.
-    bool SOCIALDATA = false;
     bool SOCIALBUILT = false;
-    bool SHOWPAIRS = false;  // the pair listing in the run log
 
     // In and out: the distances are done (then they are only restored); the
     // failure.
