@@ -42,6 +42,20 @@ struct FileNameArgs {
 
 void EXTEND(Io& io, FileSystem& fs, FileNameArgs& args);
 
+// The question for a data file that must exist, of the default extension
+// "DAT", a blank answer refused: the data-file question, RELATE and RESTORE
+// ask it, RESTORE with the name given as the default of an empty answer.
+inline FileNameArgs existing_data_file(const std::string& name, const std::string& root, bool given) {
+    FileNameArgs a;
+    a.EXT = "DAT";
+    a.GIVEN = given;
+    a.BLANKOK = false;
+    a.MUSTEXIST = true;
+    a.FILENAME = name;
+    a.SHORTNAME = root;
+    return a;
+}
+
 // EXTEND with its arguments in their fixed order.
 void EXTEND(Io& io, FileSystem& fs, std::string_view EXT, std::string& FILENAME, std::string& SHORTNAME, bool& IERR,
             bool& APPEND, int LOGKIND, bool BLANKOK, bool MUSTEXIST, bool& NONE, bool GIVEN, bool OVERWRITE,

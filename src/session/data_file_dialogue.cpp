@@ -18,13 +18,7 @@ bool Session::data_file_dialogue() {
 
         // A name typed, of a file that exists.
         r.data.FILENAME.clear();
-        FileNameArgs name;
-        name.EXT = "DAT";
-        name.GIVEN = false;
-        name.BLANKOK = false;
-        name.MUSTEXIST = true;
-        name.FILENAME = r.data.FILENAME;
-        name.SHORTNAME = r.data.ROOTNAME;
+        FileNameArgs name = existing_data_file(r.data.FILENAME, r.data.ROOTNAME, false);
         name.IERR = r.IERR;
         EXTEND(io, platform.files, name);
         r.data.FILENAME = name.FILENAME;

@@ -52,13 +52,7 @@ Flow handle_relate(Session& s) {
 
     // A name typed, of a file that exists.
     r.relations.RELFILENAME.clear();
-    FileNameArgs name;
-    name.EXT = "DAT";
-    name.GIVEN = false;
-    name.BLANKOK = false;
-    name.MUSTEXIST = true;
-    name.FILENAME = r.relations.RELFILENAME;
-    name.SHORTNAME = r.data.ROOTNAME;
+    FileNameArgs name = existing_data_file(r.relations.RELFILENAME, r.data.ROOTNAME, false);
     name.IERR = r.IERR;
     EXTEND(io, s.platform.files, name);
     r.relations.RELFILENAME = name.FILENAME;

@@ -94,13 +94,7 @@ bool read_file(Session& s, FileRead& f, int slots, int rows, int nvars) {
 // The name of a file that must exist, as EXTEND takes it (asked again when it
 // is missing); false when the user gave up.
 bool existing_name(Session& s, std::string& name, std::string& root) {
-    FileNameArgs a;
-    a.EXT = "DAT";
-    a.GIVEN = true;
-    a.BLANKOK = false;
-    a.MUSTEXIST = true;
-    a.FILENAME = name;
-    a.SHORTNAME = root;
+    FileNameArgs a = existing_data_file(name, root, true);
     EXTEND(s.io, s.platform.files, a);
     name = a.FILENAME;
     root = a.SHORTNAME;
