@@ -88,9 +88,15 @@ void HISTOGRAM(GraphContext& gc, VecRef<const double> X, int N, double W, bool O
 
     if (OBSFLAG) {
         g.SETCOLOR(MARKER_COLOUR);
+        // A value beyond the bars stands one unit outside them, on its own
+        // side: right of the last bar, or left of the first, where a spread
+        // smaller than every permuted one falls (its mark would otherwise
+        // lie left of the panel and not be drawn).
+        const double mark_width = static_cast<double>(0.3f);
         double x = 5 + 90 * (OBS - XMIN) / span;
         if (x > 92) x = 96;
-        g.RECTANGLE_W(GFILLINTERIOR, x, 5, x + static_cast<double>(0.3f), 100);
+        if (x < 5) x = 4 - mark_width;
+        g.RECTANGLE_W(GFILLINTERIOR, x, 5, x + mark_width, 100);
         g.SETFONT("h12");
         g.MOVETO_W(50, 80);
         g.OUTGTEXT("observed");

@@ -82,10 +82,12 @@ TEST(Histogram, TwentyValuesGiveEighteenBinsFiveUnitsWide) {
     EXPECT_EQ(p.at(10.5, 45), 14);
 }
 
-TEST(Histogram, ObservedMarkerStandsAtItsValueOrRightOfTheAxis) {
+TEST(Histogram, ObservedMarkerStandsAtItsValueOrJustOutsideTheBars) {
+    // Past the largest value: right of the bars; below the smallest (an
+    // observed spread smaller than every permuted one): left of them.
     struct Case {
         double obs, x;
-    } cases[] = {{1, 5}, {500, 96}};
+    } cases[] = {{1, 5}, {500, 96}, {0.5, 3.7}, {-1e6, 3.7}};
     for (const Case& c : cases) {
         Page p;
         std::vector<double> v = one_to(100);

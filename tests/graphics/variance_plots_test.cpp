@@ -38,13 +38,16 @@ std::vector<std::string> titles(const GraphSetting& s) {
     return out;
 }
 
-// Whether a pixel rectangle of a picture holds histogram bars (colour 14).
-bool has_bars(const Surface& p, int x1, int y1, int x2, int y2) {
+// Whether a pixel rectangle of a picture holds a colour: histogram bars
+// (14) or the observed mark (4).
+bool has_colour(const Surface& p, int colour, int x1, int y1, int x2, int y2) {
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x)
-            if (p.at(x, y) == 14) return true;
+            if (p.at(x, y) == colour) return true;
     return false;
 }
+
+bool has_bars(const Surface& p, int x1, int y1, int x2, int y2) { return has_colour(p, 14, x1, y1, x2, y2); }
 
 int bitmap_files(const fs::path& dir) {
     int n = 0;
@@ -120,6 +123,24 @@ TEST(PlotVariance, TheUthMarkedEntryPlotsRowU) {
     // The observed spread of row u is marked.
     EXPECT_EQ(s.drawn("observed").size(), 3u);
     EXPECT_EQ(s.con.reads(), 1);
+}
+
+TEST(PlotVariance, AnObservedSpreadBelowEveryPermutedOneIsMarkedLeftOfTheBars) {
+    // The common case of a p-value of 0: the observed spread is smaller than
+    // every permuted one. Its mark stands just left of the first bar, inside
+    // the panel (30..639 x 0..459, window 0..100: x 3.7 is pixel 52).
+    GraphSetting s("\n");
+    Spreads sp(1, 100);
+    sp.ivdo(1) = true;
+    sp.variance(1) = 50;  // row 1 runs over 101 .. 200
+    bool capture = false;
+    sp.plot(s, 1, 100, false, capture);
+    ASSERT_EQ(s.display.frames().size(), 1u);
+    const Surface& page = s.display.frames()[0];
+    EXPECT_EQ(s.drawn("observed").size(), 1u);
+    EXPECT_TRUE(has_colour(page, 4, 50, 200, 56, 400));
+    EXPECT_FALSE(has_colour(page, 4, 57, 200, 639, 400));  // below the label
+    EXPECT_FALSE(has_bars(page, 30, 0, 59, 459));
 }
 
 TEST(PlotVariance, NothingMarkedStillWaitsOnceAndCapturesTheWindow) {
