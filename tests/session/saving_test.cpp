@@ -106,7 +106,7 @@ TEST(SaveRestore, TheAggregateFileGoesBesideTheDataFileAndNeverOverALoadedFile) 
 
     StringSession u("towns.dat\n\nSAVE\nRESTORE\n", SessionOptions{true});
     regressed(u);
-    note_loaded_file(u.run(), "Atowns.dat");  // read as data earlier in the run
+    note_loaded_file(u.run(), u.memory, "Atowns.dat");  // read as data earlier in the run
     u.memory.put("Atowns.dat", "mine\n");
     EXPECT_EQ(u.line(), "  \n>SAVE\n Atowns.dat was loaded as data in this run and is not written over;\n"
                         " the aggregate data go to Atowns-1.dat\n");
@@ -136,10 +136,10 @@ TEST(SaveRestore, TheNumberedAggregateNameIsTheFirstFreeOneAndNoFileIsWrittenOve
         SCOPED_TRACE(c.target);
         StringSession t("towns.dat\n\nSAVE\nRESTORE\n", SessionOptions{true});
         regressed(t);
-        note_loaded_file(t.run(), "Atowns.dat");
+        note_loaded_file(t.run(), t.memory, "Atowns.dat");
         t.memory.put("Atowns.dat", "mine\n");
         for (const std::string& name : c.present) t.memory.put(name, "kept " + name + "\n");
-        for (const std::string& name : c.loaded) note_loaded_file(t.run(), name);
+        for (const std::string& name : c.loaded) note_loaded_file(t.run(), t.memory, name);
 
         EXPECT_EQ(t.line(), "  \n>SAVE\n Atowns.dat was loaded as data in this run and is not written over;\n"
                             " the aggregate data go to " + c.target + "\n");
