@@ -21,13 +21,16 @@ void note_loaded_file(Run& r, FileSystem& fs, const std::string& name) {
 
 bool loaded_in_run(const Run& r, FileSystem& fs, const std::string& name) {
     const std::string n = trim_name(name);
+    // The file itself, by whatever name or link it was loaded.
     if (const std::optional<FileIdentity> id = fs.identity(n)) {
         const auto& files = r.record.LOADEDFILES;
         if (std::find(files.begin(), files.end(), *id) != files.end()) return true;
     }
+    // A name loaded stays taken, also when its file is gone or was replaced.
     const std::string plain = plain_name(n);
     const auto& names = r.record.LOADEDNAMES;
-    return std::any_of(names.begin(), names.end(), [&](const std::string& loaded) { return plain_name(loaded) == plain; });
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string& loaded) { return plain_name(loaded) == plain; });
 }
 
 namespace {
