@@ -139,6 +139,15 @@ void SAVEFILE(Io& io, FileSystem& fs, SaveFileArgs& a) {
     io.log(" Changed file saved; old given .bak extension.");
 }
 
+std::string backup_file_name(std::string_view name) {
+    const std::string n = trim_name(name);
+    const std::size_t slash = n.rfind('/');
+    const std::size_t dot = n.rfind('.');
+    const bool own = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const std::string backup = (own ? n.substr(0, dot) : n) + ".BAK";
+    return backup == n ? backup + ".BAK" : backup;
+}
+
 void SAVEFILE(Io& io, FileSystem& fs, bool& IERR, bool HASNAMES, const std::string& FILENAME,
               VecRef<const std::string> VARNAME, MatRef<const double> VARS, VecRef<const std::int32_t> GPID,
               VecRef<const double> GPSIZE, int NG, int V, bool WITHSIZE, VecRef<const bool> SAVEME) {

@@ -67,6 +67,12 @@ struct SaveFileArgs {
 
 void SAVEFILE(Io& io, FileSystem& fs, SaveFileArgs& args);
 
+// The name SAVEFILE gives the backup copy of the file `name` (trailing blanks
+// dropped): the name up to the last "." of its own last part, then ".BAK"
+// ("d.v2/data" -> "d.v2/data.BAK"); for a name that is itself that name,
+// the name and ".BAK" ("x.BAK" -> "x.BAK.BAK").
+std::string backup_file_name(std::string_view name);
+
 // SAVEFILE with its arguments in their fixed order.
 void SAVEFILE(Io& io, FileSystem& fs, bool& IERR, bool HASNAMES, const std::string& FILENAME,
               VecRef<const std::string> VARNAME, MatRef<const double> VARS, VecRef<const std::int32_t> GPID,

@@ -82,42 +82,58 @@ std::string directory_prefix(const std::string& path) {
 
 constexpr std::string_view TEMP_START = ".quor-";
 constexpr std::string_view TEMP_END = ".tmp";
+// The numbers a writer tries for its temporary file: 0 up to this one.
+constexpr long LAST_ATTEMPT = 999;
 
 // A temporary file's name: ".quor-", the id of the process writing it, "-",
 // a number that makes it unique, ".tmp".
-std::string temporary_name(long pid, int attempt) {
+std::string temporary_name(long pid, long attempt) {
     return std::string(TEMP_START) + std::to_string(pid) + "-" + std::to_string(attempt) + std::string(TEMP_END);
 }
 
-bool all_digits(std::string_view s) {
-    return !s.empty() && s.size() <= 18 && s.find_first_not_of("0123456789") == std::string_view::npos;
+// The number written in decimal as std::to_string writes it (no sign, no
+// leading zero), if it lies in 0..largest; -1 for any other text.
+long number_in(std::string_view s, long largest) {
+    if (s.empty() || (s.size() > 1 && s.front() == '0')) return -1;
+    long n = 0;
+    for (const char c : s) {
+        if (c < '0' || c > '9') return -1;
+        n = n * 10 + (c - '0');
+        if (n > largest) return -1;
+    }
+    return n;
 }
 
-// The process id in a temporary file's name; 0 for any other name (also the
-// names without an id that older versions wrote: whose they are is unknown).
-long owner_of(std::string_view name) {
+// The process id in the name of a temporary file a writer can have made:
+// exactly temporary_name(pid, attempt) for a process id the system can give
+// and a number the writer tries. 0 for any other name (also the names without
+// an id that older versions wrote: whose they are is unknown).
+long owner_of(std::string_view name, long largest_pid) {
     if (name.size() <= TEMP_START.size() + TEMP_END.size() || name.substr(0, TEMP_START.size()) != TEMP_START ||
         name.substr(name.size() - TEMP_END.size()) != TEMP_END)
         return 0;
     const std::string_view middle =
         name.substr(TEMP_START.size(), name.size() - TEMP_START.size() - TEMP_END.size());
     const std::size_t dash = middle.find('-');
-    if (dash == std::string_view::npos || !all_digits(middle.substr(0, dash)) || !all_digits(middle.substr(dash + 1)))
-        return 0;
-    return std::stol(std::string(middle.substr(0, dash)));
+    if (dash == std::string_view::npos) return 0;
+    const long pid = number_in(middle.substr(0, dash), largest_pid);
+    if (pid < 1 || number_in(middle.substr(dash + 1), LAST_ATTEMPT) < 0) return 0;
+    return pid;
 }
 
 // Removes from the directory the temporary files of processes that have
 // ended: what a run killed during a save left behind. Those of running
-// processes (and of this one) are theirs, and stay.
+// processes (and of this one) are theirs, and stay. Only regular files go: a
+// symbolic link or a folder of such a name is none that a writer made.
 void remove_left_behind(FileSystem& fs, const std::string& prefix) {
     const long self = fs.process_id();
+    const long largest_pid = fs.largest_process_id();
     const std::string directory =
         prefix.empty() ? "." : prefix.size() == 1 ? prefix : prefix.substr(0, prefix.size() - 1);
     for (const std::string& entry : fs.list(directory)) {
-        const long owner = owner_of(entry);
+        const long owner = owner_of(entry, largest_pid);
         if (owner <= 0 || owner == self || !fs.process_ended(owner)) continue;
-        if (fs.state(prefix + entry) == PathState::file) (void)fs.remove(prefix + entry);
+        if (fs.entry_state(prefix + entry) == PathState::file) (void)fs.remove(prefix + entry);
     }
 }
 
@@ -133,7 +149,7 @@ ReplacementFile::ReplacementFile(FileSystem& fs, std::string target, std::string
     remove_left_behind(fs_, dir);
     const long pid = fs_.process_id();
     // A short name of our own, so that a long target name does not make it too long.
-    for (int attempt = 0; attempt < 1000; ++attempt) {
+    for (long attempt = 0; attempt <= LAST_ATTEMPT; ++attempt) {
         const std::string name = dir + temporary_name(pid, attempt);
         CreateResult result;
         std::unique_ptr<WriteFile> file = fs_.create_new(name, result);

@@ -68,9 +68,12 @@ private:
 // puts them in the file's place; until then the old file is untouched, and a
 // writer given up (destroyed without commit) removes its temporary file.
 // Temporary files are named ".quor-PID-N.tmp", PID the id of the process
-// writing them; before it makes its own, a writer removes from the folder the
-// temporary files whose process has ended (a run killed during a save), and
-// never those of a process that still runs.
+// writing them and N a number from 0 to 999, both in plain decimal; before it
+// makes its own, a writer removes from the folder the temporary files whose
+// process has ended (a run killed during a save), and never those of a
+// process that still runs. Only what a writer can have made goes: a regular
+// file (a symbolic link is never followed) of exactly such a name, with an id
+// the system can give.
 class ReplacementFile {
 public:
     // line_end: "\r\n" for the data files QUOR writes, "\n" otherwise.

@@ -9,15 +9,28 @@
 
 namespace quor {
 
-void note_loaded_file(Run& r, const std::string& name) {
+void note_loaded_file(Run& r, FileSystem& fs, const std::string& name) {
     const std::string n = trim_name(name);
-    if (!loaded_in_run(r, n)) r.record.LOADEDNAMES.push_back(n);
+    auto& names = r.record.LOADEDNAMES;
+    if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
+    if (const std::optional<FileIdentity> id = fs.identity(n)) {
+        auto& files = r.record.LOADEDFILES;
+        if (std::find(files.begin(), files.end(), *id) == files.end()) files.push_back(*id);
+    }
 }
 
-bool loaded_in_run(const Run& r, const std::string& name) {
+bool loaded_in_run(const Run& r, FileSystem& fs, const std::string& name) {
     const std::string n = trim_name(name);
+    // The file itself, by whatever name or link it was loaded.
+    if (const std::optional<FileIdentity> id = fs.identity(n)) {
+        const auto& files = r.record.LOADEDFILES;
+        if (std::find(files.begin(), files.end(), *id) != files.end()) return true;
+    }
+    // A name loaded stays taken, also when its file is gone or was replaced.
+    const std::string plain = plain_name(n);
     const auto& names = r.record.LOADEDNAMES;
-    return std::find(names.begin(), names.end(), n) != names.end();
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string& loaded) { return plain_name(loaded) == plain; });
 }
 
 namespace {
@@ -31,18 +44,35 @@ std::string numbered(const std::string& name, int n) {
     return name.substr(0, dot) + "-" + std::to_string(n) + name.substr(dot);
 }
 
+// The file loaded as data in this run that saving to `name` would write
+// over: `name` itself, or the backup copy the save makes of the file there;
+// empty when there is none.
+std::string loaded_file_hit(StepContext& s, const std::string& name) {
+    FileSystem& fs = s.platform.files;
+    if (loaded_in_run(s.run, fs, name)) return name;
+    if (fs.state(name) == PathState::file) {
+        const std::string backup = backup_file_name(name);
+        if (loaded_in_run(s.run, fs, backup)) return backup;
+    }
+    return "";
+}
+
 }  // namespace
 
 std::string free_output_name(StepContext& s, const std::string& plain, const std::string& what) {
-    if (!loaded_in_run(s.run, plain)) return plain;
+    const std::string hit = loaded_file_hit(s, plain);
+    if (hit.empty()) return plain;
+    // A numbered name is taken only where nothing stands, so its save makes
+    // no backup copy.
     for (int n = 1; n <= 999; ++n) {
         const std::string other = numbered(plain, n);
-        if (loaded_in_run(s.run, other) || s.platform.files.state(other) != PathState::absent) continue;
-        s.io.log_window(ff(plain, " was loaded as data in this run and is not written over;"));
+        if (loaded_in_run(s.run, s.platform.files, other) || s.platform.files.state(other) != PathState::absent)
+            continue;
+        s.io.log_window(ff(hit, " was loaded as data in this run and is not written over;"));
         s.io.log_window(ff(what, " go to ", other));
         return other;
     }
-    s.io.log_window(ff(plain, " was loaded as data in this run and is not written over."));
+    s.io.log_window(ff(hit, " was loaded as data in this run and is not written over."));
     return "";
 }
 

@@ -15,15 +15,22 @@
 
 namespace quor {
 
-// Notes that the file `name` was read as user data in this run.
-void note_loaded_file(Run& r, const std::string& name);
-// True when `name` was read as user data in this run.
-bool loaded_in_run(const Run& r, const std::string& name);
+// Notes that the file `name` of fs was read as user data in this run: its
+// name, and the file's identity.
+void note_loaded_file(Run& r, FileSystem& fs, const std::string& name);
+// True when `name` reaches a file read as user data in this run, however
+// either name is spelt ("./towns.dat", "d/../towns.dat", a link to it): the
+// same file by identity, or a name loaded, compared in plain form (so that a
+// loaded file gone since, or one whose identity could not be taken, still
+// counts).
+bool loaded_in_run(const Run& r, FileSystem& fs, const std::string& name);
 
 // The name a file that QUOR writes beside the loaded data goes to: `plain`,
-// unless that file was loaded as data in this run; then the first free name
-// with a number ("Atowns-1.dat"), which the run reports as where `what` go
-// ("the aggregate data"). Empty when no name is free (said so).
+// unless saving there would write over a file loaded as data in this run
+// (`plain` itself, or the ".BAK" copy the save makes of an existing `plain`);
+// then the first free name with a number ("Atowns-1.dat"), which the run
+// reports as where `what` go ("the aggregate data"). Empty when no name is
+// free (said so).
 std::string free_output_name(StepContext& s, const std::string& plain, const std::string& what);
 
 // Writes units 1..NUNITS whose SAVEME entry is true to the aggregate file of

@@ -55,11 +55,31 @@ public:
 
 enum class CreateResult { created, exists, failed };
 
+// Which file a name reaches: two names reach the same file (through links,
+// hard or symbolic, or spelt in other ways: "./a", "d/../a") exactly when
+// their identities are equal.
+struct FileIdentity {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The largest process id Linux can give (its pid_max is at most 2^22): the
+// bound taken when the system's own cannot be read.
+constexpr long LARGEST_PROCESS_ID_LIMIT = (1L << 22) - 1;
+
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
 
+    // What a name reaches, symbolic links followed.
     virtual PathState state(const std::string& name) = 0;
+    // What stands at the name itself: a symbolic link is not followed and is
+    // `other`, whatever it points to (or when it points nowhere).
+    virtual PathState entry_state(const std::string& name) = 0;
+    // The identity of the file a name reaches, symbolic links followed; none
+    // when nothing is there or the system cannot tell.
+    virtual std::optional<FileIdentity> identity(const std::string& name) = 0;
     // A regular file opened for reading; null when there is none to read
     // (absent, a directory, no permission).
     virtual std::unique_ptr<ReadFile> open_read(const std::string& name) = 0;
@@ -85,6 +105,9 @@ public:
     // process that runs under another user).
     virtual long process_id() = 0;
     virtual bool process_ended(long pid) = 0;
+    // The largest id the system gives a process (1 less than Linux's
+    // pid_max); LARGEST_PROCESS_ID_LIMIT when it cannot be read.
+    virtual long largest_process_id() = 0;
 
     // The system's reason for the operation that failed last, through this
     // file system or a file it opened, as an errno number (ENOSPC for a full

@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/files.h"
+
 namespace quor {
 
 namespace {
+
+// The key a name is kept under.
+std::string key(const std::string& name) { return plain_name(name); }
 
 class MemoryReadFile : public ReadFile {
 public:
@@ -63,7 +68,7 @@ private:
 
 void MemoryFileSystem::fail(Op op, int nth, int error) { failures_[op][calls_[op] + nth] = error; }
 
-void MemoryFileSystem::unreadable(const std::string& name) { unreadable_.insert(name); }
+void MemoryFileSystem::unreadable(const std::string& name) { unreadable_.insert(key(name)); }
 
 int MemoryFileSystem::calls(Op op) const {
     auto it = calls_.find(op);
@@ -80,20 +85,24 @@ bool MemoryFileSystem::failing(Op op) {
     return true;
 }
 
-void MemoryFileSystem::put(const std::string& name, const std::string& contents, unsigned mode) {
-    files_[name] = std::make_shared<Node>(Node{contents, mode});
+std::shared_ptr<MemoryFileSystem::Node> MemoryFileSystem::new_node(std::string contents, unsigned mode) {
+    return std::make_shared<Node>(Node{std::move(contents), mode, next_serial_++});
 }
 
-void MemoryFileSystem::add_directory(const std::string& name) { directories_.insert(name); }
+void MemoryFileSystem::put(const std::string& name, const std::string& contents, unsigned mode) {
+    files_[key(name)] = new_node(contents, mode);
+}
+
+void MemoryFileSystem::add_directory(const std::string& name) { directories_.insert(key(name)); }
 
 std::optional<std::string> MemoryFileSystem::contents(const std::string& name) const {
-    auto it = files_.find(name);
+    auto it = files_.find(key(name));
     if (it == files_.end()) return std::nullopt;
     return it->second->bytes;
 }
 
 std::optional<unsigned> MemoryFileSystem::mode(const std::string& name) const {
-    auto it = files_.find(name);
+    auto it = files_.find(key(name));
     if (it == files_.end()) return std::nullopt;
     return it->second->mode;
 }
@@ -107,21 +116,28 @@ std::vector<std::string> MemoryFileSystem::names() const {
 PathState MemoryFileSystem::state(const std::string& name) {
     if (failing(Op::state)) return PathState::unknown;
     if (name.empty()) return PathState::absent;
-    if (files_.count(name)) return PathState::file;
-    if (directories_.count(name)) return PathState::other;
+    if (files_.count(key(name))) return PathState::file;
+    if (directories_.count(key(name))) return PathState::other;
     return PathState::absent;
+}
+
+std::optional<FileIdentity> MemoryFileSystem::identity(const std::string& name) {
+    if (failing(Op::state)) return std::nullopt;
+    auto it = files_.find(key(name));
+    if (name.empty() || it == files_.end()) return no_reason(std::nullopt);
+    return FileIdentity{0, it->second->serial};
 }
 
 std::unique_ptr<ReadFile> MemoryFileSystem::open_read(const std::string& name) {
     if (failing(Op::open_read)) return nullptr;
-    auto it = files_.find(name);
-    if (it == files_.end() || unreadable_.count(name)) return no_reason(nullptr);
+    auto it = files_.find(key(name));
+    if (it == files_.end() || unreadable_.count(key(name))) return no_reason(nullptr);
     return std::make_unique<MemoryReadFile>(*this, it->second->bytes);
 }
 
 std::unique_ptr<WriteFile> MemoryFileSystem::writer(const std::string& name) {
-    auto node = std::make_shared<Node>();
-    files_[name] = node;
+    auto node = new_node("", 0644);
+    files_[key(name)] = node;
     return std::make_unique<MemoryWriteFile>(*this, node);
 }
 
@@ -129,7 +145,7 @@ std::unique_ptr<WriteFile> MemoryFileSystem::create_new(const std::string& name,
     result = CreateResult::failed;
     if (failing(Op::create)) return nullptr;
     if (name.empty()) return no_reason(nullptr);
-    if (files_.count(name) || directories_.count(name)) {
+    if (files_.count(key(name)) || directories_.count(key(name))) {
         result = CreateResult::exists;
         return nullptr;
     }
@@ -139,8 +155,8 @@ std::unique_ptr<WriteFile> MemoryFileSystem::create_new(const std::string& name,
 
 std::unique_ptr<WriteFile> MemoryFileSystem::create_or_truncate(const std::string& name) {
     if (failing(Op::create)) return nullptr;
-    if (name.empty() || directories_.count(name)) return no_reason(nullptr);
-    auto it = files_.find(name);
+    if (name.empty() || directories_.count(key(name))) return no_reason(nullptr);
+    auto it = files_.find(key(name));
     if (it == files_.end()) return writer(name);
     it->second->bytes.clear();
     return std::make_unique<MemoryWriteFile>(*this, it->second);
@@ -148,24 +164,24 @@ std::unique_ptr<WriteFile> MemoryFileSystem::create_or_truncate(const std::strin
 
 bool MemoryFileSystem::rename(const std::string& from, const std::string& to) {
     if (failing(Op::rename)) return false;
-    auto it = files_.find(from);
-    if (it == files_.end() || directories_.count(to)) return no_reason(false);
+    auto it = files_.find(key(from));
+    if (it == files_.end() || directories_.count(key(to))) return no_reason(false);
     std::shared_ptr<Node> node = it->second;
     files_.erase(it);
-    files_[to] = node;
+    files_[key(to)] = node;
     return true;
 }
 
 bool MemoryFileSystem::remove(const std::string& name) {
     if (failing(Op::remove)) return false;
-    return files_.erase(name) > 0 || no_reason(false);
+    return files_.erase(key(name)) > 0 || no_reason(false);
 }
 
 std::optional<unsigned> MemoryFileSystem::permissions(const std::string& name) { return mode(name); }
 
 bool MemoryFileSystem::set_permissions(const std::string& name, unsigned mode) {
     if (failing(Op::set_permissions)) return false;
-    auto it = files_.find(name);
+    auto it = files_.find(key(name));
     if (it == files_.end()) return no_reason(false);
     it->second->mode = mode;
     return true;
@@ -173,8 +189,9 @@ bool MemoryFileSystem::set_permissions(const std::string& name, unsigned mode) {
 
 std::vector<std::string> MemoryFileSystem::list(const std::string& directory) {
     std::vector<std::string> out;
-    const bool here = directory.empty() || directory == ".";
-    const std::string prefix = here ? std::string() : directory + "/";
+    const std::string folder = key(directory);
+    const bool here = folder.empty() || folder == ".";
+    const std::string prefix = here ? std::string() : folder == "/" ? folder : folder + "/";
     for (const auto& [name, node] : files_) {
         if (name.compare(0, prefix.size(), prefix) != 0) continue;
         const std::string entry = name.substr(prefix.size());

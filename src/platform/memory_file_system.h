@@ -4,6 +4,10 @@
 //
 // Writes reach a file's contents at once (there is no buffering to lose), and
 // a file removed or renamed while open keeps receiving what its writer writes.
+// Names are taken in their plain form ("./a//b/../c" is "a/c"), as the
+// machine's file system takes them where no link stands in the way; there are
+// no links. A file's identity is its own for as long as it lives: a rename
+// keeps it, a file put or created anew gets a fresh one.
 #pragma once
 
 #include <map>
@@ -26,7 +30,8 @@ public:
     // as the system's reason (last_error(); 0: no reason, as for every other
     // failure of this file system). A failed write stores the first half of
     // its bytes, as a disk that fills up does; a failed state answers
-    // unknown; a failed read reports an error.
+    // unknown (so does a failed entry_state; a failed identity answers
+    // none: all three count as state); a failed read reports an error.
     void fail(Op op, int nth = 1, int error = 0);
     // Every open_read of this name fails: a file that cannot be read.
     void unreadable(const std::string& name);
@@ -41,6 +46,8 @@ public:
     std::vector<std::string> names() const;
 
     PathState state(const std::string& name) override;
+    PathState entry_state(const std::string& name) override { return state(name); }
+    std::optional<FileIdentity> identity(const std::string& name) override;
     std::unique_ptr<ReadFile> open_read(const std::string& name) override;
     std::unique_ptr<WriteFile> create_new(const std::string& name, CreateResult& result) override;
     std::unique_ptr<WriteFile> create_or_truncate(const std::string& name) override;
@@ -57,17 +64,22 @@ public:
     bool process_ended(long pid) override { return pid != process_id_ && running_.count(pid) == 0; }
     void set_process_id(long pid) { process_id_ = pid; }
     void add_running_process(long pid) { running_.insert(pid); }
+    // The largest process id: LARGEST_PROCESS_ID_LIMIT unless told.
+    long largest_process_id() override { return largest_process_id_; }
+    void set_largest_process_id(long pid) { largest_process_id_ = pid; }
 
     // For the open files: a file's contents, and the count of a call.
     struct Node {
         std::string bytes;
         unsigned mode = 0644;
+        unsigned long long serial = 0;  // the file's identity
     };
     // Counts a call of op; true when it is to fail.
     bool failing(Op op);
 
 private:
     std::unique_ptr<WriteFile> writer(const std::string& name);
+    std::shared_ptr<Node> new_node(std::string contents, unsigned mode);
     // A failure that was not planned: the system gives no reason.
     template <class T>
     T no_reason(T result) {
@@ -82,6 +94,8 @@ private:
     std::map<Op, std::map<int, int>> failures_;  // the call numbers that fail, and their reasons
     long process_id_ = 1000;
     std::set<long> running_;
+    long largest_process_id_ = LARGEST_PROCESS_ID_LIMIT;
+    unsigned long long next_serial_ = 1;
 };
 
 }  // namespace quor

@@ -96,13 +96,32 @@ std::unique_ptr<WriteFile> writer_of(FileSystem& fs, int fd) {
 
 }  // namespace
 
-PathState PosixFileSystem::state(const std::string& name) {
+namespace {
+
+// The state of a name from stat (links followed) or lstat (not followed).
+PathState state_by(FileSystem& fs, const std::string& name, int (*query)(const char*, struct stat*)) {
     if (name.empty()) return PathState::absent;
     struct stat st {};
-    if (::stat(name.c_str(), &st) == 0) return S_ISREG(st.st_mode) ? PathState::file : PathState::other;
+    if (query(name.c_str(), &st) == 0) return S_ISREG(st.st_mode) ? PathState::file : PathState::other;
     if (errno == ENOENT || errno == ENOTDIR) return PathState::absent;
-    set_last_error(errno);
+    fs.set_last_error(errno);
     return PathState::unknown;
+}
+
+}  // namespace
+
+PathState PosixFileSystem::state(const std::string& name) { return state_by(*this, name, ::stat); }
+
+PathState PosixFileSystem::entry_state(const std::string& name) { return state_by(*this, name, ::lstat); }
+
+std::optional<FileIdentity> PosixFileSystem::identity(const std::string& name) {
+    struct stat st {};
+    if (name.empty()) return std::nullopt;
+    if (::stat(name.c_str(), &st) != 0) {
+        set_last_error(errno);
+        return std::nullopt;
+    }
+    return FileIdentity{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
 }
 
 std::unique_ptr<ReadFile> PosixFileSystem::open_read(const std::string& name) {
@@ -191,6 +210,17 @@ bool PosixFileSystem::process_ended(long pid) {
     // 0 and negative ids name process groups, never one process.
     if (pid <= 0 || pid > INT_MAX) return false;
     return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+long PosixFileSystem::largest_process_id() {
+    // Linux gives ids below pid_max.
+    std::FILE* f = std::fopen("/proc/sys/kernel/pid_max", "re");
+    if (!f) return LARGEST_PROCESS_ID_LIMIT;
+    long pid_max = 0;
+    const bool read = std::fscanf(f, "%ld", &pid_max) == 1;
+    std::fclose(f);
+    if (!read || pid_max < 2 || pid_max - 1 > INT_MAX) return LARGEST_PROCESS_ID_LIMIT;
+    return pid_max - 1;
 }
 
 }  // namespace quor

@@ -8,6 +8,8 @@ namespace quor {
 class PosixFileSystem : public FileSystem {
 public:
     PathState state(const std::string& name) override;
+    PathState entry_state(const std::string& name) override;
+    std::optional<FileIdentity> identity(const std::string& name) override;
     std::unique_ptr<ReadFile> open_read(const std::string& name) override;
     std::unique_ptr<WriteFile> create_new(const std::string& name, CreateResult& result) override;
     std::unique_ptr<WriteFile> create_or_truncate(const std::string& name) override;
@@ -18,6 +20,7 @@ public:
     std::vector<std::string> list(const std::string& directory) override;
     long process_id() override;
     bool process_ended(long pid) override;
+    long largest_process_id() override;
 };
 
 }  // namespace quor

@@ -63,7 +63,7 @@ bool Session::data_file_dialogue() {
         // with one may then not be fitted: the load says how many there are.
         report_non_finite(io, count_non_finite(r.data.VARS, r.data.NVARS, r.data.NCASES));
         if (finish_load()) {
-            note_loaded_file(r, r.data.FILENAME);
+            note_loaded_file(r, platform.files, r.data.FILENAME);
             return true;
         }
     }

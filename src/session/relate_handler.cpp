@@ -94,7 +94,7 @@ Flow handle_relate(Session& s) {
         return Flow::abandon;
     }
     r.file.RELLOADED = true;
-    note_loaded_file(r, r.relations.RELFILENAME);
+    note_loaded_file(r, s.platform.files, r.relations.RELFILENAME);
     return Flow::next;
 }
 

@@ -211,7 +211,7 @@ Flow handle_restore(Session& s) {
     if (r.data.NGROUPS != old_groups) r.file.RELLOADED = false;
     if (from_data_file) {
         r.data.FILENAME = cases.name;
-        note_loaded_file(r, cases.name);
+        note_loaded_file(r, s.platform.files, cases.name);
     }
     r.data.AGGNAME = aggregate.name;
     r.data.AGGSOURCE = trim_name(r.data.FILENAME);

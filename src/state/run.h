@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "core/mat.h"
+#include "platform/file_system.h"
 #include "platform/io.h"
 #include "platform/window_config.h"
 #include "stats/analysis_menu.h"
@@ -201,8 +202,11 @@ struct RunRecord {
     bool COLLAPSEAUTO = false;      // AUTO as COLLAPSE took it
     std::string STEPNAME = "Main";  // the step running, for the messages; 20 characters at most
     int LAYOUT = 6;                 // the file layout: 7 while RELATE reads relations, else 6
-    // Every data or relational file read in this run, never written over.
+    // Every data or relational file read in this run, never written over:
+    // the names it was read by, and the files themselves (their identities,
+    // where the file system could tell them).
     std::vector<std::string> LOADEDNAMES;
+    std::vector<FileIdentity> LOADEDFILES;
 };
 
 // The state of one data file.

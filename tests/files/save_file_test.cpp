@@ -93,6 +93,26 @@ TEST_F(SaveFileTest, AnExistingFileKeepsItsOldContentsAsTheBackup) {
     EXPECT_EQ(read_file("d.BAK"), "a file of the user\n");
 }
 
+// The name of the backup copy is the one backup_file_name gives (a guard
+// against writing over a loaded file relies on it).
+TEST_F(SaveFileTest, TheBackupGoesToTheNameBackupFileNameGives) {
+    std::filesystem::create_directory("d.v2");
+    const std::pair<const char*, const char*> cases[] = {
+        {"Adata.DAT", "Adata.BAK"}, {"d.v2/Adata", "d.v2/Adata.BAK"}, {"x.BAK", "x.BAK.BAK"},
+        {"x.bak", "x.BAK"},         {"./a.b.c", "./a.b.BAK"},
+    };
+    EXPECT_EQ(backup_file_name("Adata.DAT  "), "Adata.BAK");
+    for (const auto& [name, backup] : cases) {
+        EXPECT_EQ(backup_file_name(name), backup) << name;
+        write_file(name, "old\n");
+        Session s;
+        bool ierr = false;
+        data.save(s.io, ierr, name);
+        EXPECT_FALSE(ierr) << name;
+        EXPECT_EQ(read_file(backup), "old\r\n") << name;
+    }
+}
+
 TEST_F(SaveFileTest, FailuresLeaveTheOldFileAsItWas) {
     write_file("data.DAT", "precious\n");
     Session s;

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -161,6 +163,43 @@ TEST(ReplacementFile, TakesANameOfItsProcessAndRemovesWhatEndedProcessesLeft) {
     EXPECT_TRUE(fs.contents(".quor-5.tmp"));
 }
 
+// Only a name a writer can have made counts as a temporary file: the id and
+// the number in plain decimal (no leading zero), the id one the system can
+// give, the number one a writer tries (0 to 999).
+TEST(ReplacementFile, RemovesOnlyTheNamesAWriterCanHaveMade) {
+    struct Case {
+        const char* name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {".quor-123-0.tmp", true},
+        {".quor-123-999.tmp", true},
+        {".quor-1-0.tmp", true},
+        {".quor-32767-0.tmp", true},  // the largest id of this system
+        {".quor-000123-0.tmp", false},
+        {".quor-0123-5.tmp", false},
+        {".quor-123-000.tmp", false},
+        {".quor-123-01.tmp", false},
+        {".quor-123-1000.tmp", false},  // a number no writer tries
+        {".quor-32768-0.tmp", false},   // above the largest id
+        {".quor-99999999999999999999999-0.tmp", false},
+        {".quor-+123-0.tmp", false},
+        {".quor-123-+1.tmp", false},
+        {".quor- 123-0.tmp", false},
+        {".quor-123-1-2.tmp", false},
+        {".quor-123-0.tmp.tmp", false},
+    };
+    MemoryFileSystem fs;
+    fs.set_process_id(4711);
+    fs.set_largest_process_id(32767);
+    for (const Case& c : cases) fs.put(c.name, "old");
+    {
+        ReplacementFile out(fs, "A.dat");
+        ASSERT_TRUE(out.commit());
+    }
+    for (const Case& c : cases) EXPECT_EQ(!fs.contents(c.name), c.removed) << c.name;
+}
+
 // On the machine's file system: a process that has ended is told from this
 // one and from one that runs (under another user, too: process 1).
 TEST(ReplacementFile, OnThePosixFileSystemOnlyEndedProcessesFilesGo) {
@@ -187,6 +226,64 @@ TEST(ReplacementFile, OnThePosixFileSystemOnlyEndedProcessesFilesGo) {
     std::vector<std::string> left = {".quor-1-0.tmp", mine, "A.dat"};
     std::sort(left.begin(), left.end());
     EXPECT_EQ(dir.names(), left);
+}
+
+// The system's largest process id is what Linux's pid_max allows.
+TEST(PosixFileSystem, TheLargestProcessIdIsOneBelowPidMax) {
+    std::ifstream in("/proc/sys/kernel/pid_max");
+    long pid_max = 0;
+    if (!(in >> pid_max)) GTEST_SKIP() << "no /proc/sys/kernel/pid_max";
+    PosixFileSystem fs;
+    EXPECT_EQ(fs.largest_process_id(), pid_max - 1);
+    EXPECT_GE(fs.largest_process_id(), ::getpid());
+}
+
+// On the machine's file system, among entries named for a process that has
+// ended, only the regular file goes: a link (to a file, or to nothing) stays,
+// and so does what it points to; so do a folder, names with leading zeros,
+// and an id above the system's largest (which no process can have, so the
+// system says it has ended).
+TEST(ReplacementFile, OnThePosixFileSystemOnlyARegularFileOfAWritersNameGoes) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    PosixFileSystem fs;
+    ASSERT_TRUE(fs.process_ended(child));
+    const long above = fs.largest_process_id() + 1;
+    ASSERT_TRUE(fs.process_ended(above));
+
+    testing_files::TempDir dir;
+    const std::string id = std::to_string(child);
+    auto temp = [](const std::string& pid, const std::string& n) { return ".quor-" + pid + "-" + n + ".tmp"; };
+    const std::string stale = temp(id, "0");
+    const std::string to_file = temp(id, "1"), to_nothing = temp(id, "2"), folder = temp(id, "3");
+    testing_files::write_file(dir.file(stale), "left by a killed run");
+    testing_files::write_file(dir.file("target.dat"), "the user's file");
+    ASSERT_EQ(::symlink("target.dat", dir.file(to_file).c_str()), 0);
+    ASSERT_EQ(::symlink("nowhere.dat", dir.file(to_nothing).c_str()), 0);
+    std::filesystem::create_directory(dir.file(folder));
+    testing_files::write_file(dir.file(folder + "/inside"), "x");
+    const std::vector<std::string> other_names = {temp("0" + id, "0"), temp("000" + id, "4"), temp(id, "00"),
+                                                  temp(id, "05"), temp(std::to_string(above), "0")};
+    for (const std::string& name : other_names) testing_files::write_file(dir.file(name), "not a writer's");
+
+    {
+        ReplacementFile out(fs, dir.file("A.dat"));
+        ASSERT_TRUE(out.ok());
+        out.write_line("new");
+        ASSERT_TRUE(out.commit());
+    }
+    std::vector<std::string> left = other_names;
+    left.insert(left.end(), {"A.dat", "target.dat", to_file, to_nothing, folder});
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(dir.names(), left);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file(to_file)));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file(to_nothing)));
+    EXPECT_EQ(testing_files::read_file(dir.file("target.dat")), "the user's file");
+    EXPECT_EQ(testing_files::read_file(dir.file(folder + "/inside")), "x");
+    for (const std::string& name : other_names)
+        EXPECT_EQ(testing_files::read_file(dir.file(name)), "not a writer's") << name;
 }
 
 }  // namespace

@@ -5,10 +5,14 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/files.h"
 #include "platform/memory_file_system.h"
 #include "platform/posix_file_system.h"
 
@@ -135,8 +139,97 @@ TEST_P(FileSystemContract, ADirectoryIsNoFile) {
     EXPECT_EQ(fs.state(""), PathState::absent);
 }
 
+// A file is the same file by whatever spelling of its name reaches it, and
+// keeps its identity through a rename; another file has another.
+TEST_P(FileSystemContract, AFilesIdentityIsTheSameByEverySpellingOfItsName) {
+    FileSystem& fs = *fs_;
+    mkdir("sub");
+    CreateResult result;
+    ASSERT_NE(fs.create_new(path("a.dat"), result), nullptr);
+    ASSERT_NE(fs.create_new(path("c.dat"), result), nullptr);
+    const std::optional<FileIdentity> a = fs.identity(path("a.dat"));
+    ASSERT_TRUE(a);
+    for (const char* spelt : {"./a.dat", "sub/../a.dat", ".//a.dat", "sub/./../a.dat"}) {
+        EXPECT_EQ(fs.identity(path(spelt)), a) << spelt;
+        EXPECT_EQ(fs.state(path(spelt)), PathState::file) << spelt;
+        EXPECT_EQ(read_all(fs, path(spelt)), "") << spelt;
+    }
+    EXPECT_NE(fs.identity(path("c.dat")), a);
+    EXPECT_EQ(fs.identity(path("absent.dat")), std::nullopt);
+    ASSERT_TRUE(fs.rename(path("./a.dat"), path("sub/b.dat")));
+    EXPECT_EQ(fs.identity(path("sub/b.dat")), a);
+    EXPECT_EQ(fs.identity(path("a.dat")), std::nullopt);
+    EXPECT_EQ(fs.entry_state(path("sub/b.dat")), PathState::file);
+    EXPECT_EQ(fs.entry_state(path("sub")), PathState::other);
+    EXPECT_EQ(fs.entry_state(path("a.dat")), PathState::absent);
+}
+
 INSTANTIATE_TEST_SUITE_P(FileSystems, FileSystemContract, ::testing::Values("posix", "memory"),
                          [](const auto& info) { return std::string(info.param); });
+
+// Links on the machine's file system: a hard link and a symbolic link reach
+// the file itself (the same identity); the entry of a symbolic link is no
+// file, whether it points to one or to nothing.
+TEST(PosixFileSystem, LinksReachTheFileAndALinkIsNoRegularEntry) {
+    const stdfs::path dir = stdfs::temp_directory_path() / ("quor-links-" + std::to_string(::getpid()));
+    stdfs::remove_all(dir);
+    stdfs::create_directories(dir / "d");
+    const std::string file = (dir / "a.dat").string(), hard = (dir / "hard.dat").string(),
+                      soft = (dir / "soft.dat").string(), dangling = (dir / "dangling.dat").string(),
+                      folder_link = (dir / "here").string();
+    { std::ofstream(file) << "x"; }
+    ASSERT_EQ(::link(file.c_str(), hard.c_str()), 0);
+    ASSERT_EQ(::symlink("a.dat", soft.c_str()), 0);
+    ASSERT_EQ(::symlink("nowhere.dat", dangling.c_str()), 0);
+    ASSERT_EQ(::symlink(".", folder_link.c_str()), 0);
+    PosixFileSystem fs;
+    const std::optional<FileIdentity> a = fs.identity(file);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(fs.identity(hard), a);
+    EXPECT_EQ(fs.identity(soft), a);
+    EXPECT_EQ(fs.identity(folder_link + "/a.dat"), a);
+    EXPECT_EQ(fs.identity(dangling), std::nullopt);
+    EXPECT_EQ(fs.last_error(), ENOENT);
+    EXPECT_EQ(fs.identity(""), std::nullopt);
+
+    EXPECT_EQ(fs.state(soft), PathState::file);
+    EXPECT_EQ(fs.entry_state(soft), PathState::other);
+    EXPECT_EQ(fs.state(dangling), PathState::absent);
+    EXPECT_EQ(fs.entry_state(dangling), PathState::other);
+    EXPECT_EQ(fs.entry_state(hard), PathState::file);
+    EXPECT_EQ(fs.entry_state(folder_link), PathState::other);
+    stdfs::remove_all(dir);
+}
+
+// Names are kept in their plain form in memory, as the machine's file system
+// resolves them; a file put anew is another file.
+TEST(MemoryFileSystem, NamesAreTakenInTheirPlainFormAndAFilePutAnewIsAnother) {
+    MemoryFileSystem fs;
+    fs.put("./d//a.dat", "one");
+    EXPECT_EQ(fs.names(), std::vector<std::string>{"d/a.dat"});
+    EXPECT_EQ(fs.contents("d/x/../a.dat"), "one");
+    EXPECT_EQ(fs.list("./d/"), std::vector<std::string>{"a.dat"});
+    const std::optional<FileIdentity> first = fs.identity("d/a.dat");
+    ASSERT_TRUE(first);
+    fs.put("d/a.dat", "two");
+    EXPECT_NE(fs.identity("d/a.dat"), first);
+    // A failed identity counts as a failed state.
+    fs.fail(MemoryFileSystem::Op::state);
+    EXPECT_EQ(fs.identity("d/a.dat"), std::nullopt);
+    EXPECT_TRUE(fs.identity("d/a.dat"));
+}
+
+TEST(PlainName, DropsDotsAndRepeatedSlashesAndResolvesDotDot) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"towns.dat", "towns.dat"},   {"./towns.dat", "towns.dat"},     {".//towns.dat", "towns.dat"},
+        {"sub/../towns.dat", "towns.dat"}, {"a/b/../../c", "c"},        {"a//b/./c/", "a/b/c"},
+        {"../towns.dat", "../towns.dat"}, {"../../a/../b", "../../b"},  {"a/../..", ".."},
+        {"/x/../y", "/y"},            {"/..", "/"},                     {"//", "/"},
+        {"a/..", "."},                {".", "."},                       {"", ""},
+        {"my towns.dat", "my towns.dat"},
+    };
+    for (const auto& [name, plain] : cases) EXPECT_EQ(plain_name(name), plain) << name;
+}
 
 // The told operation fails once, at its count, and nothing else does.
 TEST(MemoryFileSystem, FailsTheNthCallOfAnOperation) {

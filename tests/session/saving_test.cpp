@@ -2,12 +2,18 @@
 // aggregate file's bytes, its place, the values read back, and the failures
 // that must leave the user's files and the run as they were.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "pipeline/aggregate_file.h"
+#include "session/whole_run.h"
 #include "session_fixture.h"
 
 namespace quor {
@@ -106,7 +112,7 @@ TEST(SaveRestore, TheAggregateFileGoesBesideTheDataFileAndNeverOverALoadedFile) 
 
     StringSession u("towns.dat\n\nSAVE\nRESTORE\n", SessionOptions{true});
     regressed(u);
-    note_loaded_file(u.run(), "Atowns.dat");  // read as data earlier in the run
+    note_loaded_file(u.run(), u.memory, "Atowns.dat");  // read as data earlier in the run
     u.memory.put("Atowns.dat", "mine\n");
     EXPECT_EQ(u.line(), "  \n>SAVE\n Atowns.dat was loaded as data in this run and is not written over;\n"
                         " the aggregate data go to Atowns-1.dat\n");
@@ -136,10 +142,10 @@ TEST(SaveRestore, TheNumberedAggregateNameIsTheFirstFreeOneAndNoFileIsWrittenOve
         SCOPED_TRACE(c.target);
         StringSession t("towns.dat\n\nSAVE\nRESTORE\n", SessionOptions{true});
         regressed(t);
-        note_loaded_file(t.run(), "Atowns.dat");
+        note_loaded_file(t.run(), t.memory, "Atowns.dat");
         t.memory.put("Atowns.dat", "mine\n");
         for (const std::string& name : c.present) t.memory.put(name, "kept " + name + "\n");
-        for (const std::string& name : c.loaded) note_loaded_file(t.run(), name);
+        for (const std::string& name : c.loaded) note_loaded_file(t.run(), t.memory, name);
 
         EXPECT_EQ(t.line(), "  \n>SAVE\n Atowns.dat was loaded as data in this run and is not written over;\n"
                             " the aggregate data go to " + c.target + "\n");
@@ -286,6 +292,148 @@ TEST(SaveRestore, RestoreChangesNothingUnlessBothFilesReadAndMatch) {
     ASSERT_TRUE(w.session.data_file_dialogue());
     const std::string other_file = w.line();
     EXPECT_EQ(other_file.substr(other_file.find(">RESTORE")), ">RESTORE\n There is no saved aggregate data.\n");
+}
+
+// Whole runs on the machine's file system, in a folder of their own.
+namespace stdfs = std::filesystem;
+
+std::string file_text(const stdfs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Two towns of three cases each; a gain regressed on the dose or on the age
+// fits in both.
+const char* const kDoses =
+    "$NVAR:  5\nTown Lat Lon Dose Age Gain\n"
+    "1 40.0 -83.0 1 5 2\n1 40.0 -83.0 2 3 3.5\n1 40.0 -83.0 3 8 4\n"
+    "2 41.5 -81.7 1 2 2\n2 41.5 -81.7 2 9 3.1\n2 41.5 -81.7 3 4 4.2\n";
+
+struct RunFolder {
+    static stdfs::path place() { return stdfs::temp_directory_path() / ("quor-saving-" + std::to_string(::getpid())); }
+    RunFolder() : dir(place()) {
+        stdfs::remove_all(dir);
+        stdfs::create_directories(dir);
+        std::ofstream(dir / "towns.dat", std::ios::binary) << kDoses;
+    }
+    ~RunFolder() { stdfs::remove_all(dir); }
+    // The window's text of a whole run typed with `typed` in the folder.
+    std::string run(const std::string& typed) {
+        const stdfs::path previous = stdfs::current_path();
+        stdfs::current_path(dir);
+        StringConsole console(typed);
+        {
+            Fonts fonts(std::vector<std::string>{});
+            MemoryDisplay display;
+            testing::WholeRun whole(console, display, fonts);
+            whole.run();
+        }
+        stdfs::current_path(previous);
+        return console.text();
+    }
+    stdfs::path dir;
+};
+
+// The lines after the last SAVE up to the next prompt.
+std::string after_last_save(const std::string& window) {
+    const std::size_t at = window.rfind(">SAVE\n");
+    if (at == std::string::npos) return "<no SAVE>";
+    const std::size_t from = at + 6;
+    return window.substr(from, window.find("  \n>", from) - from);
+}
+
+// The aggregate data of towns.dat saved (regressed on the dose), that file
+// loaded as data, the towns loaded again by the name `spelt`, regressed on the
+// age and saved: the save goes beside the file it was loaded as, whatever
+// the spelling, and the file loaded as data keeps its bytes.
+TEST(SaveOverLoadedFile, NoSpellingOfALoadedFilesNameLetsSaveWriteOverIt) {
+    struct Case {
+        std::string spelt, loaded, numbered;
+    };
+    const std::string absolute = RunFolder::place().string();
+    const Case cases[] = {
+        {"towns.dat", "Atowns.dat", "Atowns-1.dat"},
+        {"./towns.dat", "./Atowns.dat", "./Atowns-1.dat"},
+        {".//towns.dat", ".//Atowns.dat", ".//Atowns-1.dat"},
+        {"sub/../towns.dat", "sub/../Atowns.dat", "sub/../Atowns-1.dat"},
+        {"here/towns.dat", "here/Atowns.dat", "here/Atowns-1.dat"},  // here: a link to the folder
+        {absolute + "/towns.dat", absolute + "/Atowns.dat", absolute + "/Atowns-1.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spelt);
+        RunFolder f;
+        stdfs::create_directory(f.dir / "sub");
+        stdfs::create_directory_symlink(".", f.dir / "here");
+        const std::string window = f.run("towns.dat\n\nREGRESS\nR\nGain\nDose\nSAVE\n"
+                                         "FILE\nAtowns.dat\n\n"
+                                         "FILE\n" + c.spelt + "\n\nREGRESS\nR\nGain\nAge\nSAVE\nEXIT\n");
+        EXPECT_EQ(after_last_save(window), " " + c.loaded + " was loaded as data in this run and is not written over;\n"
+                                           " the aggregate data go to " + c.numbered + "\n");
+        const std::string kept = file_text(f.dir / "Atowns.dat");
+        EXPECT_NE(kept.find("DOSE-1"), std::string::npos) << kept;
+        EXPECT_EQ(kept.find("AGE-1"), std::string::npos) << kept;
+        EXPECT_NE(file_text(f.dir / "Atowns-1.dat").find("AGE-1"), std::string::npos);
+        EXPECT_FALSE(stdfs::exists(f.dir / "Atowns.BAK"));
+    }
+}
+
+// The aggregate name of another data file is a link to the loaded file: that
+// is the loaded file too, and the save goes to a numbered name; the link and
+// the file stay as they were.
+TEST(SaveOverLoadedFile, ALinkToTheLoadedFileIsTheLoadedFile) {
+    RunFolder f;
+    std::ofstream(f.dir / "other.dat", std::ios::binary) << kDoses;
+    stdfs::create_symlink("Atowns.dat", f.dir / "Aother.dat");  // there once the first SAVE has written it
+    const std::string window = f.run("towns.dat\n\nREGRESS\nR\nGain\nDose\nSAVE\n"
+                                     "FILE\nAtowns.dat\n\n"
+                                     "FILE\nother.dat\n\nREGRESS\nR\nGain\nAge\nSAVE\nEXIT\n");
+    EXPECT_EQ(after_last_save(window), " Aother.dat was loaded as data in this run and is not written over;\n"
+                                       " the aggregate data go to Aother-1.dat\n");
+    EXPECT_TRUE(stdfs::is_symlink(f.dir / "Aother.dat"));
+    EXPECT_EQ(file_text(f.dir / "Atowns.dat").find("AGE-1"), std::string::npos);
+    EXPECT_NE(file_text(f.dir / "Aother-1.dat").find("AGE-1"), std::string::npos);
+    EXPECT_FALSE(stdfs::exists(f.dir / "Aother.BAK"));
+}
+
+// A save over an existing aggregate file first copies it to its ".BAK" name:
+// when that is a file loaded as data, the save goes to a numbered name, and
+// neither file is touched.
+TEST(SaveOverLoadedFile, TheBackupCopyNeverWritesOverALoadedFile) {
+    RunFolder f;
+    std::ofstream(f.dir / "Atowns.BAK", std::ios::binary) << kDoses;
+    const std::string window = f.run("towns.dat\n\nREGRESS\nR\nGain\nDose\nSAVE\n"
+                                     "FILE\nAtowns.BAK\n\n"
+                                     "FILE\ntowns.dat\n\nREGRESS\nR\nGain\nAge\nSAVE\nEXIT\n");
+    EXPECT_EQ(after_last_save(window), " Atowns.BAK was loaded as data in this run and is not written over;\n"
+                                       " the aggregate data go to Atowns-1.dat\n");
+    EXPECT_EQ(file_text(f.dir / "Atowns.BAK"), kDoses);
+    EXPECT_NE(file_text(f.dir / "Atowns.dat").find("DOSE-1"), std::string::npos);
+    EXPECT_NE(file_text(f.dir / "Atowns-1.dat").find("AGE-1"), std::string::npos);
+}
+
+// The loaded files are told by identity and by name: a hard link to one is
+// that file; a file loaded and gone since keeps its name taken, by any
+// spelling; a file never loaded is free.
+TEST(SaveOverLoadedFile, LoadedFilesAreToldByIdentityAndByName) {
+    RunFolder f;
+    const std::string dir = f.dir.string() + "/";
+    std::ofstream(f.dir / "other.dat") << "x";
+    ASSERT_EQ(::link((dir + "towns.dat").c_str(), (dir + "hard.dat").c_str()), 0);
+    PosixFileSystem fs;
+    quor::Run r;
+    note_loaded_file(r, fs, dir + "towns.dat  ");
+    note_loaded_file(r, fs, dir + "gone.dat");  // no identity to take
+    EXPECT_TRUE(loaded_in_run(r, fs, dir + "towns.dat"));
+    EXPECT_TRUE(loaded_in_run(r, fs, dir + "hard.dat"));
+    EXPECT_TRUE(loaded_in_run(r, fs, dir + "./gone.dat"));
+    EXPECT_FALSE(loaded_in_run(r, fs, dir + "other.dat"));
+    EXPECT_FALSE(loaded_in_run(r, fs, dir + "Atowns.dat"));
+    EXPECT_EQ(r.record.LOADEDFILES.size(), 1u);
+    // Loaded again by another name: one identity still.
+    note_loaded_file(r, fs, dir + "hard.dat");
+    EXPECT_EQ(r.record.LOADEDFILES.size(), 1u);
 }
 
 }  // namespace
