@@ -42,7 +42,6 @@ struct Unit {
     std::vector<double> x;  // kLdx x kLdc: predictor, constant, response
     std::vector<int> s;     // the response as successes
     bool finite;            // the rows admit a finite estimate
-    bool ones;              // every count is 1
 };
 
 std::vector<Unit> units(bool counts) {
@@ -63,21 +62,19 @@ std::vector<Unit> units(bool counts) {
         }
         const std::vector<double> xs(unit.x.begin(), unit.x.begin() + unit.nobs),
             ys(unit.x.begin() + 2 * kLdx, unit.x.begin() + 2 * kLdx + unit.nobs);
-        unit.ones = std::all_of(ys.begin(), ys.end(), [](double y) { return y == 1.0; });
         unit.finite = counts ? quor_bench::counts_have_finite_estimate(xs, ys)
                              : quor_bench::binary_has_finite_estimate(xs, ys);
     }
     return out;
 }
 
-// The outcomes of the timed fits. `may_refuse` marks a unit the fitter
-// refuses by its own rule although the unit has a finite estimate.
+// The outcomes of the timed fits.
 struct Outcomes {
     long fitted = 0;   // fits that ended fitted
     long refused = 0;  // fits that ended unfitted on a unit that must be fitted
-    void note(const Unit& u, bool ok, bool may_refuse = false) {
+    void note(const Unit& u, bool ok) {
         fitted += ok;
-        refused += u.finite && !may_refuse && !ok;
+        refused += u.finite && !ok;
     }
 };
 
@@ -150,9 +147,7 @@ void BM_DOPOISS(benchmark::State& state) {
             a.SEB = vec_ref(se);
             DOPOISS(q.io, a);
             benchmark::DoNotOptimize(b[1]);
-            // Counts all 1 give a start fit of exact zeros, which DOPOISS refuses
-            // (message 222) although the estimate, 0 and 0, is finite.
-            outcomes.note(u, !a.IERR, u.ones);
+            outcomes.note(u, !a.IERR);
         }
     }
     report(state, all, outcomes);

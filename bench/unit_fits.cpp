@@ -50,11 +50,7 @@ std::vector<UnitRows> make_units(int model) {
             if (model == 13) r.y.push_back(std::floor(std::exp(0.1 * x + noise(g))));
         }
         if (model == 3) r.must_fit = quor_bench::binary_has_finite_estimate(r.x, r.y);
-        // Counts all 1 give the Poisson fitter a start fit of exact zeros, which
-        // it refuses (message 222) although the estimate, 0 and 0, is finite.
-        if (model == 13)
-            r.must_fit = quor_bench::counts_have_finite_estimate(r.x, r.y) &&
-                         !std::all_of(r.y.begin(), r.y.end(), [](double y) { return y == 1.0; });
+        if (model == 13) r.must_fit = quor_bench::counts_have_finite_estimate(r.x, r.y);
     }
     return units;
 }

@@ -82,7 +82,8 @@ bool take_start(Logit& f) {
     at0(f.BETA, 0) = at0(f.STARTVALS, 0);
     for (int j = 1; j <= f.K; ++j) {
         at0(f.BETA, j) = at0(f.STARTVALS, j);
-        double xmax = -9999.0;
+        // The column's own extremes, wherever its values lie.
+        double xmax = f.X(1, j);
         double xmin = f.X(1, j);
         for (int i = 1; i <= f.NOBS; ++i) {
             if (f.X(i, j) > xmax) xmax = f.X(i, j);

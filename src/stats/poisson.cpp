@@ -2,6 +2,7 @@
 // step (PRED) and the iterations (DOPOISS).
 #include "stats/poisson.h"
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "matrix/products.h"
 #include "platform/finite_estimate.h"
 #include "platform/number_text.h"
+#include "stats/multiple_regression.h"
+#include "stats/rank_test.h"
 
 namespace quor {
 
@@ -21,9 +24,18 @@ constexpr double kFloor = 1.0e-12;
 constexpr double kWeightFloor = static_cast<double>(1.0e-9f);
 constexpr double kTestOffset = static_cast<double>(1.0e-7f);
 constexpr double kNoDeviance = -99999999.0;
-// The working value of a count of 0 or less in the start fit, whose own
-// logarithm does not exist: the count is taken as 0.5.
-const double kZeroCountLog = std::log(0.5);
+// The least count the start fit takes the logarithm of: a count below it (0
+// or less included, whose own logarithm does not exist) is taken as 0.5. A
+// tiny positive count would otherwise lie far below a count of 0 (ln 1e-300
+// is -690.8), and the scoring steps from so remote a start can stop on the
+// deviance rule far from the maximum.
+constexpr double kLeastStartCount = 0.5;
+// The product of the shares of the columns' squared lengths above which the
+// columns of X count as independent without the rank test (see
+// clearly_independent): a dozen orders of magnitude above the rounding of the
+// start matrix's factors. Units below it (a predictor far from 0 against its
+// spread, beside the constant) take the rank test.
+constexpr double kClearlyIndependent = 1.0e-3;
 
 // Element k of a vector indexed from 0.
 inline double& at0(VecRef<double> v, int k) { return v(k + 1); }
@@ -39,6 +51,10 @@ struct Pois : PoissonArgs {
     std::vector<double> B{}, G{}, SE{}, ZTWY{};
     // The mean of each row in the latest step.
     std::vector<double> MU{};
+    // A copy of X for the rank test of its columns: the fixed buffer for
+    // units of usual size, else storage of its own.
+    std::array<double, 256> xcopy_small;
+    std::vector<double> xcopy_big{};
     // The deviance and the sum of y ln(y / mu) of the latest step.
     double dev = 0.0, loglik = 0.0;
     bool zero_step = false;
@@ -74,7 +90,47 @@ void clear_sums(Pois& f) {
     for (double& v : f.ZTWY) v = 0.0;
 }
 
-// The start fit: least squares of the logarithms of the counts.
+// Whether the factors of the start matrix X'X, which its inversion left in
+// ZTWZ, show at once that the columns of X are independent. The product of
+// the pivots over that of the diagonal of X'X is the product of the shares of
+// each column's squared length left after its projection on the columns
+// before it (at most 1): a product far above rounding puts every share far
+// above the bound of the rank test, which then need not be made.
+bool clearly_independent(const Pois& f) {
+    double shares = 1.0;
+    for (int k = 1; k <= f.NCOL; ++k) {
+        double length = 0.0;
+        for (int i = 1; i <= f.NOBS; ++i) length = length + f.X(i, k) * f.X(i, k);
+        shares = shares * (std::fabs(f.ZTWZ(k, k)) / length);
+    }
+    return std::isfinite(shares) && shares > kClearlyIndependent;
+}
+
+// Whether the columns of X are independent to double precision, by the
+// rank test least squares makes of its columns (tested on a copy) unless the
+// start matrix's factors settle it.
+bool columns_independent(Pois& f) {
+    if (f.NCOL > kRankTestMaxColumns || clearly_independent(f)) return true;
+    const std::size_t size = static_cast<std::size_t>(f.NOBS) * static_cast<std::size_t>(f.NCOL);
+    double* storage = f.xcopy_small.data();
+    if (size > f.xcopy_small.size()) {
+        f.xcopy_big.resize(size);
+        storage = f.xcopy_big.data();
+    }
+    const MatRef<double> copy(storage, f.NOBS, f.NCOL);
+    for (int j = 1; j <= f.NCOL; ++j)
+        for (int i = 1; i <= f.NOBS; ++i) copy(i, j) = f.X(i, j);
+    int rank = 0;
+    bool failed = false;
+    gram_schmidt_rank(copy, f.NOBS, f.NOBS, f.NCOL, kSingularShare, rank, failed);
+    return !failed && rank == f.NCOL;
+}
+
+// The start fit: least squares of the logarithms of the counts. Columns of X
+// that depend on one another end the fit as a singular matrix (message 159),
+// as least squares ends it: the start matrix is then singular, and when no
+// column is all zero its factorisation goes through on rounding alone, so
+// that the iterations would run off to meaningless estimates.
 void INIT(Pois& f) {
     f.IERR = false;
     clear_sums(f);
@@ -86,7 +142,7 @@ void INIT(Pois& f) {
         REALVECDUMP(f.io, f.Y, f.NOBS);
     }
     for (int i = 1; i <= f.NOBS; ++i) {
-        const double g = f.Y(i) > 0.0 ? std::log(f.Y(i)) : kZeroCountLog;
+        const double g = std::log(f.Y(i) > kLeastStartCount ? f.Y(i) : kLeastStartCount);
         for (int j = 1; j <= f.NCOL; ++j) {
             for (int k = 1; k <= f.NCOL; ++k) f.ZTWZ(j, k) = f.ZTWZ(j, k) + f.X(i, j) * f.X(i, k);
             f.ZTWY[j - 1] = f.ZTWY[j - 1] + f.X(i, j) * g;
@@ -97,13 +153,19 @@ void INIT(Pois& f) {
         dump_vector(f, "ZTWY:", f.ZTWY);
     }
     solve(f, "ZTWZ1:");
+    if (!f.IERR && !columns_independent(f)) {
+        if (f.TELL) ERRMESS(f.io, 159, f.IERR);
+        f.IERR = true;
+        return;
+    }
     f.B = f.G;
+    // A start of zeros from a start matrix that was inverted is an ordinary
+    // start (the estimate may well be zero); from one that was not, the
+    // start fit failed with nothing to start from.
+    if (!f.IERR) return;
     double total = 0.0;
     for (double b : f.B) total = total + std::fabs(b);
-    if (total == 0.0) {
-        if (f.TELL) ERRMESS(f.io, 222, f.IERR);
-        f.IERR = true;
-    }
+    if (total == 0.0 && f.TELL) ERRMESS(f.io, 222, f.IERR);
 }
 
 // The contribution of row i at the coefficients in G.

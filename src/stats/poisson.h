@@ -1,8 +1,8 @@
 // Poisson regression with the log link, ln E[y] = x'b, by Fisher scoring.
 //
 // The fit starts from a least-squares fit of the logarithms of the counts (a
-// count of 0 or less enters it as ln 0.5) and takes one scoring step per
-// iteration. The constant, when wanted, is an ordinary column of X.
+// count below 0.5, 0 or less included, enters it as ln 0.5) and takes one
+// scoring step per iteration. The constant, when wanted, is an ordinary column of X.
 //
 // BTOVREN and SEB are indexed from 0 to LDC: views whose first element is
 // element 0, so coefficient k (k = 1..NCOL, in the order of the columns of X)
@@ -21,8 +21,11 @@ namespace quor {
 // coefficient's step is small against it (CONVB) or when the deviance changes
 // by less than EPS (not CONVB), or when a step is exactly 0. IERR is cleared
 // on entry and set when the fit failed: no storage, a value that is not
-// finite, counts that are all 0, a singular start or information matrix, a
-// start fit of all zeros, or MAXIT steps without meeting the stopping rule.
+// finite, counts that are all 0, columns of X that depend on one another
+// (message 159, found by the rank test least squares makes), a singular start
+// or information matrix, or MAXIT steps without meeting the stopping rule. A
+// start fit of all zeros is an ordinary start; message 222 comes only with a
+// singular start matrix whose stand-in solution is all zeros.
 // BTOVREN and SEB receive the estimates and standard errors at a stop and
 // also when the iterations ran out (the latest estimates, with IERR set); DEV
 // and LOGLIK the deviance and the sum of y ln(y / mu) at the last step's

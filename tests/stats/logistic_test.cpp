@@ -119,6 +119,7 @@ TEST_F(LogisticTest, RefusesDataItCannotFit) {
         {{{1, 2, 3}}, {0, -1, 0}, {1, 1, 1}, 3, 1},  // negative successes
         {{{1, 2, 3}}, {0, 2, 0}, {1, 1, 1}, 4, 1},   // more successes than trials
         {{{5, 5, 5}}, {0, 1, 0}, {1, 1, 1}, 5, 1},   // a constant predictor
+        {{{-2e4, -2e4, -2e4}}, {0, 1, 0}, {1, 1, 1}, 5, 1},  // a constant predictor below -9999
         {{{1, NAN, 3}}, {0, 1, 0}, {1, 1, 1}, 9, 1},  // not a number
         {{{1, inf, 3}}, {0, 1, 0}, {1, 1, 1}, 9, 1},  // infinite
         {{{1, 2, 3}}, {0, 0, 0}, {1, 1, 1}, 10, 1},   // no success anywhere
@@ -313,6 +314,28 @@ TEST_F(LogisticTest, NoFiniteEstimateOfSeparatedResponses) {
     EXPECT_NEAR(f.beta[0], -7.1590106804158635, 1e-7);
     EXPECT_NEAR(f.beta[1], 1.3016383055301570, 1e-7);
     EXPECT_NEAR(f.devnce, 5.0180174095658643, 1e-9);
+}
+
+TEST_F(LogisticTest, APredictorFarFromZeroHasItsOwnRange) {
+    // Values -1e6 + 0.001 k, k = 1..10, and the same near +1e6: the spread of
+    // each is 0.009, and a slope of 1301.6 moves the linear predictor by 11.7
+    // over it, no runaway. Reference: R 4.2.2, glm(y ~ k, family = binomial),
+    // epsilon 1e-14: slope 1.3016383055301570 per unit of k, so per unit of
+    // x 1000 times that; deviance 5.0180174095658643.
+    const std::vector<int> y = {0, 0, 0, 0, 1, 0, 1, 1, 1, 1};
+    for (double centre : {-1e6, 1e6}) {
+        SCOPED_TRACE(centre);
+        std::vector<double> x;
+        for (int k = 1; k <= 10; ++k) x.push_back(centre + 0.001 * k);
+        TestIo t;
+        Fit f({x}, y, std::vector<int>(10, 1));
+        f.verbose = true;
+        f.run(t.io);
+        EXPECT_EQ(f.ifault, 0);
+        EXPECT_NEAR(f.beta[1], 1301.6383055301570, 0.05);
+        EXPECT_NEAR(f.devnce, 5.0180174095658643, 1e-5);
+        EXPECT_EQ(t.log, "");  // no coefficient tending to infinity
+    }
 }
 
 TEST(LogisticWarning, NonConvergenceLine) {

@@ -149,21 +149,121 @@ TEST_F(PoissonTest, SingularScoringStepEndsTheFit) {
     EXPECT_EQ(window(), k159 + k221);
 }
 
-TEST_F(PoissonTest, ZeroStartFitIsRefused) {
-    // Counts of 1 have logarithm 0: the start fit is exactly zero. So is the
-    // start fit of the counts 0 and 2, where the zero count enters as
-    // ln 0.5 = -ln 2.
-    for (const std::vector<double>& counts : {std::vector<double>{1, 1, 1}, std::vector<double>{0, 2}}) {
+TEST_F(PoissonTest, AZeroEstimateIsAnEstimate) {
+    // Counts whose start fit is exactly zero: counts of 1 have logarithm 0,
+    // and a count of 0 enters the start as ln 0.5 = -ln 2 beside counts of 2.
+    // The estimate is zero as well; the fit reports it, without message 222.
+    // References: R 4.2.2, glm(y ~ ..., family = poisson); the standard
+    // errors at the means of 1 are 1 / sqrt(n) for the constant alone, and
+    // (1, sqrt(2.5)) for the counts 0, 2, 0, 2 at x = 1, 1, 2, 2 (R:
+    // 0.99999999991948774, 1.58113882995688892).
+    struct Case {
+        const char* what;
+        std::vector<std::vector<double>> x;
+        std::vector<double> y, se;
+    } cases[] = {
+        {"counts all 1", {{1, 1, 1}}, {1, 1, 1}, {0.57735026917612731}},
+        {"counts 0 and 2", {{1, 1}}, {0, 2}, {0.70710678112961645}},
+        {"counts 0, 2, 0, 2 on a predictor", {{1, 1, 2, 2}, {1, 1, 1, 1}}, {0, 2, 0, 2}, {1.0, 1.5811388300841898}},
+    };
+    for (const Case& c : cases) {
         for (bool tell : {true, false}) {
+            SCOPED_TRACE(c.what);
             TestIo t;
-            Fit f({std::vector<double>(counts.size(), 1.0)}, counts);
+            Fit f(c.x, c.y);
+            f.tell = tell;
+            f.run(t.io);
+            EXPECT_FALSE(f.ierr);
+            EXPECT_FALSE(f.no_finite);
+            for (std::size_t k = 0; k < c.se.size(); ++k) {
+                EXPECT_NEAR(f.b[k + 1], 0.0, 1e-12);
+                EXPECT_NEAR(f.se[k + 1], c.se[k], 1e-8);
+            }
+            EXPECT_EQ(t.con.text(), "");
+            EXPECT_EQ(t.log, "");
+        }
+    }
+    // Message 222 is kept for a start fit that failed: a singular start
+    // matrix whose stand-in inverse gives a solution of zeros.
+    Fit f({{1, 1, 1}, {0, 0, 0}}, {1, 1, 1});
+    f.run(io);
+    EXPECT_TRUE(f.ierr);
+    EXPECT_TRUE(f.untouched());
+    EXPECT_EQ(window(), k159 + k221 + k222);
+}
+
+TEST_F(PoissonTest, DependentColumnsAreRefusedAsSingular) {
+    // Columns that depend on one another without a column of zeros: the
+    // start matrix is singular, yet its factorisation goes through on
+    // rounding, and the iterations would report runaway estimates (32768,
+    // 16384, -32768 for the first set). R 4.2.2's glm finds the first set of
+    // rank 2 and reports the estimate of p2 as NA (aliased). The fit fails
+    // with message 159, as least squares refuses the same columns.
+    struct Case {
+        const char* what;
+        std::vector<std::vector<double>> x;
+        std::vector<double> y;
+    } cases[] = {
+        {"p2 = 2 - 2 p1 beside the constant", {{1, 1, 0, 1}, {0, 0, 2, 0}, {1, 1, 1, 1}}, {1, 2, 5, 0}},
+        {"a column repeated", {{0.5, 1.5, 2.5, 3}, {0.5, 1.5, 2.5, 3}, {1, 1, 1, 1}}, {3, 1, 4, 1}},
+        {"x3 = x1 + x2 / 3, no constant", {{1, 2, 3, 4, 5}, {3, 0, 6, 3, 9}, {2, 2, 5, 5, 8}}, {2, 0, 4, 3, 9}},
+    };
+    for (const Case& c : cases) {
+        for (bool tell : {true, false}) {
+            SCOPED_TRACE(c.what);
+            TestIo t;
+            Fit f(c.x, c.y);
             f.tell = tell;
             f.run(t.io);
             EXPECT_TRUE(f.ierr);
+            EXPECT_FALSE(f.no_finite);
             EXPECT_TRUE(f.untouched());
-            EXPECT_EQ(t.con.text(), tell ? k222 : "");
+            EXPECT_EQ(f.loglik, 7.0);
+            EXPECT_EQ(t.con.text(), tell ? k159 : "");
+            EXPECT_EQ(t.log, tell ? k159 : "");
         }
     }
+    // A predictor far from 0 against its spread is all but the constant
+    // (2e-6 of its squared length is left beside it), yet independent: an
+    // ordinary fit. R: glm(y ~ x, family = poisson), x = 1000..1004, slope
+    // 0.37384767734275415 (fitted on x - 1000), constant -373.50734780294306.
+    Fit f({{1000, 1001, 1002, 1003, 1004}, std::vector<double>(5, 1.0)}, {1, 3, 2, 5, 6});
+    f.run(io);
+    EXPECT_FALSE(f.ierr);
+    EXPECT_NEAR(f.b[1], 0.37384767734275415, 1e-6);
+    EXPECT_NEAR(f.b[2], -373.50734780294306, 1e-3);
+    EXPECT_EQ(window(), "");
+}
+
+TEST_F(PoissonTest, TinyCountsStartAsCountsOfZero) {
+    // A positive count far below 1 has a logarithm far below that of a count
+    // of 0 in the start fit (ln 1e-300 = -690.8): started there, the scoring
+    // steps stopped on the deviance rule at (-68.97, 68.56), no maximum. The
+    // fit must reach the maximum, which for such counts is all but that of
+    // counts of 0. References: statsmodels 0.13.5, GLM(y, X,
+    // family=Poisson()).fit(tol=1e-14); coefficients slope, constant.
+    const std::vector<double> x5 = {1, 2, 3, 4, 5}, x6 = {1, 2, 3, 4, 5, 6};
+    struct Case {
+        std::vector<double> x, y;
+        double slope, constant;
+    } cases[] = {
+        {x5, {2.5, 0.5, 0.1, 1e-300, 3}, 0.04101347182646403, 0.07412895103829809},
+        {x5, {2.5, 0.5, 0.1, 1e-100, 3}, 0.04101347182646403, 0.07412895103829809},
+        {x5, {2.5, 0.5, 0.1, 1e-12, 3}, 0.04101347182653914, 0.07412895103823047},
+        {x5, {2.5, 0.5, 0.1, 1e-6, 3}, 0.04101354723967437, 0.07412888255166361},
+        {x5, {2.5, 0.5, 0.1, 1e-3, 3}, 0.04108887299134112, 0.07406048243785768},
+        {x5, {2.5, 0.5, 0.1, 0, 3}, 0.04101347182646403, 0.07412895103829809},
+        {x6, {1e-200, 4, 1e-200, 2, 1e-200, 1}, -0.1235982902711471, 0.5645704413867881},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.y[3]);
+        Fit f({c.x, std::vector<double>(c.x.size(), 1.0)}, c.y);
+        f.run(io);
+        EXPECT_FALSE(f.ierr);
+        EXPECT_NEAR(f.b[1], c.slope, 1e-6);
+        EXPECT_NEAR(f.b[2], c.constant, 1e-6);
+    }
+    EXPECT_EQ(window(), "");
 }
 
 TEST_F(PoissonTest, ExactStepOfZerosIsConvergence) {
