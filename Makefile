@@ -21,8 +21,10 @@ build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # The program target only: no test or benchmark is built before the first start.
+# Its build shows one line of progress and, in full, only what goes wrong
+# (scripts/build-program); `make run JOBS=n` sets the number of build jobs.
 run: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target quor
+	@scripts/build-program $(BUILD_DIR) $(JOBS)
 	@$(BUILD_DIR)/quor
 
 test: build
