@@ -7,8 +7,7 @@
 namespace quor {
 
 double value_as_read(double v, int& replaced) {
-    // NaN fails the comparison too.
-    if (std::fabs(v) < READ_BOUND) return v;
+    if (value_in_bound(v)) return v;
     ++replaced;
     return READ_MISSING;
 }

@@ -3,7 +3,7 @@
 // Every reader of numbers from a file (the data file, the relation records of
 // RELATE, both files of RESTORE, pattern files) reads a value that is not a
 // finite number ("nan", "inf", "1e999", which the free-format reader reads as
-// such) or whose size is READ_BOUND or more as the missing value: from then
+// such) or whose size is VALUE_BOUND or more as the missing value: from then
 // on it behaves exactly as -99 written in its place does. Below the bound the
 // squares, products and sums the analyses form of such values (sums of
 // squares over every case, products of two distances) stay well within the
@@ -12,14 +12,20 @@
 // always has.
 #pragma once
 
+#include <cmath>
+
 #include "platform/io.h"
 
 namespace quor {
 
-constexpr double READ_BOUND = 1e150;
+constexpr double VALUE_BOUND = 1e150;
 constexpr double READ_MISSING = -99.0;
 
-// v when it is a finite number of size below READ_BOUND; otherwise
+// True for a finite number of size below VALUE_BOUND (false for NaN). The
+// estimates of the fits and the values SAVE writes keep to the same bound.
+inline bool value_in_bound(double v) { return std::fabs(v) < VALUE_BOUND; }
+
+// v when it is a finite number of size below VALUE_BOUND; otherwise
 // READ_MISSING, and `replaced` counts one more.
 double value_as_read(double v, int& replaced);
 
