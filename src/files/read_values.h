@@ -4,12 +4,12 @@
 // RELATE, both files of RESTORE, pattern files) reads a value that is not a
 // finite number ("nan", "inf", "1e999", which the free-format reader reads as
 // such) or whose size is VALUE_BOUND or more as the missing value: from then
-// on it behaves exactly as -99 written in its place does. Below the bound the
-// squares, products and sums the analyses form of such values (sums of
-// squares over every case, products of two distances) stay well within the
-// range of a double, so that no figure becomes an infinity or not a number.
-// Group ids and unit numbers are not values: a reader takes them as it
-// always has.
+// on it behaves exactly as -99 written in its place does. Below the bound a
+// square or a product of two values stays below 1e300, and sums of such
+// terms over every case, every variable or every pair of units stay within
+// the range of a double. The estimates of the fits are held to the same
+// bound, so every group-level value keeps to it too. Group ids and unit
+// numbers are not values: a reader takes them as it always has.
 #pragma once
 
 #include <cmath>
