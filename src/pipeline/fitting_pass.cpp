@@ -130,10 +130,9 @@ void spread_back(Io& io, VecRef<double> b, VecRef<const bool> bad, int ncol, int
 }
 
 // An estimate that is not a finite number, or whose size is 1e150 or more,
-// is kept as missing, as a value of that size read from a file is: every
-// group-level value stays within the bound below which the analyses'
-// squares and sums cannot overflow.
-// Returns how many were.
+// is kept as missing, as a value of that size read from a file is, so that
+// every group-level value stays within the bound below which the analyses'
+// squares and sums cannot overflow. Returns how many estimates were so kept.
 int keep_estimates_in_bound(VecRef<double> b, int ncol) {
     int dropped = 0;
     for (int k = 1; k <= ncol; ++k) {
