@@ -12,6 +12,7 @@
 #include "console/text.h"
 #include "files/free_format.h"
 #include "files/group_numbering.h"
+#include "files/read_values.h"
 #include "files/text_file.h"
 #include "platform/number_text.h"
 
@@ -295,6 +296,7 @@ void Reader::names_from_header(const std::string& h) {
 void Reader::read_cases(std::int32_t last_id) {
     // The cases, one row each.
     IERR = false;
+    NREADMISSING = 0;
     const bool idprob_in = IDPROB;
     int capacity = std::min(MAXCASES, VARS.ncd());
     capacity = std::min(capacity, rel ? std::min(EGO.size(), ALTER.size()) : GPID.size());
@@ -346,7 +348,9 @@ void Reader::read_cases(std::int32_t last_id) {
             ALTER(K) = a;
             if (e == a) unit = e;
         }
-        for (int k = 1; k <= NVARS; ++k) VARS(k, K) = rec[static_cast<std::size_t>(ids + k - 1)];
+        // A value that is no finite number, or too large, is stored as missing.
+        for (int k = 1; k <= NVARS; ++k)
+            VARS(k, K) = value_as_read(rec[static_cast<std::size_t>(ids + k - 1)], NREADMISSING);
         if (unit > 0) {
             DIAGFLAG = true;
             if (!warned_diagonal) io.window_log(" Diagonals included; they will be removed for most analyses.");
@@ -433,19 +437,6 @@ void report_read_error_place(Io& io, const ReadErrorPlace& place) {
         shown.push_back(c == ' ' || c == '\t' ? ' ' : is_printable(c) ? c : '?');
     if (place.text.size() > shown_length) shown += "...";
     io.window_log(" Line " + free_num(static_cast<long long>(place.line)) + ": " + shown);
-}
-
-int count_non_finite(MatRef<const double> VARS, int NVARS, int NCASES) {
-    int count = 0;
-    for (int i = 1; i <= NCASES; ++i)
-        for (int k = 1; k <= NVARS; ++k) count += !std::isfinite(VARS(k, i));
-    return count;
-}
-
-void report_non_finite(Io& io, int count) {
-    if (count <= 0) return;
-    io.window_log(" " + free_num(static_cast<long long>(count)) + (count == 1 ? " value was" : " values were") +
-                  " read as not-a-number or infinity.");
 }
 
 }  // namespace quor

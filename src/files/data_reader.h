@@ -61,6 +61,10 @@ struct ReadErrorPlace {
 //   IDPROB     in: let out-of-range unit numbers pass without message (they
 //              are still not stored); out: such a number was seen.
 //   PLACE      out: where a read error (READSTATUS 3) was met.
+//   NREADMISSING out: the values of the rows stored that were not finite
+//              numbers or were 1e150 or more in size, and so were stored as
+//              the missing value -99 (files/read_values.h); ids and unit
+//              numbers are never among them.
 // The outputs a read does not reach keep what they held. Lines go to the
 // window and the log as the questions and notes require; the file is closed
 // on every return.
@@ -89,6 +93,7 @@ struct GetDataArgs {
     MatRef<double> DIAGS;
     int READSTATUS = 0;
     ReadErrorPlace PLACE;
+    int NREADMISSING = 0;
 };
 
 void GETDATA(Io& io, FileSystem& fs, GetDataArgs& args);
@@ -107,13 +112,5 @@ void GETDATA(Io& io, FileSystem& fs, int MAXCASES, int MAXVARS, int MAXGROUPS, i
 // shown appears as "?"); or, for a file that could not be opened, " The file
 // could not be opened.".
 void report_read_error_place(Io& io, const ReadErrorPlace& place);
-
-// The values of the first NCASES rows (NVARS each) that are no finite
-// numbers: read from "NaN", "Inf" or "Infinity" (any case, any sign).
-int count_non_finite(MatRef<const double> VARS, int NVARS, int NCASES);
-
-// What a load says of such values, once, window then log (nothing for 0):
-// " 3 values were read as not-a-number or infinity." (" 1 value was ...").
-void report_non_finite(Io& io, int count);
 
 }  // namespace quor

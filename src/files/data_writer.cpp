@@ -6,6 +6,7 @@
 #include "console/messages.h"
 #include "files/file_copy.h"
 #include "files/file_names.h"
+#include "files/read_values.h"
 #include "files/text_file.h"
 #include "platform/files.h"
 #include "platform/number_text.h"
@@ -39,6 +40,10 @@ std::string second_field(double v) {
     return exact.size() <= 9 ? pad_left(exact, 9) : exact;
 }
 
+// A value as it is written: one that the reader would read as missing (not a
+// finite number, or 1e150 or more in size) is written as the missing value.
+double as_written(double v) { return value_in_bound(v) ? v : READ_MISSING; }
+
 }  // namespace
 
 std::string written_count_line(int count) { return "$NVAR:" + fmt_int(count, 3); }
@@ -53,9 +58,9 @@ std::string written_header_line(VecRef<const std::string> VARNAME, int V, bool W
 
 std::string written_row(double id, double second, VecRef<const double> further) {
     std::string line = field(id, 5, 0, true);
-    line += " " + second_field(second);
+    line += " " + second_field(as_written(second));
     if (further.size() > 0) line += "  ";
-    for (int k = 1; k <= further.size(); ++k) line += field(further(k), 15, 7, k == 1);
+    for (int k = 1; k <= further.size(); ++k) line += field(as_written(further(k)), 15, 7, k == 1);
     return line;
 }
 

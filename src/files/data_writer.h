@@ -12,6 +12,8 @@
 // A value that does not fit its field, or that would fill a 15-column field and
 // so touch the value before it, is written in a wider field after a blank: the
 // reader is free-format, so every line reads back as written (no asterisks).
+// A value the reader would read as missing (not a finite number, or 1e150 or
+// more in size: files/read_values.h) is written as the missing value -99.
 #pragma once
 
 #include <cstdint>

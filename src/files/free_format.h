@@ -11,7 +11,9 @@
 // - A number is an optional sign, digits with or without a decimal point and
 //   an optional exponent (E or D in either case, as in 1.5D3, or a bare signed
 //   integer as in 1.5-3); NaN, Inf and Infinity (any case, optionally signed)
-//   are numbers too, so that every value QUOR writes reads back.
+//   are numbers too, as other programs write them, and a number beyond the
+//   range of a double reads as an infinity (the readers of data take all of
+//   them as missing: files/read_values.h).
 // - Anything else (a word, NA, "/", a repeat count such as 3*1.0, T or F) is
 //   not a number: a read error of its own kind, which lets the data reader
 //   take a line of names for what it is.

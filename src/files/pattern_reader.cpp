@@ -11,6 +11,7 @@
 #include "files/free_format.h"
 #include "files/pattern_limits.h"
 #include "files/pattern_scan.h"
+#include "files/read_values.h"
 #include "files/record_format.h"
 #include "files/text_file.h"
 #include "platform/number_text.h"
@@ -62,9 +63,13 @@ struct PatternRead : PatternFileArgs {
     Reading polytomous();
     Reading group_records(int g, int k_from, int n, int first, int freq_at, bool shift, bool cut_after_shift);
     Reading grouped_records(bool incr, int& lo, int& hi);
+    int read_missing = 0;  // values read as missing (files/read_values.h)
     FreeRecord next(int n) {
         ++reads;
-        return formatted ? layout.read(file, n, values) : read_free_record(file, n, values);
+        const FreeRecord got = formatted ? layout.read(file, n, values) : read_free_record(file, n, values);
+        if (got == FreeRecord::ok)
+            for (double& v : values) v = value_as_read(v, read_missing);
+        return got;
     }
     Reading failed(FreeRecord got);
     bool zero_one_items(int first, bool shift, bool cut_after_shift);
@@ -99,6 +104,7 @@ void PatternRead::run() {
     if (r == Reading::ended)
         io.window_log(" The file ended early: " + std::to_string(stored.size()) + " of " + std::to_string(expected) +
                       (FORM <= 2 ? " frequencies stored." : " records stored."));
+    report_values_read_as_missing(io, read_missing);
     io.window(ff("INPUT FILE LOADED"));
     io.window(ff(" "));
     if (LOGKIND == 1 || LOGKIND == 2) {

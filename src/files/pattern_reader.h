@@ -74,7 +74,9 @@ struct PatternFileArgs {
 
 // DATAIN reads the pattern file PATNAME. A file that ends before the
 // expected records is loaded with what it held, and the line " The file
-// ended early: n of m records stored." says so.
+// ended early: n of m records stored." says so. A value that is not a finite
+// number or is 1e150 or more in size is read as -99 (files/read_values.h),
+// and a read that is accepted says how many there were.
 //
 // A refused read changes nothing but IERR, and its file is closed. It is
 // refused, with its line: a form outside 1 to 6; NITEMS outside 1 to 10,

@@ -8,6 +8,7 @@
 
 #include "files/free_format.h"
 #include "files/pattern_limits.h"
+#include "files/read_values.h"
 #include "platform/number_text.h"
 
 namespace quor {
@@ -55,7 +56,9 @@ bool Scan::read_all() {
         if (got == FreeRecord::end || got == FreeRecord::cut_short) return true;
         if (got != FreeRecord::ok) return false;
         for (int i = 1; i <= NITEMS; ++i) {
-            double v = values[static_cast<std::size_t>(first_item + i - 1)];
+            // As the reading after the scan takes it (it counts such values).
+            int uncounted = 0;
+            double v = value_as_read(values[static_cast<std::size_t>(first_item + i - 1)], uncounted);
             if (FORM == 6) v = static_cast<float>(v);
             if (!item_value(v, record[static_cast<std::size_t>(i - 1)])) return false;
         }

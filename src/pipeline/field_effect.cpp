@@ -103,6 +103,12 @@ SliceEnd run_slice(StepContext& s, int t, int n, VecRef<const double> UNIT_TIME,
         io.log_window(ff("No valid pairs for this analysis; no field effect computed."));
         return SliceEnd::next;
     }
+    // Sums beyond the range of a double (or the logarithm of a distance of -1
+    // or less under LOG) give no figure either.
+    if (!std::isfinite(sums.NUM) || !std::isfinite(sums.LDEN) || !std::isfinite(sums.FDEN)) {
+        io.log_window(ff("The sums of this analysis are not finite numbers; no field effect computed."));
+        return SliceEnd::next;
+    }
     const double mean_now = sums.value_sum / sums.value_count;
     if (r.file.MOVE) {
         io.log_window(" Results for times " + fmt_fixed(slice_time - r.settings.TWINDOW, 8, 2) + " - " +

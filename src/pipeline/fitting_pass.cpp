@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "console/messages.h"
+#include "files/read_values.h"
 #include "matrix/slices.h"
 #include "platform/number_text.h"
 #include "pipeline/model_fits.h"
@@ -128,6 +129,20 @@ void spread_back(Io& io, VecRef<double> b, VecRef<const bool> bad, int ncol, int
     }
 }
 
+// An estimate that is not a finite number, or whose size is 1e150 or more,
+// is kept as missing, as a value of that size read from a file is, so that
+// every group-level value stays within the bound below which the analyses'
+// squares and sums cannot overflow. Returns how many estimates were so kept.
+int keep_estimates_in_bound(VecRef<double> b, int ncol) {
+    int dropped = 0;
+    for (int k = 1; k <= ncol; ++k) {
+        if (value_in_bound(b(k))) continue;
+        b(k) = kDropped;
+        ++dropped;
+    }
+    return dropped;
+}
+
 // The debugging listing of one unit's coefficients: ten values a line.
 void list_slopes(Io& io, int id, VecRef<const double> b, int ncol) {
     std::string line = " Slopes for group " + fmt_int(id, 4) + ": ";
@@ -175,6 +190,12 @@ void fit_checked_unit(Pass& p, int J, int n) {
         }
     }
     if (c.left < d.NCOL) spread_back(io, p.B.col(J), d.BAD_IV, d.NCOL, c.left);
+    if (const int dropped = keep_estimates_in_bound(p.B.col(J), d.NCOL); dropped > 0)
+        io.log(" Group " + group_id(r, J) + ": " +
+               (dropped == 1 ? "an estimate was not a finite number or was 1e150 or more in size, and is kept"
+                             : fmt_int_whole(dropped, 0) +
+                                   " estimates were not finite numbers or were 1e150 or more in size, and are kept") +
+               " as missing (-99).");
 }
 
 // One unit of the model step's pass.
@@ -233,7 +254,8 @@ bool refit_unit(Pass& p, int J) {
     const bool fitted = fit_block(p, J, n, c);
     if (c.left < d.NCOL) spread_back(p.s.io, b, d.BAD_IV, d.NCOL, c.left);
     for (int k = 1; k <= d.NCOL; ++k)
-        if (!fitted || std::isnan(b(k))) b(k) = kDropped;
+        if (!fitted) b(k) = kDropped;
+    (void)keep_estimates_in_bound(b, d.NCOL);
     if (fitted && r.settings.DEBUGPERM && p.permutation <= 9) {
         p.s.io.log(ff("Permutation #", p.permutation));
         list_slopes(p.s.io, J, b, d.NCOL);

@@ -73,11 +73,14 @@ enum class FitReport {
     // checked, DOGROUP2 and DOGROUP3 kept, the per-unit log lines and the two
     // closing lines written, UNID[0] and REGRESULTS set, and with REGRESSREQ
     // each unit's coefficients copied into the rows after NVAR2 of VARS2.
+    // An estimate that is not a finite number, or is 1e150 or more in size,
+    // becomes -99.0, with a log line for its unit.
     model_step,
     // A permutation's refit: no response check and no message (no fitter
     // reports); a unit that cannot be fitted, or whose fit fails, is counted
-    // and keeps MISSING; an estimate that is not a number becomes -99.0. With
-    // DEBUGPERM the slopes of permutations 1 to 9 go to the log.
+    // and keeps MISSING; an estimate that is not a finite number, or is 1e150
+    // or more in size, becomes -99.0. With DEBUGPERM the slopes of
+    // permutations 1 to 9 go to the log.
     quiet,
 };
 

@@ -61,8 +61,8 @@ PermutationRefit refit_permutation(StepContext& s, RefitRoom& room, const Permut
     for (int k = 1; k <= r.model.NSLOPES; ++k) {
         EXTRACT(room.UNITVEC, room.BPERM, ld, r.data.NUNITS, ld, MAXUNITS, k, true);
         const double spread = slope_spread(s, room.UNITVEC);
-        // A spread that is not a number could not be formed.
-        const double v = std::isnan(spread) ? missing : spread;
+        // A spread that is not a finite number could not be formed.
+        const double v = std::isfinite(spread) ? spread : missing;
         f.spreads[static_cast<std::size_t>(k) - 1] = v;
         if (r.settings.DEBUGPERM && deal.p <= 9)
             s.io.log(" permuted variance for variable " + fmt_int(k, 2) + ": " + fmt_fixed(v, 15, 8));

@@ -1,5 +1,7 @@
 #include "pipeline/results_file.h"
 
+#include <cmath>
+
 #include "files/run_log.h"
 #include "platform/number_text.h"
 
@@ -7,10 +9,13 @@ namespace quor {
 
 std::string field_effect_record(int number, bool with_time, double time, double effect, double range,
                                 double standardized, double strength) {
+    // A figure that could not be formed (a quotient by a sum of 0) is written
+    // as the missing value, as a data file holds it.
+    auto figure = [](double v) { return std::isfinite(v) ? v : -99.0; };
     FreeLine line;
     line << number;
     if (with_time) line << time;
-    line << 1 << effect << range << standardized << strength;
+    line << 1 << figure(effect) << figure(range) << figure(standardized) << figure(strength);
     return line.str();
 }
 

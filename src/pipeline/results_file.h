@@ -13,7 +13,8 @@ namespace quor {
 
 // The record of one field-effect analysis: its number, the slice time (only
 // with MOVE), the number 1, the unstandardized effect, the range of the
-// effect, the standardized effect and the field strength.
+// effect, the standardized effect and the field strength; a figure that is
+// not a finite number (it could not be formed) as -99.
 std::string field_effect_record(int number, bool with_time, double time, double effect, double range,
                                 double standardized, double strength);
 

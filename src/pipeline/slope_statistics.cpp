@@ -1,5 +1,7 @@
 #include "pipeline/slope_statistics.h"
 
+#include <cmath>
+
 #include "console/text.h"
 #include "matrix/copies.h"
 #include "platform/number_text.h"
@@ -29,7 +31,8 @@ void mean_and_variance(StepContext& s, VecRef<double> UNITVEC, SlopeSummary& f) 
     int nvalid = 0;
     MEAN_MED_SD(s.io, UNITVEC, n, mean, median, sd, nvalid, var, missing, true);
     f.centre = nvalid >= 1 ? mean : missing;
-    if (nvalid < 2) {
+    // A variance beyond the range of a double cannot be formed either.
+    if (nvalid < 2 || !std::isfinite(var)) {
         f.spread = f.low = f.high = missing;
         return;
     }
@@ -75,7 +78,7 @@ double slope_spread(StepContext& s, VecRef<double> UNITVEC) {
     int nvalid = 0;
     for (int J = 1; J <= n; ++J) nvalid += UNITVEC(J) != missing;
     MEANSD(s.io, UNITVEC, n, mean, sd, var, missing, true);
-    return nvalid >= 2 ? var : missing;
+    return nvalid >= 2 && std::isfinite(var) ? var : missing;
 }
 
 void slope_statistics(StepContext& s) {

@@ -104,7 +104,7 @@ StepResult weighting_step(StepContext& s) {
     }
     // With pairs to weigh, a total of 0 (or a pair of sizes summing to 0)
     // leaves the scaled weights undefined.
-    if (n > 1 && (undefined || total == 0.0 || std::isnan(total))) {
+    if (n > 1 && (undefined || total == 0.0 || !std::isfinite(total))) {
         ERRMESS(io, 224, r.IERR);
         drop_weights(s);
         return StepResult::abandon;

@@ -91,14 +91,9 @@ std::string fmt_int_whole(long long value, int width) {
 
 std::string fmt_fixed(double value, int width, int decimals) {
     if (decimals < 0) decimals = 0;
-    if (std::isnan(value)) return justify("NaN", width);
-    if (std::isinf(value)) {
-        bool neg = value < 0;
-        std::string full = neg ? "-Infinity" : "Infinity";
-        std::string shortf = neg ? "-Inf" : "Inf";
-        if (width <= 0 || static_cast<int>(full.size()) <= width) return justify(full, width);
-        return justify(shortf, width);
-    }
+    // A value that is not a finite number is no figure: asterisks, as for a
+    // figure that does not fit.
+    if (!std::isfinite(value)) return stars(width > 0 ? width : 1);
     bool neg = value < 0;  // a negative value keeps its sign even when it rounds to zero
     std::string s = fixed_digits(std::fabs(value), decimals);
     if (neg) s.insert(s.begin(), '-');
@@ -113,8 +108,7 @@ std::string fmt_fixed(double value, int width, int decimals) {
 std::string free_num(long long value) { return std::to_string(value); }
 
 std::string free_num(double value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
+    if (!std::isfinite(value)) return "*";
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, value);
     return std::string(buf, r.ptr);

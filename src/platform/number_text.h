@@ -12,11 +12,13 @@
 //                      columns, the point always shown; when the only digit
 //                      before the point is 0 and the field is one column too
 //                      narrow, the 0 is left out; w asterisks when it still
-//                      does not fit. NaN shows as "NaN", infinities as
-//                      "Infinity"/"Inf" with their sign, or asterisks.
+//                      does not fit. A value that is not a finite number
+//                      (NaN, an infinity) is no figure: w asterisks (one
+//                      for w <= 0).
 // Free layout:
 //   free_num(v)        integers in their shortest form; reals as the shortest
-//                      text that reads back to the same double.
+//                      text that reads back to the same double; a value that
+//                      is not a finite number as "*".
 //   FreeLine           one leading blank, then the items: texts unchanged,
 //                      numbers in the free layout; a number is separated by
 //                      one blank from a neighbouring item unless a blank

@@ -3,6 +3,7 @@
 #include "console/messages.h"
 #include "files/data_reader.h"
 #include "files/file_names.h"
+#include "files/read_values.h"
 #include "pipeline/aggregate_file.h"
 #include "platform/number_text.h"
 #include "session/session.h"
@@ -59,9 +60,9 @@ bool Session::data_file_dialogue() {
             if (code == 183) report_read_error_place(io, a.PLACE);
             continue;
         }
-        // Values that are no numbers load as they were read, and a group
-        // with one may then not be fitted: the load says how many there are.
-        report_non_finite(io, count_non_finite(r.data.VARS, r.data.NVARS, r.data.NCASES));
+        // Values that are no finite numbers, or too large, were read as
+        // missing: the load says how many there were.
+        report_values_read_as_missing(io, a.NREADMISSING);
         if (finish_load()) {
             note_loaded_file(r, platform.files, r.data.FILENAME);
             return true;

@@ -4,6 +4,7 @@
 #include "console/messages.h"
 #include "files/data_reader.h"
 #include "files/file_names.h"
+#include "files/read_values.h"
 #include "matrix/allerr.h"
 #include "pipeline/aggregate_file.h"
 #include "platform/number_text.h"
@@ -93,6 +94,7 @@ Flow handle_relate(Session& s) {
         if (a.READSTATUS == READ_ERROR) report_read_error_place(io, a.PLACE);
         return Flow::abandon;
     }
+    report_values_read_as_missing(io, a.NREADMISSING);
     r.file.RELLOADED = true;
     note_loaded_file(r, s.platform.files, r.relations.RELFILENAME);
     return Flow::next;

@@ -18,6 +18,7 @@
 #include "console/messages.h"
 #include "files/data_reader.h"
 #include "files/file_names.h"
+#include "files/read_values.h"
 #include "matrix/allerr.h"
 #include "pipeline/aggregate_file.h"
 #include "platform/files.h"
@@ -60,7 +61,8 @@ bool make_room(Session& s, FileRead& f, int slots, int rows) {
 // Reads the file f.name (layout 6, no question for the number of cases) with
 // room for `rows` rows of `slots` slots. False, with the reader's failure
 // reported (for a read error, the line that could not be read), when it
-// failed or gave no row.
+// failed or gave no row. After a read that succeeded it says how many values
+// were read as missing.
 bool read_file(Session& s, FileRead& f, int slots, int rows, int nvars) {
     if (!make_room(s, f, slots, rows)) return false;
     // Cases, without the question for their number.
@@ -82,7 +84,10 @@ bool read_file(Session& s, FileRead& f, int slots, int rows, int nvars) {
     f.nvars = a.NVARS;
     f.hasnames = a.HASNAMES;
     const bool failed = a.IERR;
-    if (!failed && f.rows > 0) return true;
+    if (!failed && f.rows > 0) {
+        report_values_read_as_missing(s.io, a.NREADMISSING);
+        return true;
+    }
     bool flag = false;
     const int code = a.READSTATUS == READ_ERROR ? 183 : a.READSTATUS == READ_NO_VARIABLE_COUNT ? 184 : 179;
     ERRMESS(s.io, code, flag);

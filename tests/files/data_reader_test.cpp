@@ -402,6 +402,61 @@ TEST_F(GetDataTest, RelationRecords) {
     EXPECT_EQ(n.ego(1), 2);
 }
 
+// Values that are no finite numbers or are 1e150 or more in size are stored
+// as the missing value and counted, in both layouts; ids and unit numbers are
+// read as they always were (an id that is no number is no id).
+TEST_F(GetDataTest, ValuesNoFiniteNumberOrTooLargeAreStoredAsMissing) {
+    const struct {
+        int layout;
+        std::string records;
+        int ncases;
+        std::vector<double> stored;  // the first value of each row stored, then the second
+        int counted;
+    } table[] = {
+        {6, "1 nan 2\n1 inf -inf\n2 1e999 -1e999\n", 3, {-99, 2, -99, -99, -99, -99}, 5},
+        {6, "1 1e150 -1e150\n2 9.99e149 -9.99e149\n", 2, {-99, -99, 9.99e149, -9.99e149}, 2},
+        {6, "1 -99 3.5\n2 NaN Infinity\n", 2, {-99, 3.5, -99, -99}, 2},
+        // No id: the row is dropped (message 198), and its values are not counted.
+        {6, "1 1 2\nnan nan 3\n2 4 5\n", 2, {1, 2, 4, 5}, 0},
+        {7, "1 2 nan 1\n2 3 0.5 1e200\n3 1 2 3\n", 3, {-99, 1, 0.5, -99, 2, 3}, 2},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.records);
+        const bool rel = c.layout == 7;
+        Session s("\n");
+        Load l(9, 10);
+        GetDataArgs a;
+        a.DATANAME = file("$NVAR:  2\n" + c.records);
+        a.LAYOUT = c.layout;
+        a.MAXCASES = l.MAXCASES;
+        a.MAXVARS = l.MAXVARS;
+        a.MAXGROUPS = rel ? 3 : 2400;
+        a.NREADMISSING = 77;
+        a.GPID = l.gpid;
+        a.EGO = l.ego;
+        a.ALTER = l.alter;
+        a.VARS = l.vars;
+        a.VARNAME = vec_ref(l.varname);
+        a.CAPSNAME = vec_ref(l.capsname);
+        a.DIAGS = l.diags;
+        GETDATA(s.io, s.fs, a);
+        ASSERT_EQ(a.NCASES, c.ncases);
+        std::vector<double> stored;
+        for (int i = 1; i <= a.NCASES; ++i) stored.insert(stored.end(), {l.vars(1, i), l.vars(2, i)});
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(a.NREADMISSING, c.counted);
+        if (rel) {
+            EXPECT_FALSE(a.IERR);
+            EXPECT_EQ(l.ego(2), 2);
+            EXPECT_EQ(l.alter(3), 1);
+        } else {
+            EXPECT_EQ(l.gpid(a.NCASES), 2);
+            const bool dropped = c.records.find("nan nan") != std::string::npos;
+            EXPECT_EQ(s.con.text().find(errmess_line(198)) != std::string::npos, dropped);
+        }
+    }
+}
+
 TEST_F(GetDataTest, AnAggregateFileWrittenWith25VariablesLosesTheLast) {
     std::string text = "$NVAR: 26\n";
     for (int g = 1; g <= 2; ++g) {

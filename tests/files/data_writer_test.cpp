@@ -74,8 +74,18 @@ TEST(WrittenLayout, WideValuesTakeAWiderFieldAndStillReadBack) {
         EXPECT_NEAR(v[1], c.second, 5e-4);
         for (std::size_t k = 0; k < c.further.size(); ++k) EXPECT_NEAR(v[k + 2], c.further[k], 5e-8 * std::fabs(c.further[k]) + 5e-8);
     }
-    std::string nan = row(1, 2, {std::numeric_limits<double>::quiet_NaN()});
-    EXPECT_EQ(nan, "   1.     2.000              NaN");
+    // A value the reader would read as missing is written as the missing value.
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(row(1, 2, {std::numeric_limits<double>::quiet_NaN()}), "   1.     2.000      -99.0000000");
+    EXPECT_EQ(row(1, -inf, {inf, 1e150, -2e200}), "   1.   -99.000      -99.0000000    -99.0000000    -99.0000000");
+    EXPECT_EQ(row(1, 1e150, {1}), "   1.   -99.000        1.0000000");
+    // Just below the bound a value is written whole and reads back as it was.
+    const std::string below = row(1, 9.99e149, {-9.99e149, 1});
+    std::vector<double> v;
+    ASSERT_TRUE(read_back(below, 4, v)) << below;
+    EXPECT_EQ(v[1], 9.99e149);
+    EXPECT_NEAR(v[2], -9.99e149, 1e142);
+    EXPECT_EQ(v[3], 1.0);
 }
 
 // The second value is a case's first variable in a case-level file: one

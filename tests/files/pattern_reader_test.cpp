@@ -261,6 +261,35 @@ TEST(PatternReader, AFileCutShortKeepsWhatItHeldAndSaysSo) {
     }
 }
 
+// A value that is no finite number or is 1e150 or more in size is read as -99:
+// a frequency is stored as -99 and the read says how many there were; an item
+// is refused as -99 is.
+TEST(PatternReader, ValuesNoFiniteNumberOrTooLargeReadAsMissing) {
+    const std::string one =
+        " 1 value was not a finite number or was 1e150 or more in size, and is read as missing (-99).";
+    const std::string two =
+        " 2 values were not finite numbers or were 1e150 or more in size, and are read as missing (-99).";
+    for (const std::string bad : {"nan", "-99"}) {
+        SCOPED_TRACE(bad);
+        Read r;
+        r.run("0 0 " + bad + "\n0 1 5\n1 0 1e200\n1 1 2\n");
+        EXPECT_FALSE(r.ierr);
+        EXPECT_EQ(r.slots(1, 4), (Slots{{0, -99}, {1, 5}, {2, -99}, {3, 2}}));
+        EXPECT_EQ(r.total(1), -191.0);
+        std::vector<std::string> window{bad == "nan" ? two : one};
+        window.insert(window.end(), kLoadedWindow.begin(), kLoadedWindow.end());
+        EXPECT_EQ(r.s->window_lines(), window);
+        EXPECT_EQ(r.s->log_lines().front(), window.front());
+    }
+    for (const std::string bad : {"nan", "inf", "-99"}) {
+        SCOPED_TRACE(bad);
+        Read r;
+        r.run("1 0 5\n" + bad + " 1 5\n");
+        r.expect_unchanged(4, bad);
+        EXPECT_EQ(r.s->window_lines().back(), " Item values must be 0 or 1: record 2, item 1 reads -99.");
+    }
+}
+
 TEST(PatternReader, BadFilesAreRefusedAndChangeNothing) {
     std::string too_many;  // 3073 records of group 1
     for (int k = 0; k < 3073; ++k) too_many += "0 1 1\n";

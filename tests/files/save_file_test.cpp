@@ -172,7 +172,7 @@ TEST_F(SaveFileTest, ASavedFileReadsBackAsWritten) {
     EXPECT_EQ(gpid(2), 15);
     EXPECT_EQ(vars(1, 1), 3.5);
     EXPECT_EQ(vars(2, 1), 1.25);
-    EXPECT_TRUE(std::isnan(vars(3, 1)));
+    EXPECT_EQ(vars(3, 1), -99.0);  // a value that is not a number is saved as missing
     EXPECT_EQ(vars(2, 2), -123456.25);
     EXPECT_EQ(vars(3, 2), 1000000);
 }

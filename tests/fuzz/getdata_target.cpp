@@ -13,6 +13,7 @@
 
 #include "core/mat.h"
 #include "files/data_reader.h"
+#include "files/read_values.h"
 #include "fuzz_file.h"
 #include "platform/console_window.h"
 #include "platform/io.h"
@@ -87,6 +88,8 @@ void check_rows(const Arrays& a, const Outputs& o) {
         } else {
             expect(a.gpid(i) >= 1 && a.gpid(i) <= 9999, "a stored group id lies in 1..9999");
         }
+        for (int k = 1; k <= o.NVARS; ++k)
+            expect(value_in_bound(a.vars(k, i)), "a stored value is a finite number below 1e150 in size");
     }
     // Rows after the last stored one are untouched.
     if (o.NCASES < kProfile.MAXCASES) {

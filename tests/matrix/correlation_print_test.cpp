@@ -109,7 +109,8 @@ TEST(Dumpcorr, WideLayoutAndScalingByTheLargestMagnitude) {
         {1.2e8, false, "A          0.000     0.120     0.000  ", "9."},
         {-1.2e8, false, "A          0.000    -0.120     0.000  ", "9."},
         {1.2e12, true, "A             0.00     0.12     0.00 ", "**"},
-        {std::numeric_limits<double>::infinity(), true, "A             1.00 Infinity     0.04 ", ""},
+        // An entry that is not a finite number is no figure: asterisks.
+        {std::numeric_limits<double>::infinity(), true, "A             1.00 ********     0.04 ", ""},
     };
     for (const auto& c : cases) {
         Table t(3);

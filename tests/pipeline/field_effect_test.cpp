@@ -345,7 +345,9 @@ TEST(UnitTimes, GroupsTakeTheTimeOfTheirFirstCase) {
 TEST(ResultsRecord, FieldsInTheFreeLayout) {
     EXPECT_EQ(field_effect_record(3, false, 0.0, -0.5, -2.0, -0.25, -0.1875), " 3 1 -0.5 -2 -0.25 -0.1875");
     EXPECT_EQ(field_effect_record(12, true, 1999.0, 1.5, 0.75, 0.125, 0.0625), " 12 1999 1 1.5 0.75 0.125 0.0625");
-    EXPECT_EQ(field_effect_record(1, false, 0.0, 0.0, NaN, NaN, NaN), " 1 1 0 NaN NaN NaN");
+    // Figures that could not be formed are written as the missing value.
+    EXPECT_EQ(field_effect_record(1, false, 0.0, 0.0, NaN, NaN, NaN), " 1 1 0 -99 -99 -99");
+    EXPECT_EQ(field_effect_record(2, true, 3.0, 5.0, 2.5, -INFINITY, INFINITY), " 2 3 1 5 2.5 -99 -99");
 }
 
 }  // namespace

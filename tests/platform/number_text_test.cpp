@@ -39,11 +39,13 @@ TEST(NumberText, FixedLayouts) {
         {9.9996, 6, 3, "10.000"},
         {2.37, 32, 30, "2.370000000000000106581410364015"},
         {1.0e8, 10, 0, "100000000."},
-        {nan, 10, 5, "       NaN"},
+        // A value that is not a finite number is no figure.
+        {nan, 10, 5, "**********"},
         {nan, 2, 0, "**"},
-        {inf, 10, 5, "  Infinity"},
-        {-inf, 7, 2, "   -Inf"},
-        {inf, 3, 0, "Inf"},
+        {inf, 10, 5, "**********"},
+        {-inf, 7, 2, "*******"},
+        {inf, 3, 0, "***"},
+        {-inf, 0, 2, "*"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(fmt_fixed(c.value, c.width, c.decimals), c.text) << c.value << " F" << c.width << "." << c.decimals;
@@ -78,7 +80,9 @@ TEST(NumberText, FreeLayout) {
     EXPECT_EQ(free_num(-12LL), "-12");
     EXPECT_EQ(free_num(0.1), "0.1");
     EXPECT_EQ(free_num(1.0 / 3.0), "0.3333333333333333");
-    EXPECT_EQ(free_num(std::numeric_limits<double>::quiet_NaN()), "NaN");
+    // A value that is not a finite number is no figure.
+    EXPECT_EQ(free_num(std::numeric_limits<double>::quiet_NaN()), "*");
+    EXPECT_EQ(free_num(-std::numeric_limits<double>::infinity()), "*");
     EXPECT_EQ(ff(" "), "  ");
     EXPECT_EQ(ff("Routine ", "Main", " may be ", "skipped or impaired."), " Routine Main may be skipped or impaired.");
     EXPECT_EQ(ff("Number of pairs: ", 12), " Number of pairs: 12");

@@ -150,19 +150,20 @@ TEST(Load, MoreThan2400GroupsAreRefused) {
     EXPECT_EQ(t.log, fixed_text(e188, 13 + 80) + "\n" + fixed_text(e138, 13 + 80) + "\n");
 }
 
-// Values written "NaN", "inf" or "Infinity" load as they were read, and the
-// load says once, after the read and before the load's own lines, how many
-// there were, in the window and then the log.
-TEST(Load, ValuesThatAreNoNumbersAreCountedOnce) {
+// Values that are no finite numbers ("NaN", "inf", "1e999") or are 1e150 or
+// more in size load as the missing value, and the load says once, after the
+// read and before the load's own lines, how many there were, in the window
+// and then the log.
+TEST(Load, ValuesNoFiniteNumberOrTooLargeLoadAsMissing) {
     const struct {
         const char* cases;
         const char* said;  // "" for no line
     } table[] = {
-        {"1 40.0 -83.0 10 1\n1 40.0 -83.0 12 2\n2 41.5 -81.7 20 1\n", ""},
+        {"1 40.0 -83.0 10 1\n1 40.0 -83.0 12 2\n2 41.5 -81.7 20 9.99e149\n", ""},
         {"1 40.0 -83.0 nan 1\n1 40.0 -83.0 12 2\n2 41.5 -81.7 20 1\n",
-         " 1 value was read as not-a-number or infinity.\n"},
-        {"1 40.0 -83.0 NaN 1\n1 40.0 -83.0 -inf 2\n2 41.5 -81.7 Infinity 1\n",
-         " 3 values were read as not-a-number or infinity.\n"},
+         " 1 value was not a finite number or was 1e150 or more in size, and is read as missing (-99).\n"},
+        {"1 40.0 -83.0 NaN 1\n1 40.0 -83.0 -inf 2\n2 41.5 1e999 Infinity -1e150\n",
+         " 5 values were not finite numbers or were 1e150 or more in size, and are read as missing (-99).\n"},
     };
     for (const auto& c : table) {
         SCOPED_TRACE(c.cases);
@@ -174,15 +175,18 @@ TEST(Load, ValuesThatAreNoNumbersAreCountedOnce) {
         EXPECT_NE(t.log.find(read + after), std::string::npos) << t.log;
         EXPECT_NE(t.console.text().find("/  \n" + after), std::string::npos) << t.console.text();
     }
-    // The values themselves are as they were read.
+    // The values as loaded.
     StringSession t("towns.dat\n\n", testing::SessionOptions{true});
     t.memory.put("towns.dat", std::string("$NVAR:  4\nTown Lat Lon Income Time\n") + table[2].cases);
     ASSERT_TRUE(t.session.data_file_dialogue());
     const quor::Run& r = t.run();
-    EXPECT_TRUE(std::isnan(r.data.VARS(3, 1)));
-    EXPECT_EQ(r.data.VARS(3, 2), -INFINITY);
-    EXPECT_EQ(r.data.VARS(3, 3), INFINITY);
+    EXPECT_EQ(r.data.VARS(3, 1), -99.0);
+    EXPECT_EQ(r.data.VARS(3, 2), -99.0);
+    EXPECT_EQ(r.data.VARS(2, 3), -99.0);
+    EXPECT_EQ(r.data.VARS(3, 3), -99.0);
+    EXPECT_EQ(r.data.VARS(4, 3), -99.0);
     EXPECT_EQ(r.data.VARS(4, 2), 2.0);
+    EXPECT_EQ(r.data.VARS(1, 3), 41.5);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -101,6 +102,45 @@ TEST(SaveRestore, SaveWritesTheUnitsWithCreatedValuesAndRestoreReadsThemBack) {
     EXPECT_EQ(t.memory.contents("Atowns.BAK").value_or("none"), backup);
     const std::string again = t.memory.contents("Atowns.dat").value_or("");
     EXPECT_EQ(again.substr(0, again.find('\n') + 1), "$NVAR:  7\r\n");
+}
+
+// A value the reader would take as missing (not a finite number, or 1e150 or
+// more in size) is saved as -99; RESTORE reads such values in either file as
+// missing and says how many after each read.
+TEST(SaveRestore, ValuesNoFiniteNumberOrTooLargeAreSavedAndRestoredAsMissing) {
+    StringSession t("towns.dat\n\nSAVE\nRESTORE\n", SessionOptions{true});
+    regressed(t);
+    quor::Run& r = t.run();
+    r.data.VARS2(4, 1) = std::numeric_limits<double>::quiet_NaN();
+    r.data.VARS2(5, 2) = -2e150;
+    EXPECT_EQ(t.line(), "  \n>SAVE\n");
+    EXPECT_EQ(t.memory.contents("Atowns.dat").value_or("none"),
+              "$NVAR:  6\r\n"
+              "Group    Size     LAT      LON      Time     Income-1 Const-1   \r\n"
+              "   1.     2.000       40.0000000    -83.0000000      1.0000000    -99.0000000      9.2500000\r\n"
+              "   2.     2.000       41.5000000    -81.7000000      1.0000000     -1.1250000    -99.0000000\r\n");
+
+    // Files other programs wrote: "nan", "inf" and "1e999" in the aggregate
+    // file, "NaN" in the case data.
+    t.memory.put("Atowns.dat", "$NVAR:  6\nGroup Size LAT LON Time Income-1 Const-1\n"
+                               "1 2 nan -83 1 inf 9.25\n2 2 41.5 -81.7 1e999 -1.125 7\n");
+    t.memory.put("towns.dat", std::string(kTowns).replace(std::string(kTowns).find("22 2"), 2, "NaN"));
+    const std::string two =
+        " 3 values were not finite numbers or were 1e150 or more in size, and are read as missing (-99).";
+    const std::string one =
+        " 1 value was not a finite number or was 1e150 or more in size, and is read as missing (-99).";
+    EXPECT_EQ(t.line(), "  \n>RESTORE\n Restoring Aggregate Data....\n Reading in data...\n/" + two +
+                            "\n Restoring Individual Data....\n Reading in data...\n/" + one + "\n");
+    EXPECT_NE(t.log.find(" Reading  6 variables.\n" + two + "\n Restoring Individual Data....\n Reading  4 variables.\n" +
+                         one + "\n"),
+              std::string::npos)
+        << t.log;
+    EXPECT_EQ(r.data.VARS2(2, 1), -99.0);
+    EXPECT_EQ(r.data.VARS2(5, 1), -99.0);
+    EXPECT_EQ(r.data.VARS2(4, 2), -99.0);
+    EXPECT_EQ(r.data.VARS2(6, 2), 7.0);
+    EXPECT_EQ(r.data.VARS(3, 4), -99.0);
+    EXPECT_EQ(r.data.VARS(4, 4), 2.0);
 }
 
 TEST(SaveRestore, TheAggregateFileGoesBesideTheDataFileAndNeverOverALoadedFile) {
