@@ -161,7 +161,9 @@ struct DesktopDisplay::Window {
     // the rest of the run.
     void lost() {
         if (x_connection_lost && x_server_went_away()) {
-            if (picture) SDL_FreeSurface(picture);  // memory only
+            // The picture is SDL's memory only; the window, on the dead
+            // connection, is never touched again.
+            if (picture) SDL_FreeSurface(picture);
             picture = nullptr;
             window = nullptr;
             x_window = 0;
@@ -340,7 +342,8 @@ void DesktopDisplay::wait(Io& io) {
         // Destroyed since the graph was shown: as if it had been closed
         // during the wait.
         if (lost_) return;
-        // No window could be opened again: the graph is only in memory.
+        // No window could be opened again, or the X server went away: the
+        // graph is only in memory.
         io.prompt(MEMORY_WAIT_PROMPT);
         (void)io.read_line();
         return;
