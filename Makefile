@@ -2,12 +2,13 @@
 # everything (the program, every test and benchmark) and runs every test.
 # `make sanitize` builds the program and its tests with the address and
 # undefined-behaviour sanitizers in build-asan and runs every test there.
-# `make fuzz` runs every fuzz target for FUZZ_SECONDS seconds (default 60) in build-fuzz.
+# `make fuzz` runs every fuzz target for FUZZ_SECONDS seconds (default 60) in build-fuzz;
+# `make fuzz-build` only builds them there.
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 
-.PHONY: all deps configure build run test sanitize fuzz clean
+.PHONY: all deps configure build run test sanitize fuzz fuzz-build clean
 
 all: build
 
@@ -41,6 +42,10 @@ FUZZ_SECONDS ?= 60
 fuzz:
 	@scripts/install-deps fuzz
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) scripts/fuzz
+
+fuzz-build:
+	@scripts/install-deps fuzz
+	@JOBS=$(JOBS) scripts/fuzz build
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) build-fuzz

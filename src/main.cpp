@@ -37,17 +37,19 @@ std::unique_ptr<quor::ConsoleWindow> make_console() {
 }
 
 // A desktop window when there is one; otherwise the graphs are kept in memory
-// (CAPTURE saves them), which the run log says with the first graph.
+// (CAPTURE saves them), which the run log says with the first graph; so it
+// does with the first graph no window can show any more.
 std::unique_ptr<quor::Display> make_display(const quor::WindowConfig& size, quor::ConsoleWindow& console,
                                             quor::Io& io) {
     std::string why_not;
     std::unique_ptr<quor::DesktopDisplay> desktop = quor::open_desktop_display(size.numxpixels, size.numypixels, why_not);
     if (desktop) {
         console.set_idle([d = desktop.get()] { return d->events(); });
+        desktop->log_first_memory_show(io);
         return desktop;
     }
     auto memory = std::make_unique<quor::MemoryDisplay>(1);
-    memory->log_first_show(io, " Graphs are kept in memory: " + why_not + ".");
+    memory->log_first_show(io, quor::memory_graphs_note(why_not));
     return memory;
 }
 

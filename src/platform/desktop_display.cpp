@@ -37,19 +37,27 @@ SDL_Surface* indexed_surface(int width, int height) {
 // on their way to it fail, and SDL's own handler ends the process at the
 // first failed request. For the graph window such a failure only means that
 // the window is gone (its DestroyNotify says so, see events()), so every
-// protocol error is dropped. A connection the X server closed (the client
-// killed) is noted instead of ending the process; the display is then opened
-// again for the next graph.
-bool x_connection_lost = false;
+// protocol error is dropped.
+//
+// A lost connection (Xlib's fatal "I/O error") ends the process unless both
+// the process-wide handler and the connection's own exit handler return.
+// Each connection QUOR knows of gets an exit handler that only notes the loss
+// in a flag of its own; Xlib then fails every later call on that connection
+// at once, and the connection is only ever closed again. SDL's second
+// connection (it keeps one for its own requests) cannot be reached and keeps
+// Xlib's exit handler: it must never meet a dead X server, see lost().
+bool x_connection_lost = false;  // SDL's connection, the one the window is on
+
+// Set for good when the X server went away under SDL: SDL still holds its
+// dead connections, and any further call of its video subsystem (closing it
+// down included) would use them, so it is never called again in this process.
+bool x_server_gone = false;
 
 int drop_x_error(::Display*, XErrorEvent*) { return 0; }
 
-int note_lost_connection(::Display*) {
-    x_connection_lost = true;
-    return 0;
-}
+int go_on_after_io_error(::Display*) { return 0; }
 
-void go_on_without_connection(::Display*, void*) { x_connection_lost = true; }
+void note_lost_connection(::Display*, void* flag) { *static_cast<bool*>(flag) = true; }
 }  // namespace
 
 struct DesktopDisplay::Window {
@@ -59,12 +67,20 @@ struct DesktopDisplay::Window {
     bool x11 = false;          // ... and draws on an X server
     unsigned long x_window = 0;  // the window's id there
     ::Display* x_display = nullptr;  // SDL's connection to the X server
+    // A connection of QUOR's own to the same X server, opened with SDL's
+    // first. When SDL's connection is lost, it tells an X server that went
+    // away (or started afresh: every connection is lost) from one that only
+    // closed SDL's (as xkill has it do).
+    ::Display* witness = nullptr;
+    bool witness_lost = false;
 
     ~Window() {
         // A connection lost since the events were last handled is let go of
         // as lost() does, or destroying the window would wait for ever.
         if (video) SDL_PumpEvents();
         if (x_connection_lost) lost();
+        close_witness();
+        if (x_server_gone) return;
         close();
         if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_Quit();
@@ -73,6 +89,10 @@ struct DesktopDisplay::Window {
     // SDL's video subsystem, with the X error handlers when it uses X.
     bool start(std::string& why_not) {
         if (video) return true;
+        if (x_server_gone) {
+            why_not = "the connection to the display was lost";
+            return false;
+        }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             why_not = std::string("the display cannot be opened (") + SDL_GetError() + ")";
             return false;
@@ -82,8 +102,10 @@ struct DesktopDisplay::Window {
         if (x11) {
             // Installed after SDL's: SDL sets its own when the subsystem starts.
             XSetErrorHandler(drop_x_error);
-            XSetIOErrorHandler(note_lost_connection);
+            XSetIOErrorHandler(go_on_after_io_error);
             SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+            if (!witness && (witness = XOpenDisplay(nullptr)) != nullptr)
+                XSetIOErrorExitHandler(witness, note_lost_connection, &witness_lost);
         }
         return true;
     }
@@ -103,7 +125,7 @@ struct DesktopDisplay::Window {
         if (x11 && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
             x_window = info.info.x11.window;
             x_display = info.info.x11.display;
-            XSetIOErrorExitHandler(x_display, go_on_without_connection, nullptr);
+            XSetIOErrorExitHandler(x_display, note_lost_connection, &x_connection_lost);
         }
         return true;
     }
@@ -117,9 +139,41 @@ struct DesktopDisplay::Window {
         x_display = nullptr;
     }
 
+    void close_witness() {
+        // Closing a lost connection only frees what Xlib holds of it.
+        if (witness) XCloseDisplay(witness);
+        witness = nullptr;
+    }
+
+    // True when the X server that SDL's connection was lost to is gone: QUOR's
+    // own connection to it is lost too (or was never there to ask).
+    bool x_server_went_away() {
+        if (!witness) return true;
+        if (!witness_lost) XSync(witness, False);
+        return witness_lost;
+    }
+
     // The window is gone from the X server: SDL forgets it, and with a lost
-    // connection the whole video subsystem, to be started again.
+    // connection the whole video subsystem, to be started again. When the X
+    // server itself went away, SDL is left as it is instead: closing its
+    // video subsystem would close its second connection, whose loss Xlib
+    // answers by ending the process. The graphs are then kept in memory for
+    // the rest of the run.
     void lost() {
+        if (x_connection_lost && x_server_went_away()) {
+            // The picture is SDL's memory only; the window, on the dead
+            // connection, is never touched again.
+            if (picture) SDL_FreeSurface(picture);
+            picture = nullptr;
+            window = nullptr;
+            x_window = 0;
+            x_display = nullptr;
+            video = false;
+            x_server_gone = true;
+            x_connection_lost = false;
+            close_witness();
+            return;
+        }
         if (x_connection_lost && window && x_display) {
             // SDL hides a shown window before destroying it and waits for
             // the X server's word that it is unmapped, which a closed
@@ -184,7 +238,12 @@ bool DesktopDisplay::reopen(int width, int height) {
     Window& w = *window_;
     if (w.window) return true;
     std::string why_not;
-    return w.start(why_not) && w.open(width, height, title_, why_not);
+    if (w.start(why_not) && w.open(width, height, title_, why_not)) return true;
+    if (note_to_) {
+        note_to_->log(memory_graphs_note(why_not));
+        note_to_ = nullptr;
+    }
+    return false;
 }
 
 void DesktopDisplay::show(const Surface& picture) {
@@ -283,7 +342,8 @@ void DesktopDisplay::wait(Io& io) {
         // Destroyed since the graph was shown: as if it had been closed
         // during the wait.
         if (lost_) return;
-        // No window could be opened again: the graph is only in memory.
+        // No window could be opened again, or the X server went away: the
+        // graph is only in memory.
         io.prompt(MEMORY_WAIT_PROMPT);
         (void)io.read_line();
         return;

@@ -6,7 +6,10 @@
 // whenever the desktop asks. Closing it only hides it: the next graph opens
 // it again. A window that another program destroyed (or whose connection the
 // X server closed) counts as closed, and the next graph opens a new one; no
-// X error ends the run. A graph's wait ends with a typed line as always, and
+// X error ends the run. When the X server itself goes away (or the remote
+// session that carried it drops), the window is gone for good: the graphs are
+// kept in memory from then on, their wait reads a typed line as without a
+// desktop, and the run goes on to its normal end. A graph's wait ends with a typed line as always, and
 // also with a key or a click in the window, or with the window closed; the
 // window's events are handled whenever a terminal waits for keys (see
 // events()).
@@ -33,6 +36,11 @@ public:
     void wait(Io& io) override;
     bool events() override;
 
+    // The first graph that no window can show (it is then kept in memory)
+    // writes why to the run log of `io`, once, as a run without a desktop
+    // says it.
+    void log_first_memory_show(Io& io) { note_to_ = &io; }
+
     // For tests: SDL's id of the window (0 while there is none), and whether
     // it is on the screen.
     std::uint32_t window_id() const;
@@ -52,6 +60,7 @@ private:
     bool visible_ = false;
     bool waiting_ = false;
     bool lost_ = false;  // the window was destroyed since the last graph was shown
+    Io* note_to_ = nullptr;
 };
 
 // The desktop display with a window of width x height pixels, when DISPLAY

@@ -36,6 +36,12 @@ public:
 inline constexpr std::string_view MEMORY_WAIT_PROMPT =
     " Graph drawn, kept in memory (no display; CAPTURE saves it). Press Enter:";
 
+// The run log's line for graphs kept in memory, and why (no display, or none
+// that can be reached any more).
+inline std::string memory_graphs_note(std::string_view why) {
+    return " Graphs are kept in memory: " + std::string(why) + ".";
+}
+
 // Keeps copies of the last pictures shown (at most `keep`) and the title. Its
 // wait says that the graph is kept in memory, then reads one typed line.
 class MemoryDisplay : public Display {

@@ -307,7 +307,14 @@ void DO_GEO_DIST(Io& io, ChooserMemory& choosers, bool& HAVEGEO, MatRef<double> 
 }
 
 bool refresh_unit_distances(const UnitDistances& units, VecRef<const bool> REDO, bool UNMARKED) {
-    const auto [DIST, SAVEDIST, DIST_DONE, AT, NUNITS, DISTTYPE, VARS, LATVAR, LONVAR, XMISS] = units;
+    // Plain copies, not a structured binding: the work below is a lambda,
+    // and clang before 16 cannot capture a binding.
+    const MatRef<double> DIST = units.DIST, SAVEDIST = units.SAVEDIST;
+    const MatRef<bool> DIST_DONE = units.DIST_DONE;
+    const VecRef<const std::int32_t> AT = units.AT;
+    const int NUNITS = units.NUNITS, DISTTYPE = units.DISTTYPE, LATVAR = units.LATVAR, LONVAR = units.LONVAR;
+    const MatRef<const double> VARS = units.VARS;
+    const double XMISS = units.XMISS;
     if (NUNITS < 1) return true;
     const int room = std::min({room_of(DIST), room_of(SAVEDIST), room_of(DIST_DONE)});
     if (AT(NUNITS) > room) return false;
