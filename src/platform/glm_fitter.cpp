@@ -25,8 +25,9 @@ constexpr int kMaxHalvings = 30;
 // The rise of the deviance, relative to its size (or to 1 near 0), that a step
 // may bring by rounding alone at the maximum.
 constexpr double kDevianceRounding = 1.0e-12;
-// The least relative change of the estimates the steps after convergence aim
-// at: near the rounding of estimates found from a design of condition 1e4.
+// The steps after convergence go on until a step changes the estimates by
+// EPS squared relative, or by this when EPS squared is smaller: a change
+// that rounding alone can bring.
 constexpr double kFinest = 1.0e-12;
 
 enum Model { kPoisson = 0, kNegativeBinomial = 1, kLogit = 3, kProbit = 4 };
@@ -267,11 +268,15 @@ NewtonRow newton_row(const Fit& fit, std::size_t k) {
     }
     if (model == kProbit) {
         // The inverse Mills ratios of a success and of a failure at the
-        // linear predictor, held inside the bounds of the mean.
+        // linear predictor, held inside the bounds of the mean (mu is the
+        // normal distribution there; its complement is worked out afresh
+        // only where 1 - mu would lose its digits), each only where the
+        // response has a part of its kind.
         const double b = eta_bound(model);
         const double e = std::fmin(std::fmax(fit.eta[k], -b), b);
         const double pdf = normal_pdf(e);
-        const double up = pdf / normal_cdf(e), down = pdf / normal_cdf(-e);
+        const double up = y > 0.0 ? pdf / mu : 0.0;
+        const double down = y < 1.0 ? pdf / (e > 0.0 ? normal_cdf(-e) : 1.0 - mu) : 0.0;
         const double score = y * up - (1.0 - y) * down;
         const double w =
             std::fmax(y * up * (e + up) + (1.0 - y) * down * (down - e), kDoubleEps * kDoubleEps);
