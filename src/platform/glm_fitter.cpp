@@ -19,8 +19,8 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // element marks an effect that the earlier ones explain (a relative column
 // norm of 1e-6 after projection).
 constexpr double kSingularShare = 1.0e-12;
-// Halvings of a step that does not raise the likelihood before the fit gives
-// up (or, from finite estimates, keeps them as the maximum).
+// Halvings of a step that does not raise the likelihood before the fit keeps
+// the estimates it had as the maximum.
 constexpr int kMaxHalvings = 30;
 // The rise of the deviance, relative to its size (or to 1 near 0), that a step
 // may bring by rounding alone at the maximum.
@@ -384,7 +384,7 @@ GlmStatus step(Fit& fit, bool first, bool& stalled) {
     if (first && !std::isfinite(fit.dev)) return GlmStatus::no_convergence;
     for (int h = 0; !first && !(fit.dev <= before + kDevianceRounding * (std::fabs(before) + 1.0)); ++h) {
         if (h == kMaxHalvings) {
-            if (!std::isfinite(before)) return GlmStatus::no_convergence;
+            // The deviance before the step is finite: the first step's was.
             fit.beta = previous;
             evaluate(fit);
             stalled = true;
