@@ -270,7 +270,8 @@ TEST(GlmFitter, DispatchSettingsReachTheMaximum) {
     // size (of 0.1 near 0). Scoring, which the negative binomial's log link
     // and the probit do not suit, needed from 32 to more than 300 iterations
     // for the negative binomial units, and stopped the probit ones and the
-    // Poisson ones of a poor condition up to 4e-3 short of the maximum.
+    // Poisson ones of a poor condition up to 2e-3 of their size short of the
+    // maximum.
     // Reference values: statsmodels 0.13.5 GLM (NegativeBinomial(alpha=1),
     // that is theta 1; Binomial with the probit link; Poisson), polished by
     // Newton steps to a step below 1e-9 of the estimates; the counts' figures
