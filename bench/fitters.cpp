@@ -7,7 +7,8 @@
 //   LOGISTIC  one predictor and the fitter's own constant, start values 1 and
 //             0 (the dispatch's least-squares start), 0/1 responses
 //   DOPOISS   one predictor and the constant column, counts 0..9
-//   DCTGLM    the same designs as logit (3) and as Poisson (0)
+//   DCTGLM    the same designs as logit (3), probit (4), Poisson (0) and
+//             negative binomial with theta 1 (1)
 //
 // Every pass checks each fit's outcome: a unit whose rows admit a finite
 // estimate must be fitted; the others (two rows of 0/1 responses always, and
@@ -155,7 +156,7 @@ void BM_DOPOISS(benchmark::State& state) {
 
 // The GLM fitter on the same designs: effects predictor and constant, response in column 3.
 void time_glm(benchmark::State& state, int model) {
-    const std::vector<Unit> all = units(model == 0);
+    const std::vector<Unit> all = units(model == 0 || model == 1);
     Outcomes outcomes;
     const int nvef[2] = {1, 1}, indef[2] = {1, 2};
     std::vector<int> iadd(kLdx, 1);
@@ -188,12 +189,16 @@ void time_glm(benchmark::State& state, int model) {
 }
 
 void BM_DCTGLM_logit(benchmark::State& state) { time_glm(state, 3); }
+void BM_DCTGLM_probit(benchmark::State& state) { time_glm(state, 4); }
 void BM_DCTGLM_poisson(benchmark::State& state) { time_glm(state, 0); }
+void BM_DCTGLM_negative_binomial(benchmark::State& state) { time_glm(state, 1); }
 
 }  // namespace
 
 BENCHMARK(BM_LOGISTIC)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DOPOISS)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DCTGLM_logit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DCTGLM_probit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DCTGLM_poisson)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DCTGLM_negative_binomial)->Unit(benchmark::kMillisecond);
 QUOR_BENCHMARK_MAIN()

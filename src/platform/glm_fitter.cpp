@@ -1,5 +1,5 @@
 // The generalized-linear-model fitter: argument checks, the model families,
-// the reweighted least-squares iterations and the reports of the fit.
+// the Newton iterations and the reports of the fit.
 #include "platform/glm_fitter.h"
 
 #include <cmath>
@@ -19,8 +19,16 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // element marks an effect that the earlier ones explain (a relative column
 // norm of 1e-6 after projection).
 constexpr double kSingularShare = 1.0e-12;
-// Halvings of a step whose deviance is not finite before the fit gives up.
+// Halvings of a step that does not raise the likelihood before the fit keeps
+// the estimates it had as the maximum.
 constexpr int kMaxHalvings = 30;
+// The rise of the deviance, relative to its size (or to 1 near 0), that a step
+// may bring by rounding alone at the maximum.
+constexpr double kDevianceRounding = 1.0e-12;
+// The steps after convergence go on until a step changes the estimates by
+// EPS squared relative, or by this when EPS squared is smaller: a change
+// that rounding alone can bring.
+constexpr double kFinest = 1.0e-12;
 
 enum Model { kPoisson = 0, kNegativeBinomial = 1, kLogit = 3, kProbit = 4 };
 
@@ -230,24 +238,72 @@ void evaluate(Fit& fit) {
     }
 }
 
-// The working weight of row k at the current mean.
+// The working weight of row k at the current mean: its expected
+// information, which the covariance of the estimates is made of.
 double working_weight(const Fit& fit, std::size_t k) {
     const double g = mu_eta(fit.c.MODEL, fit.eta[k]);
     return fit.d.f[k] * g * g / variance(fit.c.MODEL, fit.mu[k], fit.d.theta[k]);
 }
 
-// The information matrix X'WX at the current mean; with z, also X'Wz for the
-// working response, into rhs; with rows, each row's weight and working
-// residual (y - mu) / (d mu / d eta), two values a row.
-void information(const Fit& fit, Normal& m, std::vector<double>* rhs, std::vector<double>* rows = nullptr) {
+// A row's part in a Newton step: the weight -d2 l / d eta2 (its observed
+// information) and the working residual (d l / d eta) / weight, whose sign is
+// that of y - mu. For the canonical links (Poisson log, binomial logit) these
+// are the scoring weight and residual. For the negative binomial with its log
+// link and for the probit they differ, and scoring converges only linearly,
+// at times too slowly to settle in the iterations allowed; the observed
+// information is positive for every row of these models too (the
+// log-likelihood is concave in the linear predictor), so the steps stay
+// uphill and converge quadratically.
+struct NewtonRow {
+    double weight, residual;
+};
+
+NewtonRow newton_row(const Fit& fit, std::size_t k) {
+    const int model = fit.c.MODEL;
+    const double y = fit.d.y[k], mu = fit.mu[k], f = fit.d.f[k];
+    if (model == kNegativeBinomial) {
+        const double theta = fit.d.theta[k], s = mu + theta;
+        const double w = std::fmax(theta * mu * (y + theta) / (s * s), kDoubleEps * kDoubleEps);
+        return {f * w, theta * (y - mu) / s / w};
+    }
+    if (model == kProbit) {
+        // The inverse Mills ratios of a success and of a failure at the
+        // linear predictor, held inside the bounds of the mean (mu is the
+        // normal distribution there; its complement is worked out afresh
+        // only where 1 - mu would lose its digits), each only where the
+        // response has a part of its kind.
+        const double b = eta_bound(model);
+        const double e = std::fmin(std::fmax(fit.eta[k], -b), b);
+        const double pdf = normal_pdf(e);
+        const double up = y > 0.0 ? pdf / mu : 0.0;
+        const double down = y < 1.0 ? pdf / (e > 0.0 ? normal_cdf(-e) : 1.0 - mu) : 0.0;
+        const double score = y * up - (1.0 - y) * down;
+        const double w =
+            std::fmax(y * up * (e + up) + (1.0 - y) * down * (down - e), kDoubleEps * kDoubleEps);
+        return {f * w, score / w};
+    }
+    return {working_weight(fit, k), (y - mu) / mu_eta(model, fit.eta[k])};
+}
+
+// The information matrix X'WX at the current mean: the expected information
+// (scoring weights), or with NEWTON the observed one (newton_row). With rhs,
+// also X'Wr for the working residuals r, the score, whose solution is the
+// step from the current estimates; FROM_MEANS, for the first step, whose means
+// come from the responses and not from estimates, takes X'Wz for the working
+// response z = eta + r instead, whose solution is the estimates themselves.
+// With rows, each row's weight and working residual, two values a row.
+void information(const Fit& fit, Normal& m, bool newton, std::vector<double>* rhs, bool from_means = false,
+                 std::vector<double>* rows = nullptr) {
     const int n = fit.c.NEF;
     m.n = n;
     m.a.assign(static_cast<std::size_t>(n) * n, 0.0);
     if (rhs) rhs->assign(static_cast<std::size_t>(n), 0.0);
     for (std::size_t k = 0; k < fit.d.rows.size(); ++k) {
-        const double w = working_weight(fit, k);
-        const double r = (fit.d.y[k] - fit.mu[k]) / mu_eta(fit.c.MODEL, fit.eta[k]);
-        const double z = fit.eta[k] - fit.d.off[k] + r;
+        const NewtonRow nr = newton ? newton_row(fit, k)
+                                    : NewtonRow{working_weight(fit, k),
+                                                (fit.d.y[k] - fit.mu[k]) / mu_eta(fit.c.MODEL, fit.eta[k])};
+        const double w = nr.weight, r = nr.residual;
+        const double z = (from_means ? fit.eta[k] - fit.d.off[k] : 0.0) + r;
         if (rows) {
             (*rows)[2 * k] = w;
             (*rows)[2 * k + 1] = r;
@@ -303,21 +359,37 @@ bool no_finite_estimate(const Fit& fit) {
     return check.diverges();
 }
 
-// One reweighted least-squares step. A step whose deviance is not finite is
-// halved towards the previous estimates (none in the first step).
-GlmStatus step(Fit& fit, bool first) {
+// One Newton step, solved as the weighted least-squares problem of the rows'
+// observed information and working residuals. The step is solved for, not
+// the new estimates, so that the rounding of the solve shrinks with the step
+// and the estimates come out exact to their own rounding even from a design
+// of a poor condition. A step that lowers the likelihood (raises the deviance
+// beyond rounding) or leaves it not finite is halved towards the previous
+// estimates; the first step, from the start means rather than from estimates,
+// has none to go back to. When no halving raises the likelihood the previous
+// estimates are its maximum to rounding: they are kept and STALLED is set.
+GlmStatus step(Fit& fit, bool first, bool& stalled) {
     Normal m;
     std::vector<double> next;
-    information(fit, m, &next, &fit.step_rows);
+    information(fit, m, true, &next, first, &fit.step_rows);
     if (!cholesky(m)) return GlmStatus::singular;
     cholesky_solve(m, next);
+    for (int e = 0; e < fit.c.NEF; ++e) next[e] += fit.beta[e];
     // The first step starts from the responses, not from estimates.
     if (!first && !fit.witnessed) fit.witnessed = step_is_witness(fit, next);
     const std::vector<double> previous = fit.beta;
+    const double before = fit.dev;
     fit.beta = next;
     evaluate(fit);
-    for (int h = 0; !std::isfinite(fit.dev); ++h) {
-        if (first || h == kMaxHalvings) return GlmStatus::no_convergence;
+    if (first && !std::isfinite(fit.dev)) return GlmStatus::no_convergence;
+    for (int h = 0; !first && !(fit.dev <= before + kDevianceRounding * (std::fabs(before) + 1.0)); ++h) {
+        if (h == kMaxHalvings) {
+            // The deviance before the step is finite: the first step's was.
+            fit.beta = previous;
+            evaluate(fit);
+            stalled = true;
+            return GlmStatus::ok;
+        }
         for (int e = 0; e < fit.c.NEF; ++e) fit.beta[e] = (fit.beta[e] + previous[e]) / 2.0;
         evaluate(fit);
     }
@@ -335,16 +407,28 @@ bool settled(const std::vector<double>& before, const std::vector<double>& after
 }
 
 // Steps until the estimates settle. The first step starts from the means, not
-// from estimates, so convergence is judged from the second step on.
+// from estimates, so convergence is judged from the second step on: the fit
+// has converged when a step moves no estimate by more than EPS relative.
+// Newton's steps shrink quadratically, so the fit then goes on, while MAXIT
+// allows, until a step moves none by more than EPS squared (one step more, or
+// two), and the estimates are those of the maximum rather than of a step EPS
+// short of it. When MAXIT ends the iterations first, the converged estimates
+// stand.
 GlmStatus iterate(Fit& fit) {
     start(fit);
+    const double fine = std::fmax(fit.c.EPS * fit.c.EPS, kFinest);
+    bool converged = false;
     for (int iter = 1; iter <= fit.c.MAXIT; ++iter) {
         const std::vector<double> before = fit.beta;
-        const GlmStatus st = step(fit, iter == 1);
+        bool stalled = false;
+        const GlmStatus st = step(fit, iter == 1, stalled);
         if (st != GlmStatus::ok) return st;
-        if (iter > 1 && settled(before, fit.beta, fit.c.EPS)) return GlmStatus::ok;
+        if (stalled) return GlmStatus::ok;
+        if (iter == 1) continue;
+        converged = converged || settled(before, fit.beta, fit.c.EPS);
+        if (converged && settled(before, fit.beta, fine)) return GlmStatus::ok;
     }
-    return GlmStatus::no_convergence;
+    return converged ? GlmStatus::ok : GlmStatus::no_convergence;
 }
 
 // The coefficient table, covariance, means, score, log-likelihood and case
@@ -352,7 +436,7 @@ GlmStatus iterate(Fit& fit) {
 GlmStatus report(Fit& fit, double& ALGLIK) {
     const GlmArgs& c = fit.c;
     Normal m;
-    information(fit, m, nullptr);
+    information(fit, m, false, nullptr);
     if (!cholesky(m)) return GlmStatus::singular;
     const int n = c.NEF;
     for (int j = 0; j < n; ++j) {

@@ -1,9 +1,12 @@
 // The generalized-linear-model fitter of the numerical library.
 //
 // DCTGLM fits a generalized linear model to the rows of a design matrix by
-// iteratively reweighted least squares (Fisher scoring). Each effect is one
-// continuous column of X with a coefficient of its own; no intercept is added
-// (a constant column of the design is an effect like any other). The models:
+// Newton's method: iteratively reweighted least squares with the rows'
+// observed information as weights (for the logit and the Poisson, whose links
+// are canonical, that is Fisher scoring), each step halved while it does not
+// raise the likelihood. Each effect is one continuous column of X with a
+// coefficient of its own; no intercept is added (a constant column of the
+// design is an effect like any other). The models:
 //
 //   MODEL 0  Poisson, log link
 //   MODEL 1  negative binomial, log link, variance mu + mu^2 / theta, theta
@@ -17,14 +20,18 @@
 //
 // The fit starts from the responses themselves (no start values are taken),
 // runs at most MAXIT iterations, and has converged when no estimate changes by
-// more than EPS relative to its size (to 0.1 for an estimate near 0). Data
-// that admit no finite estimate (binomial responses separated by the
-// effects, completely or quasi-completely; counts of 0 whose mean can run to
-// 0 while the others keep theirs) give no_finite_estimate, whether the
-// iterations converged or ran out: cheaply when some step already shows the
-// estimates finite, else by a small linear programme (finite_estimate.h). It
-// writes nothing to the console or the run log; what went wrong comes back as
-// the status.
+// more than EPS relative to its size (to 0.1 for an estimate near 0); it then
+// takes the one or two steps more, while MAXIT allows, that bring the change
+// below EPS squared, so that the estimates are those of the maximum. The
+// covariance, standard errors and working weights it reports are those of the
+// expected information (Fisher's), as a scoring fit reports them. Data that
+// admit no finite estimate (binomial responses separated by the effects,
+// completely or quasi-completely; counts of 0 whose mean can run to 0 while
+// the others keep theirs) give no_finite_estimate, whether the iterations
+// converged or ran out: cheaply when some step already shows the estimates
+// finite, else by a small linear programme (finite_estimate.h). It writes
+// nothing to the console or the run log; what went wrong comes back as the
+// status.
 #pragma once
 
 #include "core/mat.h"

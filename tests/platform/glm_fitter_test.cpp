@@ -126,6 +126,13 @@ TEST(GlmFitter, MatchesIndependentFits) {
          {1.1079185532253482, 0.38458304043420188, -0.90421334846374635},
          {0.41812844722821163, 0.75822326617783231, 1.0019121961851161},
          -23.232248668630852},
+        // R: glm with the family of variance mu + mu^2 (theta 1), weights
+        // and offset; statsmodels agrees to 1e-9.
+        {"negative binomial, offset and frequencies",
+         {1, {kU1, kU2, kOne10}, kCounts, kLogExposure, {}, kCountFreq},
+         {1.1453866882200656, 0.3223780557376496, -1.4683568709356878},
+         {0.38245155185886504, 0.60572562231146065, 0.90448775023212336},
+         -37.526200859724952},
         {"logit",
          {3, {kX1, kX2, kOne14}, kBinary},
          {3.2141186629737404, 0.72042212731253807, -5.091264413686015},
@@ -141,6 +148,11 @@ TEST(GlmFitter, MatchesIndependentFits) {
          {1.8994393454855256, 0.42726174845940607, -3.0427487959435568},
          {0.92957711885946837, 0.32111397298276378, 1.9458851686897338},
          -4.6760718093962295},
+        {"probit, frequencies",
+         {4, {kX1, kX2, kOne14}, kBinary, {}, {}, kBinaryFreq},
+         {2.0455502781912624, 0.44009569550856326, -2.8568034008846417},
+         {0.76823727445891576, 0.25649945539774394, 1.4983456201975092},
+         -6.2702793984651528},
     };
     for (Reference ref : refs) {
         SCOPED_TRACE(ref.name);
@@ -239,16 +251,94 @@ TEST(GlmFitter, ResidualsPValuesAndMeans) {
     EXPECT_NEAR(o.residual(10), -2.4809750842385707, 1e-7);
 }
 
-TEST(GlmFitter, DispatchToleranceIsCloseToTheReference) {
-    // Probit scoring converges only linearly: the estimates of the last step
-    // moved by less than 0.001 of their size.
-    Glm g{4, {kX1, kX2, kOne14}, kBinary};
-    g.eps = EPS;
-    g.maxit = 30;
-    ASSERT_EQ(g.run(), GlmStatus::ok);
-    EXPECT_NEAR(g.estimate(1), 1.8994393454855256, 2e-3 * 1.9);
-    EXPECT_NEAR(g.estimate(2), 0.42726174845940607, 2e-3 * 0.43);
-    EXPECT_NEAR(g.estimate(3), -3.0427487959435568, 2e-3 * 3.04);
+// A unit as the model step hands it over: rows of predictor values and the
+// response, the constant column added after the predictors.
+Glm unit(int model, const std::vector<std::vector<double>>& rows) {
+    const std::size_t predictors = rows.front().size() - 1;
+    Glm g{model, std::vector<std::vector<double>>(predictors + 1), {}};
+    for (const auto& r : rows) {
+        for (std::size_t j = 0; j < predictors; ++j) g.effects[j].push_back(r[j]);
+        g.effects[predictors].push_back(1.0);
+        g.y.push_back(r[predictors]);
+    }
+    return g;
+}
+
+TEST(GlmFitter, DispatchSettingsReachTheMaximum) {
+    // With the dispatch's tolerance and iteration limit every unit below
+    // converges, to the estimates of an independent fit within 1e-6 of their
+    // size (of 0.1 near 0). Scoring, which the negative binomial's log link
+    // and the probit do not suit, needed from 32 to more than 300 iterations
+    // for the negative binomial units, and stopped the probit ones and the
+    // Poisson ones of a poor condition up to 2e-3 of their size short of the
+    // maximum.
+    // Reference values: statsmodels 0.13.5 GLM (NegativeBinomial(alpha=1),
+    // that is theta 1; Binomial with the probit link; Poisson), polished by
+    // Newton steps to a step below 1e-9 of the estimates; the counts' figures
+    // agree with a 50-digit Newton fit to 1e-13, the others with R 4.2.2 glm
+    // to 2e-8. Estimates in the order of the effects, the constant last.
+    struct Case {
+        const char* name;
+        Glm glm;
+        std::vector<double> b;
+    } cases[] = {
+        {"negative binomial, the audited unit",
+         unit(1, {{-0.004361, 0.626228, 1}, {-0.398224, 0.649244, 0}, {-0.520054, -0.308625, 1},
+                  {1.243355, 1.550099, 2}, {-0.446926, 0.744509, 0}, {-0.487344, 1.163293, 0},
+                  {0.992731, 0.135645, 2}, {1.933252, -0.693315, 6}, {1.976747, 1.334065, 5},
+                  {-0.44966, 2.88173, 7}}),
+         {0.867924400498353, 0.5672926910111533, -0.24673318329062535}},
+        {"negative binomial, three predictors",
+         unit(1, {{2.723682, 1.146909, -0.47826, 6}, {-0.89897, 1.097567, 1.526438, 17},
+                  {-0.893446, 1.155792, -0.11746, 1}, {0.478358, 1.681429, 1.402733, 1},
+                  {-0.355088, -0.596947, 0.373992, 1}, {1.435895, 1.48709, 0.713532, 0},
+                  {-0.586659, 0.751875, -0.823441, 2}}),
+         {0.06832371224940123, 0.14443582757003678, 0.5398022919025888, 0.9070276013269818}},
+        {"negative binomial, over 300 scoring iterations",
+         unit(1, {{-1.518679, 0.290539, -0.90559, 0}, {-0.862282, 1.436363, -0.331028, 3},
+                  {0.95377, -0.086033, 0.707979, 0}, {1.431525, -1.547981, 0.99864, 17},
+                  {0.754187, 0.24126, -0.267853, 1}, {-0.956275, -2.129313, 0.733126, 0},
+                  {1.060117, 1.252779, 0.251611, 1}}),
+         {0.5504865205689008, 0.21531178778427953, 1.10930122580234, 0.3590033703468336}},
+        {"negative binomial, five rows and a count of 208",
+         unit(1, {{-0.901856, 0.840376, 1}, {-1.668975, 0.452011, 6}, {-1.944946, 0.937096, 1},
+                  {-0.478863, -0.002177, 208}, {-0.089054, -1.024367, 5}}),
+         {2.941012431808024, 0.9609951631900738, 5.724865290205443}},
+        {"negative binomial, a predictor far from 0",
+         unit(1, {{60.121, -16.6812, 294}, {59.9974, -18.648, 7}, {59.9363, -38.1344, 0}, {60.0343, -25.5889, 1},
+                  {59.8833, -37.2136, 1}, {60.0465, -37.5455, 0}, {59.9232, -41.1919, 0}}),
+         {10.021271299359805, 0.24600273732682187, -593.4158292910123}},
+        {"probit, one predictor",
+         unit(4, {{-1.758634, 1}, {-1.278141, 1}, {-0.738825, 1}, {-0.793997, 1}, {-0.454526, 0}, {-0.325449, 1},
+                  {2.068356, 1}}),
+         {-0.008307655358846037, 1.0637263006878097}},
+        {"probit, two predictors",
+         unit(4, {{-1.066529, -1.197995, 0}, {0.661678, 0.440332, 0}, {-0.382661, -0.509612, 1},
+                  {-1.157741, 0.066285, 1}, {-0.642245, -1.007504, 0}, {1.13564, -0.672733, 1},
+                  {-1.076127, 0.116352, 1}, {1.277986, -0.121495, 1}, {0.875496, 0.621208, 1},
+                  {-1.684502, 0.378648, 1}}),
+         {0.006286267414830561, 0.9676021423364786, 0.7628266673383004}},
+        // R 4.2.2 glm with epsilon 1e-14.
+        {"probit, the fixture's rows", {4, {kX1, kX2, kOne14}, kBinary},
+         {1.8994393454855256, 0.42726174845940607, -3.0427487959435568}},
+        {"poisson, a predictor of small spread",
+         unit(0, {{6.9688, 2}, {7.0436, 0}, {7.1086, 0}, {7.0609, 0}, {6.9735, 0}, {7.0212, 1}}),
+         {-25.272312722982196, 176.32768859823736}},
+        {"poisson, five rows",
+         unit(0, {{0.681701, -0.673117, 6}, {-0.418216, 0.104477, 0}, {-0.110467, -0.812222, 6},
+                  {0.170326, 0.145454, 0}, {-1.022245, -0.931385, 2}}),
+         {4.711542063529702, -26.831047450870834, -19.4805376348147}},
+    };
+    for (Case c : cases) {
+        SCOPED_TRACE(c.name);
+        c.glm.eps = EPS;
+        c.glm.maxit = 30;
+        const GlmStatus status = c.glm.run();
+        EXPECT_EQ(status, GlmStatus::ok);
+        if (status != GlmStatus::ok) continue;
+        for (std::size_t e = 1; e <= c.b.size(); ++e)
+            EXPECT_NEAR(c.glm.estimate(static_cast<int>(e)), c.b[e - 1], 1e-6 * (std::fabs(c.b[e - 1]) + 0.1));
+    }
 }
 
 TEST(GlmFitter, RowsLeftOutCountAsMissing) {
