@@ -49,7 +49,9 @@ TerminalConsole::TerminalConsole(std::FILE* in, std::FILE* out)
     el_set(e.el, EL_PROMPT, &TerminalConsole::prompt_text);
     el_set(e.el, EL_GETCFN, &TerminalConsole::read_key);
     el_set(e.el, EL_HIST, history, e.history);
-    el_set(e.el, EL_ADDFN, "quor-tab-blank", "Insert a blank for a TAB", &TerminalConsole::tab_as_blank);
+    // The wide form keeps the two texts as given (they live as long as the
+    // program); the narrow form copies them and never frees the copies.
+    el_wset(e.el, EL_ADDFN, L"quor-tab-blank", L"Insert a blank for a TAB", &TerminalConsole::tab_as_blank);
     el_set(e.el, EL_BIND, "^I", "quor-tab-blank", nullptr);
 }
 
