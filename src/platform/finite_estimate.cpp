@@ -109,10 +109,10 @@ struct Programme {
             const double scale = ordinary ? power_of_two(-e) : 0.0;
             double sum = 0.0, smallest = 1.0;
             for (int k = 0; k < K; ++k) {
-                const double x = ordinary ? design(k, j) * scale : std::ldexp(design(k, j), -e);
+                const double v = design(k, j), x = ordinary ? v * scale : std::ldexp(v, -e);
                 row[k] = x;
                 sum -= x;
-                if (x != 0.0) smallest = std::min(smallest, std::fabs(x));
+                if (v != 0.0) smallest = std::min(smallest, std::fabs(x));
             }
             if (!(smallest >= 0x1p-1022)) exact_scaling = false;
             if (sum < 0.0) {
@@ -286,7 +286,7 @@ inline Bounded operator-(Bounded x, Bounded y) { return x + (-y); }
 inline Bounded operator*(Bounded x, Bounded y) {
     const double q = x.v * y.v;
     double e = std::fabs(x.v) * y.e + std::fabs(y.v) * x.e + x.e * y.e;
-    if (q != 0.0) {
+    if (x.v != 0.0 && y.v != 0.0) {
         if (significant_bits(x.v) + significant_bits(y.v) > 53) e += kUnit * std::fabs(q);
         if (std::fabs(q) < kTiny) e += kSubnormal;
     }
@@ -306,7 +306,7 @@ inline Bounded exact_quotient(Bounded x, Bounded y) {
     const double q = x.v / y.v;
     const double lower = (std::fabs(y.v) - y.e) * (1.0 - 0x1p-48);
     double e = (x.e + std::fabs(q) * y.e) / lower + kUnit * std::fabs(q);
-    if (std::fabs(q) < kTiny && q != 0.0) e += kSubnormal;
+    if (std::fabs(q) < kTiny && x.v != 0.0) e += kSubnormal;
     return {q, e * kGrow};
 }
 
@@ -314,8 +314,8 @@ inline Bounded exact_quotient(Bounded x, Bounded y) {
 // on the magnitudes of its leaves (M) and its depth in operations (D): the
 // rounding error is below (1 + u)^D - 1 times the exact magnitude, here
 // bounded by 2 (D + 1) u M, and an underflow adds at most 2^-1074 for each of
-// far fewer than 2^74 operations. The cheapest test, and the only one that
-// cannot settle a sign of exactly 0 unless every leaf was 0.
+// far fewer than 2^74 operations. The cheapest test; it never settles a sign
+// of 0.
 struct Filtered {
     constexpr Filtered(double value = 0.0) : v(value), m(value < 0.0 ? -value : value), d(0) {}
     constexpr Filtered(double value, double magnitude, int depth) : v(value), m(magnitude), d(depth) {}
@@ -329,7 +329,6 @@ inline Filtered operator*(Filtered x, Filtered y) { return {x.v * y.v, x.m * y.m
 
 inline int sign_of(const Filtered& x) {
     if (!(x.m <= 0x1p1000)) return kUnknown;  // not finite, or near overflow
-    if (x.m == 0.0) return 0;
     const double bound = 2.0 * (x.d + 1) * kUnit * x.m * kGrow + 0x1p-1000;
     if (x.v > bound) return 1;
     if (-x.v > bound) return -1;
@@ -462,6 +461,7 @@ struct ExactNumbers {
     using Value = Exact;
     int K = 0, m = 0;
     std::vector<Exact> A, cs, ws, bs;
+    std::vector<int> g;
     const Exact& at(int i, int k) const { return A[static_cast<std::size_t>(i) * K + k]; }
     const Exact& c(int i) const { return cs[static_cast<std::size_t>(i)]; }
     const Exact& w(int i) const { return ws[static_cast<std::size_t>(i)]; }
@@ -471,7 +471,7 @@ struct ExactNumbers {
         A.resize(static_cast<std::size_t>(m) * K);
         cs.resize(static_cast<std::size_t>(m));
         bs.resize(static_cast<std::size_t>(m));
-        std::vector<int> g(static_cast<std::size_t>(m));
+        g.resize(static_cast<std::size_t>(m));
         for (int i = 0; i < m; ++i) {
             const int j = P.column[static_cast<std::size_t>(i)];
             // Each nonzero value is M 2^(e - 53) with M an integer of 53 bits;
@@ -618,23 +618,44 @@ Decision check_basis(const Programme& P, const Numbers& N, const std::vector<int
 
 // ---- phase one in integers ----------------------------------------------------
 
+constexpr double kPositive = std::numeric_limits<double>::infinity();
+
+// A / B times 2^SHIFT as a double, within a relative 2^-51 (each taken to its
+// leading 63 bits and rounded, then one division) unless it falls outside
+// the normal range, for B != 0.
+double approximate_ratio(const Exact& a, const Exact& b, int shift) {
+    if (a == 0) return 0.0;
+    const Exact ma = abs(a), mb = abs(b);
+    const int ka = std::max(0, static_cast<int>(msb(ma)) - 62), kb = std::max(0, static_cast<int>(msb(mb)) - 62);
+    const double x = static_cast<double>(static_cast<std::uint64_t>(ma >> ka)) /
+                     static_cast<double>(static_cast<std::uint64_t>(mb >> kb));
+    const double r = std::ldexp(x, ka - kb + shift);
+    return (a < 0) != (b < 0) ? -r : r;
+}
+
 // The simplex method on the integer programme, each row's sign turned so
 // that its exact right-hand side is >= 0. The basis matrix B is kept as D =
 // |det B| > 0 and adj = D B^-1, and the basic solution as X = D x_B, all
 // integers, each pivot updating them without fractions (with the entering
 // column's alpha = adj A_q and leaving row r: adj'_i = (alpha_r adj_i -
-// alpha_i adj_r) / D for i != r, row r kept, D' = alpha_r). Dantzig's rule,
-// with Bland's smallest index through any run of more than kStallPivots
-// degenerate pivots, so that it cannot cycle.
+// alpha_i adj_r) / D for i != r, row r kept, D' = alpha_r). The entering
+// column is the one of the lowest reduced cost in floating point whose exact
+// reduced cost is negative, or the lowest exact one when none is; through a
+// run of more than kStallPivots degenerate pivots it is the first with a
+// negative exact reduced cost (Bland's rule), so that the method cannot
+// cycle.
 class ExactPhaseOne {
 public:
-    explicit ExactPhaseOne(ExactNumbers N) : N_(std::move(N)), m_(N_.m), K_(N_.K) {
+    ExactPhaseOne(const Programme& P, ExactNumbers N)
+        : N_(std::move(N)), m_(N_.m), K_(N_.K), screen_(P.exact_scaling) {
+        af_.resize(static_cast<std::size_t>(m_) * K_);
         for (int i = 0; i < m_; ++i) {
-            if (N_.bs[static_cast<std::size_t>(i)] >= 0) continue;
-            N_.bs[static_cast<std::size_t>(i)] = -N_.bs[static_cast<std::size_t>(i)];
+            const bool turn = N_.bs[static_cast<std::size_t>(i)] < 0;
+            if (turn) N_.bs[static_cast<std::size_t>(i)] = -N_.bs[static_cast<std::size_t>(i)];
             for (int k = 0; k < K_; ++k) {
-                Exact& x = N_.A[static_cast<std::size_t>(i) * K_ + k];
-                x = -x;
+                const std::size_t q = static_cast<std::size_t>(i) * K_ + k;
+                if (turn) N_.A[q] = -N_.A[q];
+                af_[q] = turn ? -P.at(i, k) : P.at(i, k);
             }
         }
     }
@@ -703,29 +724,80 @@ private:
         return true;
     }
 
-    // The entering column: the most negative reduced cost (D c_q - Y'A_q,
-    // all over D), or the first negative one.
+    // D times the reduced cost of column Q: D c_q - Y'A_q.
+    Exact reduced_cost(int q) const {
+        Exact cost = 0;
+        if (q < K_) {
+            for (int i = 0; i < m_; ++i) cost -= Y_[static_cast<std::size_t>(i)] * N_.at(i, q);
+        } else {
+            cost = D_ - Y_[static_cast<std::size_t>(q - K_)] * N_.c(q - K_);
+        }
+        return cost;
+    }
+
+    // The entering column, or -1 when every reduced cost is >= 0. The
+    // reduced costs are first had in floating point, from y_i 2^g_i (within
+    // a relative 2^-51) and the floating-point rows: where those hold the
+    // values exactly, one above 2 (M + 3) u times the sum of its terms'
+    // magnitudes is positive for certain, and only the others are worked out
+    // exactly.
     int entering(bool smallest_index) {
-        std::vector<Exact>& Y = s_.Y;
-        Y.assign(static_cast<std::size_t>(m_), Exact(0));
+        Y_.assign(static_cast<std::size_t>(m_), Exact(0));
         for (int r = 0; r < m_; ++r)
             if (basis_[static_cast<std::size_t>(r)] >= K_)
-                for (int i = 0; i < m_; ++i) Y[static_cast<std::size_t>(i)] += adj(r, i);
-        int best = -1;
-        Exact lowest = 0, cost;
-        for (int q = 0; q < K_ + m_; ++q) {
+                for (int i = 0; i < m_; ++i) Y_[static_cast<std::size_t>(i)] += adj(r, i);
+        std::vector<double> y(static_cast<std::size_t>(m_));
+        bool finite = true;
+        for (int i = 0; i < m_; ++i) {
+            const double v = approximate_ratio(Y_[static_cast<std::size_t>(i)], D_, N_.g[static_cast<std::size_t>(i)]);
+            y[static_cast<std::size_t>(i)] = v;
+            finite = finite && (v == 0.0 || (std::fabs(v) > 0x1p-900 && std::fabs(v) < 0x1p900));
+        }
+        // Each column's reduced cost in floating point, +inf where it is
+        // positive for certain, 0 for the basic columns.
+        cost_.assign(static_cast<std::size_t>(K_ + m_), 0.0);
+        const double share = 2.0 * (m_ + 3) * kUnit * kGrow;
+        for (int q = 0; q < K_ + m_ && finite; ++q) {
             if (in_basis_[static_cast<std::size_t>(q)]) continue;
+            double c = 0.0, size = 0.0;
             if (q < K_) {
-                cost = 0;
-                for (int i = 0; i < m_; ++i) cost -= Y[static_cast<std::size_t>(i)] * N_.at(i, q);
+                for (int i = 0; i < m_; ++i) {
+                    const double t = y[static_cast<std::size_t>(i)] * af_[static_cast<std::size_t>(i) * K_ + q];
+                    c -= t;
+                    size += std::fabs(t);
+                }
             } else {
-                cost = D_ - Y[static_cast<std::size_t>(q - K_)] * N_.c(q - K_);
+                c = 1.0 - y[static_cast<std::size_t>(q - K_)];
+                size = 1.0 + std::fabs(y[static_cast<std::size_t>(q - K_)]);
             }
-            if (cost >= 0) continue;
-            if (smallest_index) return q;
-            if (best < 0 || cost < lowest) {
+            cost_[static_cast<std::size_t>(q)] = screen_ && c > share * size + 0x1p-1000 ? kPositive : c;
+        }
+        auto open = [&](int q) {
+            return !in_basis_[static_cast<std::size_t>(q)] && cost_[static_cast<std::size_t>(q)] != kPositive;
+        };
+        if (smallest_index) {
+            for (int q = 0; q < K_ + m_; ++q)
+                if (open(q) && reduced_cost(q) < 0) return q;
+            return -1;
+        }
+        if (finite) {
+            std::vector<double> guide = cost_;
+            for (int tries = 0; tries < 8; ++tries) {
+                const auto lowest = std::min_element(guide.begin(), guide.end());
+                if (!(*lowest < 0.0)) break;
+                const int q = static_cast<int>(lowest - guide.begin());
+                if (reduced_cost(q) < 0) return q;
+                *lowest = kPositive;
+            }
+        }
+        int best = -1;
+        Exact lowest = 0;
+        for (int q = 0; q < K_ + m_; ++q) {
+            if (!open(q)) continue;
+            Exact cost = reduced_cost(q);
+            if (cost < 0 && (best < 0 || cost < lowest)) {
                 best = q;
-                lowest = cost;
+                lowest = std::move(cost);
             }
         }
         return best;
@@ -765,6 +837,9 @@ private:
 
     ExactNumbers N_;
     int m_, K_;
+    bool screen_;                    // the floating-point rows hold the values exactly
+    std::vector<double> af_, cost_;  // those rows, signed as here; reduced costs
+    std::vector<Exact> Y_;
     Scratch<Exact> s_;
     std::vector<int> basis_;
     std::vector<char> in_basis_;
@@ -859,7 +934,7 @@ bool RecessionCheck::diverges() const {
     Scratch<Exact> s;
     const Decision d = check_basis(P, N, T.basis, claimed_separated, s);
     if (d != Decision::open) return d == Decision::separated;
-    ExactPhaseOne exact(std::move(N));
+    ExactPhaseOne exact(P, std::move(N));
     return exact.run(T.basis, 50 * P.m + 200) == Decision::separated;
 }
 
