@@ -134,7 +134,7 @@ TEST(FiniteEstimateFits, ClassesOverlappingByAHairAreFittedAtEveryScale) {
 }
 
 TEST(FiniteEstimateFits, TheSameUnitWithTheZeroOnTheEdgeOrOutsideIsRefused) {
-    for (double x0 : {3.0, 3.0 - 1e-8, 3.0 - 1e-7, 2.5}) {
+    for (double x0 : {3.0, 3.0 - 0x1p-51, 3.0 - 1e-12, 3.0 - 1e-8, 3.0 - 1e-7, 2.5}) {
         for (double scale : kScales) {
             SCOPED_TRACE(testing::Message() << "x1 of the 0 " << x0 << ", scale " << scale);
             const Unit u(x0, scale);
@@ -190,7 +190,7 @@ TEST(FiniteEstimateFits, CountsOverlappingByAHairAreFittedAndRefusedAtTheEdge) {
             EXPECT_NEAR(tight.b[3], r[3], 1e-3 * -r[3]);
         }
     }
-    for (double x0 : {3.0, 3.0 - 1e-8, 2.5}) {
+    for (double x0 : {3.0, 3.0 - 0x1p-51, 3.0 - 1e-8, 2.5}) {
         for (double scale : kScales) {
             SCOPED_TRACE(testing::Message() << "x1 of the 0 " << x0 << ", scale " << scale);
             TestIo t;
