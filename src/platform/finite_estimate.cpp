@@ -38,6 +38,12 @@ constexpr double kInfeasible = 1.0e-9;
 // Pivots that do not lower the sum before the choice of the entering column
 // turns to the smallest index (which cannot cycle).
 constexpr int kStallPivots = 50;
+// The integer simplex method stops without a decision after this many pivots
+// for each row and this many more; from the floating-point basis it takes a
+// few, from the artificial one about 1.5 to 6 a row (up to 140 for a unit of
+// 6000 cases and 25 columns, where a pivot costs about a millisecond).
+constexpr int kExactPivotsPerRow = 50;
+constexpr int kExactPivots = 200;
 
 enum class Decision { finite, separated, open };
 
@@ -430,14 +436,14 @@ bool adjugate(Scratch<T>& s, int M, T& D) {
     return sign == 1 || sign == -1;
 }
 
-// The programme's numbers in bounded floating point: A and the artificial
-// columns' 1 exact, b summed.
+// The programme's numbers in floating point, A exact, b summed, for the
+// check in bounded and in filtered arithmetic (below); w_i, the cost of an
+// artificial variable over its column's entry, is 1.
 struct BoundedNumbers {
     using Value = Bounded;
     const Programme& P;
     const std::vector<Bounded>& rhs;
     Bounded at(int i, int k) const { return Bounded(P.at(i, k)); }
-    Bounded c(int) const { return Bounded(1.0); }
     Bounded w(int) const { return Bounded(1.0); }
     const Bounded& b(int i) const { return rhs[static_cast<std::size_t>(i)]; }
 };
@@ -894,10 +900,12 @@ void RecessionCheck::start(int columns, int rows) {
     a_.reserve(2 * static_cast<std::size_t>(std::max(rows, 0)) * static_cast<std::size_t>(std::max(columns, 0)));
 }
 
-// The floating-point programme finds a basis; the check of that basis in
-// bounded floating point settles nearly every design, the same check in
-// integers the rest of those whose basis is right, and the integer simplex
-// method, started from that basis, the others.
+// The floating-point programme finds a basis and claims a decision; the
+// check of that basis settles it in filtered floating point (up to three
+// columns) or bounded floating point for nearly every design, in integers for
+// the rest of those whose basis is right (a sign of exactly 0 that rounding
+// hides), and the integer simplex method, started from that basis, decides
+// the others.
 bool RecessionCheck::diverges() const {
     const int K = rows_, p = columns_;
     if (K == 0 || p < 1) return false;
@@ -935,7 +943,7 @@ bool RecessionCheck::diverges() const {
     const Decision d = check_basis(P, N, T.basis, claimed_separated, s);
     if (d != Decision::open) return d == Decision::separated;
     ExactPhaseOne exact(P, std::move(N));
-    return exact.run(T.basis, 50 * P.m + 200) == Decision::separated;
+    return exact.run(T.basis, kExactPivotsPerRow * P.m + kExactPivots) == Decision::separated;
 }
 
 }  // namespace quor
