@@ -21,9 +21,17 @@
 //                 beside the step, and true at the estimates of an ordinary
 //                 unit, where the step is small and each residual keeps the
 //                 sign of y - mu.
-//   RecessionCheck  a small linear programme that looks for the weights
+//   RecessionCheck  the exact decision, run only when no step of the fit was
+//                 a witness: a small linear programme looks for the weights
 //                 (phase one of the simplex method on p equations in the
-//                 weights): run only when no step of the fit was a witness.
+//                 weights) in floating point, and the basis it ends on is then
+//                 checked on the values as read, which are binary fractions:
+//                 either it gives strictly positive weights whose sum is
+//                 exactly 0, or a direction d with a_i'd >= 0 for every row
+//                 and some a_i'd > 0. The check runs in floating point with a
+//                 bound on every rounding and, where the bound leaves a sign
+//                 open, in integer arithmetic; where the basis proves neither,
+//                 the simplex method goes on in integer arithmetic.
 #pragma once
 
 #include <limits>
@@ -101,9 +109,11 @@ public:
         if (at != ResponseAt::high_end) push(X, -1.0);
     }
     // True when a direction along which the likelihood rises for ever exists
-    // (no finite estimate). False when there is none, and also when the
-    // programme cannot tell (a value that is not finite, or the pivot limit),
-    // so that no fit with an estimate is ever refused.
+    // (no finite estimate), decided exactly for the rows as given. False when
+    // there is none, and also when it cannot be told (a value that is not
+    // finite, or the pivot limit of the integer simplex method, which no
+    // design of a fit's size reaches), so that no fit with an estimate is
+    // ever refused.
     bool diverges() const;
 
 private:
