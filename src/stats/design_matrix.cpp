@@ -418,15 +418,10 @@ void MAKEXY(Io& io, GroupListMemory& MEMORY, MakexyArgs& args) {
     Makexy m(io, MEMORY, args);
     run(m);
     // The column numbers handed back follow their columns.
-    args.IFIX = m.ROLES.IFIX;
-    args.IFRQ = m.ROLES.IFRQ;
-    args.IPAR = m.ROLES.IPAR;
-    args.NGPSTACK = m.NGPSTACK;
-    args.IERR = m.IERR;
-    args.NOBS = m.NOBS;
-    args.NCOL = m.NCOL;
-    args.NIV = m.NIV;
-    args.ROLES = m.ROLES;
+    m.IFIX = m.ROLES.IFIX;
+    m.IFRQ = m.ROLES.IFRQ;
+    m.IPAR = m.ROLES.IPAR;
+    args = m;
 }
 
 }  // namespace quor
