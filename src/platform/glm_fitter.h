@@ -38,8 +38,8 @@
 
 namespace quor {
 
-// The convergence criterion of QUOR's iterative fitters, this one and its
-// own logistic and Poisson fitters: 1.0E-3 as held in single precision.
+// The convergence criterion of a model step's fits, by this fitter and by
+// QUOR's own logistic and Poisson fitters: 1.0E-3 as held in single precision.
 inline constexpr double kFitEps = static_cast<double>(1.0e-3f);
 
 enum class GlmStatus {
