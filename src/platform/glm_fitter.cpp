@@ -100,7 +100,6 @@ GlmStatus check_layout(const GlmArgs& c) {
     if (c.MODEL != kPoisson && c.MODEL != kNegativeBinomial && c.MODEL != kLogit && c.MODEL != kProbit)
         return GlmStatus::unknown_model;
     if (c.NOBS < 0 || c.NCOL < 1 || c.NOBS > c.X.ld() || c.NCOL > c.X.ncd()) return GlmStatus::bad_columns;
-    if (c.ILT != 0 || c.ICEN != 0 || c.INTCEP != 0 || c.NCLVAR != 0 || c.INIT != 0) return GlmStatus::bad_columns;
     if (c.IRT < 1 || c.IRT > c.NCOL) return GlmStatus::bad_columns;
     const int roles[] = {c.IRT, c.IFRQ, c.IFIX, c.IPAR};
     for (int a = 0; a < 4; ++a) {
@@ -505,47 +504,6 @@ GlmStatus DCTGLM(GlmArgs& c) {
         if (c.IADD(i) != 1)
             for (int j = 1; j <= 5; ++j) c.CASE(i, j) = kNaN;
     return GlmStatus::ok;
-}
-
-GlmStatus DCTGLM(int NOBS, int NCOL, MatRef<const double> X, int /*LDX*/, int MODEL, int ILT, int IRT, int IFRQ,
-                 int IFIX, int IPAR, int ICEN, int /*INFIN*/, int MAXIT, double EPS, int INTCEP, int NCLVAR,
-                 VecRef<const int> /*INDCL*/, int NEF, VecRef<const int> NVEF, VecRef<const int> INDEF, int INIT,
-                 int /*IPRINT*/, int /*MAXCL*/, int& NCLVAL, VecRef<double> /*CLVAL*/, int& NCOEF, MatRef<double> COEF,
-                 int /*LDCOEF*/, double& ALGLIK, MatRef<double> COV, int /*LDCOV*/, VecRef<double> XMEAN,
-                 MatRef<double> CASE, int /*LDCASE*/, VecRef<double> GR, VecRef<const int> IADD, int& NRMISS) {
-    GlmArgs a;
-    a.X = X;
-    a.NOBS = NOBS;
-    a.NCOL = NCOL;
-    a.MODEL = MODEL;
-    a.IRT = IRT;
-    a.IFRQ = IFRQ;
-    a.IFIX = IFIX;
-    a.IPAR = IPAR;
-    a.IADD = IADD;
-    a.NEF = NEF;
-    a.NVEF = NVEF;
-    a.INDEF = INDEF;
-    a.MAXIT = MAXIT;
-    a.EPS = EPS;
-    a.ILT = ILT;
-    a.ICEN = ICEN;
-    a.INTCEP = INTCEP;
-    a.NCLVAR = NCLVAR;
-    a.INIT = INIT;
-    a.COEF = COEF;
-    a.COV = COV;
-    a.CASE = CASE;
-    a.XMEAN = XMEAN;
-    a.GR = GR;
-    a.ALGLIK = ALGLIK;
-    a.NRMISS = NRMISS;
-    const GlmStatus st = DCTGLM(a);
-    NCLVAL = a.NCLVAL;
-    NCOEF = a.NCOEF;
-    ALGLIK = a.ALGLIK;
-    NRMISS = a.NRMISS;
-    return st;
 }
 
 }  // namespace quor

@@ -38,12 +38,16 @@
 
 namespace quor {
 
+// The convergence criterion of a model step's fits, by this fitter and by
+// QUOR's own logistic and Poisson fitters: 1.0E-3 as held in single precision.
+inline constexpr double kFitEps = static_cast<double>(1.0e-3f);
+
 enum class GlmStatus {
     ok = 0,
     unknown_model,   // MODEL is not 0, 1, 3 or 4
-    bad_columns,     // a column number outside 1..NCOL, two roles on one column, or a
-                     // description of the design this fitter does not take (ILT, ICEN,
-                     // INTCEP, NCLVAR or INIT not 0; an effect of more than one variable)
+    bad_columns,     // a column number outside 1..NCOL, two roles on one column, no
+                     // effect or an effect of more than one variable, or views too
+                     // small for the design
     too_few_rows,    // fewer rows taking part than effects, or none at all
     bad_value,       // a value that is not finite; a negative count, frequency or a
                      // binomial response outside 0..1; a theta that is not positive; a
@@ -55,7 +59,7 @@ enum class GlmStatus {
 };
 
 // The arguments of DCTGLM, named. Only what the fit reads or writes is
-// here; the descriptions of a design this fitter does not take must stay 0.
+// here, and the descriptions of a design this fitter does not take, fixed at 0.
 struct GlmArgs {
     // The design: rows 1..NOBS and columns 1..NCOL of X in use, the response
     // in column IRT; the column numbers of the frequency, offset and parameter
@@ -70,10 +74,11 @@ struct GlmArgs {
     VecRef<const int> NVEF, INDEF;
     // Iteration limit and relative convergence criterion.
     int MAXIT = 0;
-    double EPS = 0.0;
-    // Must be 0: no censoring (ILT, ICEN), no intercept added (INTCEP), no
-    // classification variables (NCLVAR), no start values (INIT).
-    int ILT = 0, ICEN = 0, INTCEP = 0, NCLVAR = 0, INIT = 0;
+    double EPS = kFitEps;
+    // What this fitter does not take, always 0: no censoring (ILT, ICEN), no
+    // intercept added (INTCEP), no classification variables (NCLVAR), no
+    // start values (INIT).
+    static constexpr int ILT = 0, ICEN = 0, INTCEP = 0, NCLVAR = 0, INIT = 0;
 
     // Out. NCLVAL: 0 (no class values); NCOEF: NEF. The others only with ok:
     //   COEF   4 columns: for each effect e, row e holds the estimate, its
@@ -95,15 +100,5 @@ struct GlmArgs {
 };
 
 GlmStatus DCTGLM(GlmArgs& args);
-
-// DCTGLM with its arguments in the library's order. The views carry their
-// declared rows, so LDX, LDCOEF, LDCOV and LDCASE are not read; nor are
-// INFIN, INDCL, IPRINT, MAXCL and CLVAL.
-GlmStatus DCTGLM(int NOBS, int NCOL, MatRef<const double> X, int LDX, int MODEL, int ILT, int IRT, int IFRQ, int IFIX,
-                 int IPAR, int ICEN, int INFIN, int MAXIT, double EPS, int INTCEP, int NCLVAR,
-                 VecRef<const int> INDCL, int NEF, VecRef<const int> NVEF, VecRef<const int> INDEF, int INIT,
-                 int IPRINT, int MAXCL, int& NCLVAL, VecRef<double> CLVAL, int& NCOEF, MatRef<double> COEF,
-                 int LDCOEF, double& ALGLIK, MatRef<double> COV, int LDCOV, VecRef<double> XMEAN,
-                 MatRef<double> CASE, int LDCASE, VecRef<double> GR, VecRef<const int> IADD, int& NRMISS);
 
 }  // namespace quor

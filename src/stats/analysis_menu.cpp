@@ -104,29 +104,6 @@ void GET_MODEL(Io& io, AnalysisMenuMemory& KEPT, AnalysisMenuArgs& a) {
         keyword_form(io, KEPT, a.PENDING, a.SHOWPATH, a.MENUIDX);
 }
 
-void GET_MODEL(Io& io, AnalysisMenuMemory& KEPT, bool& PENDING, bool& MODELSW1, bool& MODELSW2, bool& HASDV,
-               bool& NBSWITCH2, bool& GLMRESP, bool& NBSWITCH1, bool& YFIRST, int& MENUIDX, bool MENUMODE,
-               bool SHOWDIFF1, bool SHOWDIFF2, bool SHOWPATH, char& LETTER) {
-    AnalysisMenuArgs a;
-    a.MENUMODE = MENUMODE;
-    a.SHOWDIFF1 = SHOWDIFF1;
-    a.SHOWDIFF2 = SHOWDIFF2;
-    a.SHOWPATH = SHOWPATH;
-    a.PENDING = PENDING;
-    a.LETTER = LETTER;
-    GET_MODEL(io, KEPT, a);
-    PENDING = a.PENDING;
-    LETTER = a.LETTER;
-    MENUIDX = a.MENUIDX;
-    MODELSW1 = a.MODELSW1;
-    MODELSW2 = a.MODELSW2;
-    HASDV = a.HASDV;
-    GLMRESP = a.GLMRESP;
-    YFIRST = a.YFIRST;
-    NBSWITCH1 = a.NBSWITCH1;
-    NBSWITCH2 = a.NBSWITCH2;
-}
-
 namespace {
 
 // The p-value question of the independence tests.
@@ -211,32 +188,6 @@ void GETANALCOM(Io& io, AnalysisMenuArgs& a) {
             a.ACTION = 4;
             break;
     }
-}
-
-void GETANALCOM(Io& io, bool MENUMODE, char& LETTER, int MENUIDX, int& MODEL, bool& HASDV, bool& GLMRESP,
-                bool& YFIRST, bool& PLOGLIK, bool OWNPOIS, bool& NBSWITCH1, bool& NBSWITCH2, int& ACTION) {
-    AnalysisMenuArgs a;
-    a.MENUMODE = MENUMODE;
-    a.LETTER = LETTER;
-    a.MENUIDX = MENUIDX;
-    a.MODEL = MODEL;
-    a.HASDV = HASDV;
-    a.GLMRESP = GLMRESP;
-    a.YFIRST = YFIRST;
-    a.PLOGLIK = PLOGLIK;
-    a.OWNPOIS = OWNPOIS;
-    a.NBSWITCH1 = NBSWITCH1;
-    a.NBSWITCH2 = NBSWITCH2;
-    GETANALCOM(io, a);
-    LETTER = a.LETTER;
-    MODEL = a.MODEL;
-    HASDV = a.HASDV;
-    GLMRESP = a.GLMRESP;
-    YFIRST = a.YFIRST;
-    PLOGLIK = a.PLOGLIK;
-    NBSWITCH1 = a.NBSWITCH1;
-    NBSWITCH2 = a.NBSWITCH2;
-    ACTION = a.ACTION;
 }
 
 bool model_has_fitter(int MODEL) {

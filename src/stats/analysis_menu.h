@@ -70,11 +70,6 @@ struct AnalysisMenuArgs {
 // Shows the heading (unless PENDING) and the menu, and reads the answer.
 void GET_MODEL(Io& io, AnalysisMenuMemory& KEPT, AnalysisMenuArgs& args);
 
-// GET_MODEL with its arguments in their fixed order.
-void GET_MODEL(Io& io, AnalysisMenuMemory& KEPT, bool& PENDING, bool& MODELSW1, bool& MODELSW2, bool& HASDV,
-               bool& NBSWITCH2, bool& GLMRESP, bool& NBSWITCH1, bool& YFIRST, int& MENUIDX, bool MENUMODE,
-               bool SHOWDIFF1, bool SHOWDIFF2, bool SHOWPATH, char& LETTER);
-
 // Tries the menu's rows in order (R, W, C, I, O, S, L, P, N, B, D, G, X): a
 // row applies when MENUMODE is true and LETTER is its letter, or when
 // MENUIDX is its keyword's position. The first row that applies writes what
@@ -83,10 +78,6 @@ void GET_MODEL(Io& io, AnalysisMenuMemory& KEPT, bool& PENDING, bool& MODELSW1, 
 // p-values (PLOGLIK) and overwrites LETTER with the answer; D sets LETTER to
 // 'Y'.
 void GETANALCOM(Io& io, AnalysisMenuArgs& args);
-
-// GETANALCOM with its arguments in their fixed order.
-void GETANALCOM(Io& io, bool MENUMODE, char& LETTER, int MENUIDX, int& MODEL, bool& HASDV, bool& GLMRESP,
-                bool& YFIRST, bool& PLOGLIK, bool OWNPOIS, bool& NBSWITCH1, bool& NBSWITCH2, int& ACTION);
 
 // The model a run has chosen, kept from one model step to the next. Before
 // the first choice of a run MODEL is least squares, S reaches the own

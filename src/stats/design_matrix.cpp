@@ -418,83 +418,10 @@ void MAKEXY(Io& io, GroupListMemory& MEMORY, MakexyArgs& args) {
     Makexy m(io, MEMORY, args);
     run(m);
     // The column numbers handed back follow their columns.
-    args.IFIX = m.ROLES.IFIX;
-    args.IFRQ = m.ROLES.IFRQ;
-    args.IPAR = m.ROLES.IPAR;
-    args.NGPSTACK = m.NGPSTACK;
-    args.IERR = m.IERR;
-    args.NOBS = m.NOBS;
-    args.NCOL = m.NCOL;
-    args.NIV = m.NIV;
-    args.ROLES = m.ROLES;
-}
-
-void MAKEXY(Io& io, GroupListMemory& MEMORY, VecRef<const int> EGO, VecRef<const int> ALTER, MatRef<const double> VARS,
-            int NVARS, VecRef<const bool> IVDO, bool DEBUG, double XMISS, VecRef<const double> DV, MatRef<double> X,
-            VecRef<double> Y, int& NOBS, int& NCOL, int NROWS, bool CHECKVAR, bool& IERR, VecRef<bool> IVFLAG,
-            bool USEVALID, VecRef<const bool> DOGROUP, VecRef<const int> COMID, bool ONEWAY, int& NGPSTACK,
-            VecRef<int> GPSTACK, int MODEL, int& IFRQ, int& IFIX, bool CRUNCHED, int& IPAR, bool ASPARAM, int& NIV,
-            VecRef<const bool> REVERSE, VecRef<const int> REVLIST, bool HASDV, bool INTERCEPT, VecRef<int> GPLIST,
-            VecRef<double> OFFSET, double NBPAR, bool YFIRST, bool OWNLOGIT, int LDX, int LDC, int MAXG,
-            bool FIXEDEFFECTS, bool AUTOELIM, bool KEEPLIST, VecRef<bool> GROUPROWS, int UNUSED, int MAXCOL,
-            ColumnRoles& ROLES) {
-    (void)UNUSED;
-    MakexyArgs a;
-    a.VARS = with_ld(VARS, LDC);
-    a.NVARS = NVARS;
-    a.NROWS = NROWS;
-    a.DV = DV;
-    a.COMID = COMID;
-    a.EGO = EGO;
-    a.ALTER = ALTER;
-    a.REVERSE = REVERSE;
-    a.REVLIST = REVLIST;
-    a.XMISS = XMISS;
-    a.HASDV = HASDV;
-    a.ONEWAY = ONEWAY;
-    a.USEVALID = USEVALID;
-    a.DOGROUP = DOGROUP;
-    a.MAXG = MAXG;
-    a.IVDO = IVDO;
-    a.MODEL = MODEL;
-    a.INTERCEPT = INTERCEPT;
-    a.ASPARAM = ASPARAM;
-    a.CHECKVAR = CHECKVAR;
-    a.FIXEDEFFECTS = FIXEDEFFECTS;
-    a.AUTOELIM = AUTOELIM;
-    a.KEEPLIST = KEEPLIST;
-    a.NBPAR = NBPAR;
-    a.YFIRST = YFIRST;
-    a.OWNLOGIT = OWNLOGIT;
-    a.CRUNCHED = CRUNCHED;
-    a.MAXCOL = MAXCOL;
-    a.DEBUG = DEBUG;
-    a.IFIX = IFIX;
-    a.IFRQ = IFRQ;
-    a.NGPSTACK = NGPSTACK;
-    a.GPSTACK = GPSTACK;
-    a.IERR = IERR;
-    a.X = with_ld(X, LDX);
-    a.Y = Y;
-    a.OFFSET = OFFSET;
-    a.GPLIST = GPLIST;
-    a.NOBS = NOBS;
-    a.NCOL = NCOL;
-    a.NIV = NIV;
-    a.IPAR = IPAR;
-    a.IVFLAG = IVFLAG;
-    a.GROUPROWS = GROUPROWS;
-    a.ROLES = ROLES;
-    MAKEXY(io, MEMORY, a);
-    IFIX = a.IFIX;
-    IFRQ = a.IFRQ;
-    NGPSTACK = a.NGPSTACK;
-    IERR = a.IERR;
-    NOBS = a.NOBS;
-    NCOL = a.NCOL;
-    NIV = a.NIV;
-    IPAR = a.IPAR;
-    ROLES = a.ROLES;
+    m.IFIX = m.ROLES.IFIX;
+    m.IFRQ = m.ROLES.IFRQ;
+    m.IPAR = m.ROLES.IPAR;
+    args = m;
 }
 
 }  // namespace quor

@@ -103,18 +103,6 @@ struct MakexyArgs {
 
 void MAKEXY(Io& io, GroupListMemory& MEMORY, MakexyArgs& args);
 
-// MAKEXY with its arguments in their fixed order; LDX and LDC are the row
-// capacities of X and VARS, and UNUSED is not read.
-void MAKEXY(Io& io, GroupListMemory& MEMORY, VecRef<const int> EGO, VecRef<const int> ALTER, MatRef<const double> VARS,
-            int NVARS, VecRef<const bool> IVDO, bool DEBUG, double XMISS, VecRef<const double> DV, MatRef<double> X,
-            VecRef<double> Y, int& NOBS, int& NCOL, int NROWS, bool CHECKVAR, bool& IERR, VecRef<bool> IVFLAG,
-            bool USEVALID, VecRef<const bool> DOGROUP, VecRef<const int> COMID, bool ONEWAY, int& NGPSTACK,
-            VecRef<int> GPSTACK, int MODEL, int& IFRQ, int& IFIX, bool CRUNCHED, int& IPAR, bool ASPARAM, int& NIV,
-            VecRef<const bool> REVERSE, VecRef<const int> REVLIST, bool HASDV, bool INTERCEPT, VecRef<int> GPLIST,
-            VecRef<double> OFFSET, double NBPAR, bool YFIRST, bool OWNLOGIT, int LDX, int LDC, int MAXG,
-            bool FIXEDEFFECTS, bool AUTOELIM, bool KEEPLIST, VecRef<bool> GROUPROWS, int UNUSED, int MAXCOL,
-            ColumnRoles& ROLES);
-
 // ADDFIXED removes from GPSTACK(1..NGPSTACK) the groups whose VALGROUP entry
 // is false (or that lie outside 1..MAXG), the others keeping their order, and
 // writes for rows 1..NROWS of X a column COL0 + k, k = 1..NGPSTACK - 1, that

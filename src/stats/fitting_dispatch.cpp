@@ -249,47 +249,6 @@ void ALL_MODS(Io& io, FitWorkspace& FIT, AllModsArgs& a) {
         library_fit(io, FIT, a);
 }
 
-void ALL_MODS(Io& io, FitWorkspace& FIT, MatRef<const double> X, VecRef<const double> Y, int MODEL, int NOBS,
-              int& NCOL, int LDX, int LDC, VecRef<double> B, bool DEBUG, bool& IERR, int& NEF, int IFRQ, int IFIX,
-              VecRef<int> NVEF, VecRef<int> INDEF, int IPAR, bool CRUNCHED, int& IRT, bool OWNLOGIT, int STARTMETHOD,
-              bool VERBOSE, bool& NBSWITCH1, bool /*NBSWITCH2*/, double LIMIT, int MAXIT, double& LOGLIK, bool TELL,
-              bool CONVB, VecRef<double> RESID) {
-    AllModsArgs a;
-    a.X = MatRef<const double>(X.data(), LDX, LDC);
-    a.Y = Y;
-    a.NOBS = NOBS;
-    a.NCOL = NCOL;
-    a.MODEL = MODEL;
-    a.IRT = IRT;
-    a.IFRQ = IFRQ;
-    a.IFIX = IFIX;
-    a.IPAR = IPAR;
-    a.CRUNCHED = CRUNCHED;
-    a.OWNLOGIT = OWNLOGIT;
-    a.STARTMETHOD = STARTMETHOD;
-    a.LIMIT = LIMIT;
-    a.MAXIT = MAXIT;
-    a.CONVB = CONVB;
-    a.DEBUG = DEBUG;
-    a.VERBOSE = VERBOSE;
-    a.TELL = TELL;
-    a.IERR = IERR;
-    a.B = B;
-    a.NEF = NEF;
-    a.NVEF = NVEF;
-    a.INDEF = INDEF;
-    a.NBSWITCH1 = NBSWITCH1;
-    a.LOGLIK = LOGLIK;
-    a.RESID = RESID;
-    ALL_MODS(io, FIT, a);
-    NCOL = a.NCOL;
-    IRT = a.IRT;
-    IERR = a.IERR;
-    NEF = a.NEF;
-    NBSWITCH1 = a.NBSWITCH1;
-    LOGLIK = a.LOGLIK;
-}
-
 void SETNEFS(int& NEF, int& NCOL, int IFRQ, int IFIX, VecRef<int> NVEF, VecRef<int> INDEF, int IPAR, bool CRUNCHED,
              int& IRT) {
     const int ncol = NCOL;
@@ -353,29 +312,6 @@ void FIXTOVREN(Io& io, CoefficientTableArgs& a) {
     a.K = a.K + 1;
     table_row(a.COEF, a.K, a.BTOVREN(1), a.SEB(1));
     a.NCOEF = a.K;
-}
-
-void FIXTOVREN(Io& io, double DEV, double& LOGLIK, int IFAULT, bool& IERR, int& K, MatRef<double> COEF,
-               VecRef<const double> BTOVREN, VecRef<const double> SEB, int& NCOEF, VecRef<double> BSAVE, int MODEL,
-               int LDC, bool TELL) {
-    CoefficientTableArgs a;
-    a.MODEL = MODEL;
-    a.IFAULT = IFAULT;
-    a.DEV = DEV;
-    a.BTOVREN = BTOVREN;
-    a.SEB = SEB;
-    a.TELL = TELL;
-    a.K = K;
-    a.NCOEF = NCOEF;
-    a.LOGLIK = LOGLIK;
-    a.IERR = IERR;
-    a.COEF = with_ld(COEF, LDC);
-    a.BSAVE = BSAVE;
-    FIXTOVREN(io, a);
-    K = a.K;
-    NCOEF = a.NCOEF;
-    LOGLIK = a.LOGLIK;
-    IERR = a.IERR;
 }
 
 void MAKE_RESID(MatRef<const double> X, VecRef<const double> Y, int LDX, int LDC, int NOBS, int NCOL,

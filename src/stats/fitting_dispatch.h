@@ -11,15 +11,12 @@
 #include <vector>
 
 #include "core/mat.h"
+#include "platform/glm_fitter.h"
 #include "platform/io.h"
 #include "platform/random.h"
 #include "stats/least_squares.h"
 
 namespace quor {
-
-// The convergence criterion of the iterative fitters: 1.0E-3 as held in
-// single precision.
-inline constexpr double kFitEps = static_cast<double>(1.0e-3f);
 
 // What the fits keep from one call to the next, held by the session: the
 // least-squares engine of the logistic fitter, the generator of random start
@@ -70,13 +67,15 @@ struct AllModsArgs {
     int IRT = 0;
     int IFRQ = 0, IFIX = 0, IPAR = 0;
     bool CRUNCHED = false;
-    // The fitters: model 3 by the own logistic fitter, its start values and
-    // the bound on a runaway coefficient; the iteration limit; the own
-    // Poisson fitter's stopping rule.
-    bool OWNLOGIT = false;
-    int STARTMETHOD = 0;
-    double LIMIT = 0.0;
-    int MAXIT = 0;
+    // The fitters, at the start values of the run's settings of the same
+    // names (MAXIT: MAXITER): model 3 by the own logistic fitter, its start
+    // values (STARTMETHOD 1: least squares) and the bound on a runaway
+    // coefficient; the iteration limit; the own Poisson fitter's stopping
+    // rule (CONVB: every coefficient's step small, else the deviance's).
+    bool OWNLOGIT = true;
+    int STARTMETHOD = 1;
+    double LIMIT = 100.0;
+    int MAXIT = 30;
     bool CONVB = false;
     bool DEBUG = false, VERBOSE = false, TELL = false;
 
@@ -93,14 +92,6 @@ struct AllModsArgs {
 };
 
 void ALL_MODS(Io& io, FitWorkspace& FIT, AllModsArgs& args);
-
-// ALL_MODS with its arguments in their fixed order: X declared LDX x LDC;
-// NBSWITCH2 is not read.
-void ALL_MODS(Io& io, FitWorkspace& FIT, MatRef<const double> X, VecRef<const double> Y, int MODEL, int NOBS,
-              int& NCOL, int LDX, int LDC, VecRef<double> B, bool DEBUG, bool& IERR, int& NEF, int IFRQ, int IFIX,
-              VecRef<int> NVEF, VecRef<int> INDEF, int IPAR, bool CRUNCHED, int& IRT, bool OWNLOGIT, int STARTMETHOD,
-              bool VERBOSE, bool& NBSWITCH1, bool NBSWITCH2, double LIMIT, int MAXIT, double& LOGLIK, bool TELL,
-              bool CONVB, VecRef<double> RESID);
 
 // SETNEFS: the GLM fitter's view of the columns. IRT in: the response column
 // (0 or out of range: NCOL), out: the one used. With CRUNCHED, NCOL grows by
@@ -140,12 +131,6 @@ struct CoefficientTableArgs {
 };
 
 void FIXTOVREN(Io& io, CoefficientTableArgs& args);
-
-// FIXTOVREN with its arguments in their fixed order; LDC is the declared rows
-// of COEF.
-void FIXTOVREN(Io& io, double DEV, double& LOGLIK, int IFAULT, bool& IERR, int& K, MatRef<double> COEF,
-               VecRef<const double> BTOVREN, VecRef<const double> SEB, int& NCOEF, VecRef<double> BSAVE, int MODEL,
-               int LDC, bool TELL);
 
 // MAKE_RESID: RESID(i) = Y(i) - the prediction of row i, sum over j of
 // X(i, j) B(j), or B(NCOL + 1) for every row with USELAST. UNUSED is not read.

@@ -337,40 +337,6 @@ void LOGISTIC(Io& io, LSQ& lsq, LogisticArgs& args) {
     args = f;
 }
 
-void LOGISTIC(Io& io, LSQ& lsq, double LIMIT, int /*LDX*/, VecRef<const double> STARTVALS, bool CLAMP, int MAXIT,
-              double EPS, bool DEBUG, bool VERBOSE, int NOBS, MatRef<const double> X, bool& IERR, int K,
-              VecRef<const int> S, VecRef<const int> N, double& CHISQ, double& DEVNCE, int& NDF, VecRef<double> BETA,
-              VecRef<double> SE_BETA, int& IFAULT, MatRef<double> COV_BETA, VecRef<double> FIT,
-              VecRef<double> STDRES) {
-    LogisticArgs a;
-    a.NOBS = NOBS;
-    a.K = K;
-    a.X = X;
-    a.S = S;
-    a.N = N;
-    a.STARTVALS = STARTVALS;
-    a.MAXIT = MAXIT;
-    a.EPS = EPS;
-    a.LIMIT = LIMIT;
-    a.CLAMP = CLAMP;
-    a.DEBUG = DEBUG;
-    a.VERBOSE = VERBOSE;
-    a.IERR = IERR;
-    a.CHISQ = CHISQ;
-    a.DEVNCE = DEVNCE;
-    a.BETA = BETA;
-    a.SE_BETA = SE_BETA;
-    a.COV_BETA = COV_BETA;
-    a.FIT = FIT;
-    a.STDRES = STDRES;
-    LOGISTIC(io, lsq, a);
-    IERR = a.IERR;
-    IFAULT = a.IFAULT;
-    NDF = a.NDF;
-    CHISQ = a.CHISQ;
-    DEVNCE = a.DEVNCE;
-}
-
 double bounded_coefficient(double BETA, double RANGE, double LIMIT) {
     const double t = RANGE > 100.0 ? std::fabs(BETA) * 100.0 / RANGE : std::fabs(BETA);
     return t < std::fabs(BETA) && std::fabs(BETA) > LIMIT ? std::copysign(LIMIT, BETA) : BETA;

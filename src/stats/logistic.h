@@ -76,13 +76,6 @@ struct LogisticArgs {
 
 void LOGISTIC(Io& io, LSQ& lsq, LogisticArgs& args);
 
-// LOGISTIC with its arguments in their fixed order; LDX is not read.
-void LOGISTIC(Io& io, LSQ& lsq, double LIMIT, int LDX, VecRef<const double> STARTVALS, bool CLAMP, int MAXIT,
-              double EPS, bool DEBUG, bool VERBOSE, int NOBS, MatRef<const double> X, bool& IERR, int K,
-              VecRef<const int> S, VecRef<const int> N, double& CHISQ, double& DEVNCE, int& NDF, VecRef<double> BETA,
-              VecRef<double> SE_BETA, int& IFAULT, MatRef<double> COV_BETA = {}, VecRef<double> FIT = {},
-              VecRef<double> STDRES = {});
-
 // The bound on a runaway coefficient BETA of a predictor whose values spread
 // over RANGE: with abs(BETA) RANGE above LIMIT, a coefficient whose magnitude
 // exceeds LIMIT and also exceeds abs(BETA) 100 / RANGE (for a RANGE above 100)

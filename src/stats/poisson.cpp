@@ -392,28 +392,4 @@ void DOPOISS(Io& io, PoissonArgs& args) {
     args = f;
 }
 
-void DOPOISS(Io& io, int NOBS, int NCOL, bool& IERR, MatRef<const double> X, VecRef<double> Y,
-             VecRef<double> BTOVREN, VecRef<double> SEB, double& DEV, bool TELL, bool DEBUG, bool CONVB,
-             double& LOGLIK, int /*LDX*/, int /*LDC*/, int MAXIT, double EPS, bool* no_finite_estimate) {
-    PoissonArgs a;
-    a.NOBS = NOBS;
-    a.NCOL = NCOL;
-    a.X = X;
-    a.Y = Y;
-    a.MAXIT = MAXIT;
-    a.EPS = EPS;
-    a.CONVB = CONVB;
-    a.TELL = TELL;
-    a.DEBUG = DEBUG;
-    a.BTOVREN = BTOVREN;
-    a.SEB = SEB;
-    a.DEV = DEV;
-    a.LOGLIK = LOGLIK;
-    DOPOISS(io, a);
-    IERR = a.IERR;
-    DEV = a.DEV;
-    LOGLIK = a.LOGLIK;
-    if (no_finite_estimate) *no_finite_estimate = a.no_finite_estimate;
-}
-
 }  // namespace quor

@@ -59,11 +59,4 @@ struct PoissonArgs {
 
 void DOPOISS(Io& io, PoissonArgs& args);
 
-// DOPOISS with its arguments in their fixed order: X's view carries its
-// declared rows (LDX), LDC is not read, and *no_finite_estimate is written
-// when given.
-void DOPOISS(Io& io, int NOBS, int NCOL, bool& IERR, MatRef<const double> X, VecRef<double> Y,
-             VecRef<double> BTOVREN, VecRef<double> SEB, double& DEV, bool TELL, bool DEBUG, bool CONVB,
-             double& LOGLIK, int LDX, int LDC, int MAXIT, double EPS, bool* no_finite_estimate = nullptr);
-
 }  // namespace quor

@@ -63,26 +63,6 @@ void CHECKDV(Io& io, ResponseCheckArgs& a) {
     }
 }
 
-void CHECKDV(Io& io, MatRef<const double> VARS, int LD1, int /*LD2*/, VecRef<double> DV, int IVAR, double XMISS,
-             int NROWS, int MODEL, bool LOGFLAG, bool& ERRFLAG, bool& DICHOT, double& DMIN, double& DMAX, bool QUIET,
-             bool& NOVAR) {
-    ResponseCheckArgs a;
-    a.VARS = with_ld(VARS, LD1);
-    a.IVAR = IVAR;
-    a.DV = DV;
-    a.NROWS = NROWS;
-    a.XMISS = XMISS;
-    a.MODEL = MODEL;
-    a.LOGFLAG = LOGFLAG;
-    a.QUIET = QUIET;
-    CHECKDV(io, a);
-    ERRFLAG = a.ERRFLAG;
-    DICHOT = a.DICHOT;
-    DMIN = a.DMIN;
-    DMAX = a.DMAX;
-    NOVAR = a.NOVAR;
-}
-
 void CHECKDV2(Io& io, ResponseCheckArgs& a) {
     a.ERRFLAG = false;
     a.NOVAR = false;
@@ -102,24 +82,6 @@ void CHECKDV2(Io& io, ResponseCheckArgs& a) {
         if (!a.QUIET) ERRMESS(io, code, a.ERRFLAG);
         a.ERRFLAG = true;
     }
-}
-
-void CHECKDV2(Io& io, VecRef<double> DV, double XMISS, int N, int MODEL, bool LOGFLAG, bool& ERRFLAG, bool& DICHOT,
-              double& DMIN, double& DMAX, bool QUIET, bool& NOVAR, bool& ALLMISS) {
-    ResponseCheckArgs a;
-    a.DV = DV;
-    a.NROWS = N;
-    a.XMISS = XMISS;
-    a.MODEL = MODEL;
-    a.LOGFLAG = LOGFLAG;
-    a.QUIET = QUIET;
-    CHECKDV2(io, a);
-    ERRFLAG = a.ERRFLAG;
-    DICHOT = a.DICHOT;
-    DMIN = a.DMIN;
-    DMAX = a.DMAX;
-    NOVAR = a.NOVAR;
-    ALLMISS = a.ALLMISS;
 }
 
 namespace {

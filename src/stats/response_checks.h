@@ -52,21 +52,12 @@ struct ResponseCheckArgs {
 // cleared on entry and set by the errors.
 void CHECKDV(Io& io, ResponseCheckArgs& args);
 
-// CHECKDV with its arguments in their fixed order: VARS declared LD1 x LD2.
-void CHECKDV(Io& io, MatRef<const double> VARS, int LD1, int LD2, VecRef<double> DV, int IVAR, double XMISS, int NROWS,
-             int MODEL, bool LOGFLAG, bool& ERRFLAG, bool& DICHOT, double& DMIN, double& DMAX, bool QUIET,
-             bool& NOVAR);
-
 // CHECKDV2: the same tests in place on the responses DV(1..NROWS) of one
 // unit, with the variance test first: DMAX == DMIN or NROWS < 2 sets NOVAR
 // (error 197 unless QUIET) and ends the call. A failed model test sets
 // ERRFLAG whether or not QUIET keeps its message back, so a quiet caller
 // knows not to fit the unit. ALLMISS: no response is present.
 void CHECKDV2(Io& io, ResponseCheckArgs& args);
-
-// CHECKDV2 with its arguments in their fixed order (N rows).
-void CHECKDV2(Io& io, VecRef<double> DV, double XMISS, int N, int MODEL, bool LOGFLAG, bool& ERRFLAG, bool& DICHOT,
-              double& DMIN, double& DMAX, bool QUIET, bool& NOVAR, bool& ALLMISS);
 
 // CHECKIV: marks every column j of X(1..NOBS, 1..NCOL) (declared LDX x LDC)
 // that cannot carry a coefficient, fewer than 2 present values or no spread

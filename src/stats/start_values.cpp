@@ -3,7 +3,6 @@
 #include "console/messages.h"
 #include "matrix/allerr.h"
 #include "matrix/copies.h"
-#include "matrix/views.h"
 #include "stats/multiple_regression.h"
 #include "stats/rank_test.h"
 
@@ -68,28 +67,6 @@ void DOSTART1(Io& io, StartValueGenerator& RNG, Dostart1Args& a) {
     a.IERR = d.IERR;
     for (int i = 1; i <= a.K; ++i) a.BTOVREN(i + 1) = a.BSTART(i);
     a.BTOVREN(1) = a.BSTART(a.K + 1);
-}
-
-void DOSTART1(Io& io, StartValueGenerator& RNG, int STARTMETHOD, MatRef<const double> X, VecRef<const double> Y,
-              int LDX, int /*LDC*/, int NOBS, int NCOL, VecRef<double> BSTART, bool DEBUG, bool& IERR,
-              VecRef<const double> BSAVE, bool VERBOSE, bool NBSWITCH1, int K, VecRef<double> BTOVREN, bool TELL) {
-    Dostart1Args a;
-    a.STARTMETHOD = STARTMETHOD;
-    a.Y = Y;
-    a.NOBS = NOBS;
-    a.NCOL = NCOL;
-    a.NBSWITCH1 = NBSWITCH1;
-    a.BSAVE = BSAVE;
-    a.DEBUG = DEBUG;
-    a.VERBOSE = VERBOSE;
-    a.TELL = TELL;
-    a.IERR = IERR;
-    a.BSTART = BSTART;
-    a.X = with_ld(X, LDX);
-    a.K = K;
-    a.BTOVREN = BTOVREN;
-    DOSTART1(io, RNG, a);
-    IERR = a.IERR;
 }
 
 }  // namespace quor

@@ -66,10 +66,4 @@ struct Dostart1Args : StartValueArgs {
 // written.
 void DOSTART1(Io& io, StartValueGenerator& RNG, Dostart1Args& args);
 
-// DOSTART1 with its arguments in their fixed order; LDX is the declared rows
-// of X and LDC is not read.
-void DOSTART1(Io& io, StartValueGenerator& RNG, int STARTMETHOD, MatRef<const double> X, VecRef<const double> Y,
-              int LDX, int LDC, int NOBS, int NCOL, VecRef<double> BSTART, bool DEBUG, bool& IERR,
-              VecRef<const double> BSAVE, bool VERBOSE, bool NBSWITCH1, int K, VecRef<double> BTOVREN, bool TELL);
-
 }  // namespace quor

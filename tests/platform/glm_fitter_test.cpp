@@ -22,7 +22,7 @@ struct Glm {
     std::vector<double> offset{}, theta{}, freq{};
 
     // Arguments the dispatch passes as they are; a test may change them.
-    int ilt = 0, icen = 0, intcep = 0, nclvar = 0, init = 0, maxit = 100;
+    int maxit = 100;
     double eps = 1e-12;
     int irt = -1, ifrq = -1, ifix = -1, ipar = -1, nef = -1;
     std::vector<int> nvef{}, indef{}, iadd{};
@@ -31,7 +31,7 @@ struct Glm {
     static constexpr int kLd = 8;
     int ncol = 0, nobs = 0, nclval = -1, ncoef = -1, nrmiss = -1;
     double loglik = 7.0;
-    std::vector<double> x{}, coef{}, cov{}, xmean{}, casestat{}, gr{}, clval{7.0};
+    std::vector<double> x{}, coef{}, cov{}, xmean{}, casestat{}, gr{};
 
     GlmStatus run() {
         nobs = static_cast<int>(y.size());
@@ -64,14 +64,34 @@ struct Glm {
         xmean.assign(kLd, 7.0);
         gr.assign(kLd, 7.0);
         casestat.assign(static_cast<std::size_t>(nobs) * 5, 7.0);
-        const int indcl = 0;
-        return DCTGLM(nobs, ncol, MatRef<const double>(x.data(), nobs, ncol), nobs, model, ilt, irt, ifrq, ifix, ipar,
-                      icen, 0, maxit, eps, intcep, nclvar, VecRef<const int>(&indcl, 1), nef,
-                      VecRef<const int>(nvef.data(), static_cast<int>(nvef.size())),
-                      VecRef<const int>(indef.data(), static_cast<int>(indef.size())), init, 0, 1, nclval, vec_ref(clval),
-                      ncoef, MatRef<double>(coef.data(), kLd, 4), kLd, loglik, MatRef<double>(cov.data(), kLd, kLd), kLd,
-                      vec_ref(xmean), MatRef<double>(casestat.data(), nobs, 5), nobs, vec_ref(gr),
-                      VecRef<const int>(iadd.data(), nobs), nrmiss);
+        GlmArgs a;
+        a.X = MatRef<const double>(x.data(), nobs, ncol);
+        a.NOBS = nobs;
+        a.NCOL = ncol;
+        a.MODEL = model;
+        a.IRT = irt;
+        a.IFRQ = ifrq;
+        a.IFIX = ifix;
+        a.IPAR = ipar;
+        a.IADD = VecRef<const int>(iadd.data(), nobs);
+        a.NEF = nef;
+        a.NVEF = VecRef<const int>(nvef.data(), static_cast<int>(nvef.size()));
+        a.INDEF = VecRef<const int>(indef.data(), static_cast<int>(indef.size()));
+        a.MAXIT = maxit;
+        a.EPS = eps;
+        a.COEF = MatRef<double>(coef.data(), kLd, 4);
+        a.COV = MatRef<double>(cov.data(), kLd, kLd);
+        a.CASE = MatRef<double>(casestat.data(), nobs, 5);
+        a.XMEAN = vec_ref(xmean);
+        a.GR = vec_ref(gr);
+        a.ALGLIK = loglik;
+        a.NRMISS = nrmiss;
+        const GlmStatus status = DCTGLM(a);
+        nclval = a.NCLVAL;
+        ncoef = a.NCOEF;
+        loglik = a.ALGLIK;
+        nrmiss = a.NRMISS;
+        return status;
     }
     double estimate(int e) const { return coef[e - 1]; }
     double se(int e) const { return coef[kLd + e - 1]; }
@@ -168,7 +188,6 @@ TEST(GlmFitter, MatchesIndependentFits) {
         }
         EXPECT_NEAR(ref.glm.loglik, ref.loglik, 1e-7);
         EXPECT_EQ(ref.glm.coef[3], 7.0);  // rows beyond NEF untouched
-        EXPECT_EQ(ref.glm.clval[0], 7.0);
     }
 }
 
@@ -378,9 +397,6 @@ TEST(GlmFitter, StatusOfEveryRefusal) {
         {"frequency on the response", [&] { Glm g{0, {a, one}, y}; g.ifrq = 3; return g; }(), GlmStatus::bad_columns},
         {"effect on the response", [&] { Glm g{0, {a, one}, y}; g.indef = {1, 3}; return g; }(), GlmStatus::bad_columns},
         {"effect on the offset", [&] { Glm g{0, {a, one}, y, a}; g.indef = {1, 3}; return g; }(), GlmStatus::bad_columns},
-        {"censoring", [&] { Glm g{0, {a, one}, y}; g.icen = 1; return g; }(), GlmStatus::bad_columns},
-        {"intercept", [&] { Glm g{0, {a, one}, y}; g.intcep = 1; return g; }(), GlmStatus::bad_columns},
-        {"class variables", [&] { Glm g{0, {a, one}, y}; g.nclvar = 1; return g; }(), GlmStatus::bad_columns},
         {"interaction", [&] { Glm g{0, {a, one}, y}; g.nvef = {1, 2}; return g; }(), GlmStatus::bad_columns},
         {"no effect", [&] { Glm g{0, {a, one}, y}; g.nef = 0; return g; }(), GlmStatus::bad_columns},
         {"more effects than rows", {0, {a, one, {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}, y}, GlmStatus::too_few_rows},

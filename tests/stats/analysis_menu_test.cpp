@@ -41,6 +41,37 @@ struct Switches {
     bool sw1 = true, sw2 = true, hasdv = true, nb2 = true, glm = true, nb1 = true, yfirst = true;
 };
 
+// GET_MODEL's arguments in the given form, with every switch true so that
+// the ones it clears show.
+AnalysisMenuArgs get_model_args(bool menumode, bool showdiff1, bool showdiff2, bool showpath, bool pending) {
+    AnalysisMenuArgs a;
+    a.MENUMODE = menumode;
+    a.SHOWDIFF1 = showdiff1;
+    a.SHOWDIFF2 = showdiff2;
+    a.SHOWPATH = showpath;
+    a.PENDING = pending;
+    a.LETTER = '?';
+    a.MENUIDX = -1;
+    a.MODELSW1 = a.MODELSW2 = a.HASDV = a.NBSWITCH2 = a.GLMRESP = a.NBSWITCH1 = a.YFIRST = true;
+    return a;
+}
+
+Switches switches(const AnalysisMenuArgs& a) {
+    return {a.MODELSW1, a.MODELSW2, a.HASDV, a.NBSWITCH2, a.GLMRESP, a.NBSWITCH1, a.YFIRST};
+}
+
+// GETANALCOM's arguments: the lettered form on LETTER or the keyword form at
+// MENUIDX, no model and no action yet (-1), the switches false.
+AnalysisMenuArgs analcom_args(bool menumode, char letter, int menuidx) {
+    AnalysisMenuArgs a;
+    a.MENUMODE = menumode;
+    a.LETTER = letter;
+    a.MENUIDX = menuidx;
+    a.MODEL = -1;
+    a.ACTION = -1;
+    return a;
+}
+
 // GET_MODEL's lettered form on the typed lines.
 struct Lettered {
     std::string window, log;
@@ -53,9 +84,12 @@ Lettered lettered(const std::string& typed, bool difference) {
     TestIo t(typed);
     AnalysisMenuMemory kept;
     Lettered r;
-    bool pending = false;
-    GET_MODEL(t.io, kept, pending, r.s.sw1, r.s.sw2, r.s.hasdv, r.s.nb2, r.s.glm, r.s.nb1, r.s.yfirst, r.menuidx, true,
-              false, difference, false, r.letter);
+    AnalysisMenuArgs a = get_model_args(true, false, difference, false, false);
+    a.MENUIDX = 9;
+    GET_MODEL(t.io, kept, a);
+    r.letter = a.LETTER;
+    r.menuidx = a.MENUIDX;
+    r.s = switches(a);
     r.window = t.con.text();
     r.log = t.log;
     return r;
@@ -84,11 +118,12 @@ struct Outcome {
 
 Outcome analyse(char letter, bool ownpois, std::string& window) {
     TestIo t;
-    Outcome o{-1, -1, true, true, false, false, false, letter};
-    bool plog = false;
-    GETANALCOM(t.io, true, o.letter, 0, o.model, o.hasdv, o.glm, o.yfirst, plog, ownpois, o.nb1, o.nb2, o.action);
+    AnalysisMenuArgs a = analcom_args(true, letter, 0);
+    a.HASDV = a.GLMRESP = true;
+    a.OWNPOIS = ownpois;
+    GETANALCOM(t.io, a);
     window = t.con.text();
-    return o;
+    return {a.MODEL, a.ACTION, a.HASDV, a.GLMRESP, a.YFIRST, a.NBSWITCH1, a.NBSWITCH2, a.LETTER};
 }
 
 TEST(GetAnalcomTest, EachLetterSetsItsModelAndSwitches) {
@@ -137,12 +172,10 @@ TEST(GetAnalcomTest, TheKeywordIndexChoosesInEitherForm) {
     } cases[] = {{6, 6, 0}, {9, 13, 0}, {11, 1, 0}, {14, -1, 3}, {4, -1, 4}, {0, -1, 4}, {15, -1, 4}};
     for (auto& c : cases) {
         TestIo t;
-        int model = -1, action = -1;
-        bool hasdv = false, glm = false, yfirst = false, plog = false, nb1 = false, nb2 = false;
-        char letter = 'L';  // not looked at without the lettered form
-        GETANALCOM(t.io, false, letter, c.menuidx, model, hasdv, glm, yfirst, plog, true, nb1, nb2, action);
-        EXPECT_EQ(model, c.model);
-        EXPECT_EQ(action, c.action);
+        AnalysisMenuArgs a = analcom_args(false, 'L', c.menuidx);  // the letter is not looked at without the lettered form
+        GETANALCOM(t.io, a);
+        EXPECT_EQ(a.MODEL, c.model);
+        EXPECT_EQ(a.ACTION, c.action);
     }
 }
 
@@ -161,14 +194,15 @@ TEST(GetAnalcomTest, PValueQuestionKeepsTheChoiceOnAnEmptyAnswer) {
     };
     for (auto& c : cases) {
         TestIo t(c.typed);
-        int model = -1, action = -1;
-        bool hasdv = true, glm = true, yfirst = false, plog = c.plog_before, nb1 = false, nb2 = false;
-        char letter = 'I';
-        GETANALCOM(t.io, true, letter, 0, model, hasdv, glm, yfirst, plog, true, nb1, nb2, action);
-        EXPECT_EQ(plog, c.plog_after);
-        EXPECT_EQ(model, c.model);
-        EXPECT_EQ(action, 0);
-        EXPECT_FALSE(hasdv || glm);
+        AnalysisMenuArgs a = analcom_args(true, 'I', 0);
+        a.HASDV = a.GLMRESP = true;
+        a.PLOGLIK = c.plog_before;
+        GETANALCOM(t.io, a);
+        const char letter = a.LETTER;
+        EXPECT_EQ(a.PLOGLIK, c.plog_after);
+        EXPECT_EQ(a.MODEL, c.model);
+        EXPECT_EQ(a.ACTION, 0);
+        EXPECT_FALSE(a.HASDV || a.GLMRESP);
         EXPECT_EQ(letter, c.typed.size() > 1 ? c.typed[0] : ' ');
         const std::string question = " Use Pearson (P) or Loglikelihood (L) for p-values?\n" + c.default_line;
         EXPECT_EQ(t.con.text(), question + " ? " + c.typed);
@@ -179,13 +213,11 @@ TEST(GetAnalcomTest, PValueQuestionKeepsTheChoiceOnAnEmptyAnswer) {
 class KeywordFormTest : public ::testing::Test {
 protected:
     int run(TestIo& t, bool& pending, bool showpath = false) {
-        Switches s;
-        int menuidx = -1;
-        char letter = '?';
-        GET_MODEL(t.io, kept, pending, s.sw1, s.sw2, s.hasdv, s.nb2, s.glm, s.nb1, s.yfirst, menuidx, false, true, true,
-                  showpath, letter);
-        EXPECT_EQ(letter, '?');
-        return menuidx;
+        AnalysisMenuArgs a = get_model_args(false, true, true, showpath, pending);
+        GET_MODEL(t.io, kept, a);
+        pending = a.PENDING;
+        EXPECT_EQ(a.LETTER, '?');
+        return a.MENUIDX;
     }
     AnalysisMenuMemory kept;
 };

@@ -96,15 +96,62 @@ Result build(const Data& d, const Options& o, GroupListMemory& memory) {
     r.ifrq = o.ifrq;
     r.ifix = o.ifix;
     std::vector<int> revlist = d.revlist;
-    MAKEXY(t.io, memory, vec_ref(ego), vec_ref(alter), MatRef<const double>(vars.data(), LDC, nrows), LDC - 1,
-           VecRef<const bool>(ivdo, LDC), o.debug, MISS, VecRef<const double>(d.dv.data(), nrows),
-           MatRef<double>(r.xdata.data(), o.ldx, o.maxcol), VecRef<double>(r.y.data(), o.ldx), r.nobs, r.ncol, nrows,
-           o.checkvar, r.ierr, VecRef<bool>(r.ivflag, LDC), o.usevalid, VecRef<const bool>(dogroup, 10),
-           VecRef<const int>(d.comid.data(), nrows), o.oneway, r.ngpstack, vec_ref(r.gpstack), o.model, r.ifrq, r.ifix,
-           o.crunched, r.ipar, o.asparam, r.niv, VecRef<const bool>(reverse, LDC),
-           o.revlist_given ? vec_ref(revlist) : VecRef<int>(), o.hasdv, o.intercept,
-           VecRef<int>(r.gplist.data(), o.ldx), VecRef<double>(r.offset.data(), o.ldx), o.nbpar, o.yfirst, o.ownlogit,
-           o.ldx, LDC, o.maxg, o.fe, o.autoelim, o.keeplist, VecRef<bool>(r.grouprows, 10), 0, o.maxcol, r.roles);
+    MakexyArgs a;
+    a.VARS = MatRef<const double>(vars.data(), LDC, nrows);
+    a.NVARS = LDC - 1;
+    a.NROWS = nrows;
+    a.DV = VecRef<const double>(d.dv.data(), nrows);
+    a.COMID = VecRef<const int>(d.comid.data(), nrows);
+    a.EGO = vec_ref(ego);
+    a.ALTER = vec_ref(alter);
+    a.REVERSE = VecRef<const bool>(reverse, LDC);
+    if (o.revlist_given) a.REVLIST = vec_ref(revlist);
+    a.XMISS = MISS;
+    a.HASDV = o.hasdv;
+    a.ONEWAY = o.oneway;
+    a.USEVALID = o.usevalid;
+    a.DOGROUP = VecRef<const bool>(dogroup, 10);
+    a.MAXG = o.maxg;
+    a.IVDO = VecRef<const bool>(ivdo, LDC);
+    a.MODEL = o.model;
+    a.INTERCEPT = o.intercept;
+    a.ASPARAM = o.asparam;
+    a.CHECKVAR = o.checkvar;
+    a.FIXEDEFFECTS = o.fe;
+    a.AUTOELIM = o.autoelim;
+    a.KEEPLIST = o.keeplist;
+    a.NBPAR = o.nbpar;
+    a.YFIRST = o.yfirst;
+    a.OWNLOGIT = o.ownlogit;
+    a.CRUNCHED = o.crunched;
+    a.MAXCOL = o.maxcol;
+    a.DEBUG = o.debug;
+    a.IFIX = r.ifix;
+    a.IFRQ = r.ifrq;
+    a.NGPSTACK = r.ngpstack;
+    a.GPSTACK = vec_ref(r.gpstack);
+    a.IERR = r.ierr;
+    a.X = MatRef<double>(r.xdata.data(), o.ldx, o.maxcol);
+    a.Y = VecRef<double>(r.y.data(), o.ldx);
+    a.OFFSET = VecRef<double>(r.offset.data(), o.ldx);
+    a.GPLIST = VecRef<int>(r.gplist.data(), o.ldx);
+    a.NOBS = r.nobs;
+    a.NCOL = r.ncol;
+    a.NIV = r.niv;
+    a.IPAR = r.ipar;
+    a.IVFLAG = VecRef<bool>(r.ivflag, LDC);
+    a.GROUPROWS = VecRef<bool>(r.grouprows, 10);
+    a.ROLES = r.roles;
+    MAKEXY(t.io, memory, a);
+    r.ifix = a.IFIX;
+    r.ifrq = a.IFRQ;
+    r.ngpstack = a.NGPSTACK;
+    r.ierr = a.IERR;
+    r.nobs = a.NOBS;
+    r.ncol = a.NCOL;
+    r.niv = a.NIV;
+    r.ipar = a.IPAR;
+    r.roles = a.ROLES;
     r.window = t.con.text();
     r.log = t.log;
     return r;

@@ -27,13 +27,35 @@ struct Unit {
     }
     // ALL_MODS with the model step's settings; returns IERR.
     bool fit(int model, bool tell = true, bool ownlogit = true) {
-        bool ierr = false;
-        int nef = -1, irt = roles_irt;
         std::vector<int> nvef(LDC), indef(LDC);
-        ALL_MODS(t.io, work, MatRef<const double>(x.data(), LDX, LDC), VecRef<const double>(y.data(), nobs), model,
-                 nobs, ncol, LDX, LDC, vec_ref(b), false, ierr, nef, ifrq, ifix, vec_ref(nvef), vec_ref(indef), ipar,
-                 false, irt, ownlogit, 1, true, nbswitch1, false, 100.0, maxit, loglik, tell, false, vec_ref(resid));
-        return ierr;
+        AllModsArgs a;
+        a.X = MatRef<const double>(x.data(), LDX, LDC);
+        a.Y = VecRef<const double>(y.data(), nobs);
+        a.NOBS = nobs;
+        a.NCOL = ncol;
+        a.MODEL = model;
+        a.IRT = roles_irt;
+        a.IFRQ = ifrq;
+        a.IFIX = ifix;
+        a.IPAR = ipar;
+        a.OWNLOGIT = ownlogit;
+        a.STARTMETHOD = 1;
+        a.LIMIT = 100.0;
+        a.MAXIT = maxit;
+        a.VERBOSE = true;
+        a.TELL = tell;
+        a.B = vec_ref(b);
+        a.NEF = -1;
+        a.NVEF = vec_ref(nvef);
+        a.INDEF = vec_ref(indef);
+        a.NBSWITCH1 = nbswitch1;
+        a.LOGLIK = loglik;
+        a.RESID = vec_ref(resid);
+        ALL_MODS(t.io, work, a);
+        ncol = a.NCOL;
+        nbswitch1 = a.NBSWITCH1;
+        loglik = a.LOGLIK;
+        return a.IERR;
     }
     int nobs, ncol;
     V x = V(LDX * LDC, 0.0), y;
@@ -295,13 +317,23 @@ TEST(FixtovrenTest, TableOfAnOwnFitAndItsFaults) {
     };
     for (auto& c : cases) {
         TestIo t;
-        double loglik = UNTOUCHED;
-        bool ierr = false;
-        int k = 3, ncoef = -1;
         V coef(LDC * 4, UNTOUCHED), bsave(LDC + 1, UNTOUCHED);
-        FIXTOVREN(t.io, 7.0, loglik, c.ifault, ierr, k, MatRef<double>(coef.data(), LDC, 4),
-                  VecRef<const double>(btovren.data(), 4), VecRef<const double>(seb.data(), 4), ncoef, vec_ref(bsave),
-                  c.model, LDC, c.tell);
+        CoefficientTableArgs a;
+        a.MODEL = c.model;
+        a.IFAULT = c.ifault;
+        a.DEV = 7.0;
+        a.BTOVREN = VecRef<const double>(btovren.data(), 4);
+        a.SEB = VecRef<const double>(seb.data(), 4);
+        a.TELL = c.tell;
+        a.K = 3;
+        a.NCOEF = -1;
+        a.LOGLIK = UNTOUCHED;
+        a.COEF = MatRef<double>(coef.data(), LDC, 4);
+        a.BSAVE = vec_ref(bsave);
+        FIXTOVREN(t.io, a);
+        const bool ierr = a.IERR;
+        const int k = a.K, ncoef = a.NCOEF;
+        const double loglik = a.LOGLIK;
         SCOPED_TRACE(c.ifault);
         EXPECT_EQ(ierr, c.ierr);
         EXPECT_EQ(k, c.k_after);

@@ -49,10 +49,33 @@ struct Fit {
         se.assign(static_cast<std::size_t>(k + 1), 7.0);
     }
     void run(Io& io, MatRef<double> cov = {}, VecRef<double> fit = {}, VecRef<double> stdres = {}) {
-        LOGISTIC(io, lsq, limit, nobs, VecRef<const double>(start.data(), k + 1), clamp, maxit, eps, debug, verbose,
-                 nobs, MatRef<const double>(x.data(), nobs, k), ierr, k, VecRef<const int>(s.data(), nobs),
-                 VecRef<const int>(n.data(), nobs), chisq, devnce, ndf, vec_ref(beta), vec_ref(se), ifault, cov, fit,
-                 stdres);
+        LogisticArgs a;
+        a.NOBS = nobs;
+        a.K = k;
+        a.X = MatRef<const double>(x.data(), nobs, k);
+        a.S = VecRef<const int>(s.data(), nobs);
+        a.N = VecRef<const int>(n.data(), nobs);
+        a.STARTVALS = VecRef<const double>(start.data(), k + 1);
+        a.MAXIT = maxit;
+        a.EPS = eps;
+        a.LIMIT = limit;
+        a.CLAMP = clamp;
+        a.DEBUG = debug;
+        a.VERBOSE = verbose;
+        a.IERR = ierr;
+        a.CHISQ = chisq;
+        a.DEVNCE = devnce;
+        a.BETA = vec_ref(beta);
+        a.SE_BETA = vec_ref(se);
+        a.COV_BETA = cov;
+        a.FIT = fit;
+        a.STDRES = stdres;
+        LOGISTIC(io, lsq, a);
+        ierr = a.IERR;
+        ifault = a.IFAULT;
+        ndf = a.NDF;
+        chisq = a.CHISQ;
+        devnce = a.DEVNCE;
     }
 };
 

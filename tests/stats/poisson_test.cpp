@@ -43,8 +43,25 @@ struct Fit {
     bool no_finite = false;
 
     void run(Io& io, bool debug = false) {
-        DOPOISS(io, nobs, ncol, ierr, MatRef<const double>(x.data(), nobs, ncol), vec_ref(y), vec_ref(b), vec_ref(se),
-                dev, tell, debug, convb, loglik, nobs, ncol, maxit, EPS, &no_finite);
+        PoissonArgs a;
+        a.NOBS = nobs;
+        a.NCOL = ncol;
+        a.X = MatRef<const double>(x.data(), nobs, ncol);
+        a.Y = vec_ref(y);
+        a.MAXIT = maxit;
+        a.EPS = EPS;
+        a.CONVB = convb;
+        a.TELL = tell;
+        a.DEBUG = debug;
+        a.BTOVREN = vec_ref(b);
+        a.SEB = vec_ref(se);
+        a.DEV = dev;
+        a.LOGLIK = loglik;
+        DOPOISS(io, a);
+        ierr = a.IERR;
+        dev = a.DEV;
+        loglik = a.LOGLIK;
+        no_finite = a.no_finite_estimate;
     }
     bool untouched() const { return b == std::vector<double>(b.size(), 7.0) && se == b && dev == 7.0; }
 };

@@ -30,8 +30,21 @@ protected:
         std::vector<double> vars(static_cast<std::size_t>(3 * n), 5.0);
         for (int i = 0; i < n; ++i) vars[static_cast<std::size_t>(3 * i + 1)] = resp[static_cast<std::size_t>(i)];
         Result r{std::vector<double>(static_cast<std::size_t>(n)), false, false, false, 0, 0};
-        CHECKDV(io, MatRef<const double>(vars.data(), 3, n), 3, n, vec_ref(r.dv), 2, MISS, n, model, logflag, r.err,
-                r.dichot, r.dmin, r.dmax, quiet, r.novar);
+        ResponseCheckArgs a;
+        a.VARS = MatRef<const double>(vars.data(), 3, n);
+        a.IVAR = 2;
+        a.DV = vec_ref(r.dv);
+        a.NROWS = n;
+        a.XMISS = MISS;
+        a.MODEL = model;
+        a.LOGFLAG = logflag;
+        a.QUIET = quiet;
+        CHECKDV(io, a);
+        r.err = a.ERRFLAG;
+        r.dichot = a.DICHOT;
+        r.dmin = a.DMIN;
+        r.dmax = a.DMAX;
+        r.novar = a.NOVAR;
         return r;
     }
 };
@@ -95,10 +108,14 @@ protected:
         double dmin, dmax;
     };
     Result check(std::vector<double> y, int model, bool quiet) {
-        Result r{};
-        CHECKDV2(io, vec_ref(y), MISS, static_cast<int>(y.size()), model, false, r.err, r.dichot, r.dmin, r.dmax,
-                 quiet, r.novar, r.allmiss);
-        return r;
+        ResponseCheckArgs a;
+        a.DV = vec_ref(y);
+        a.NROWS = static_cast<int>(y.size());
+        a.XMISS = MISS;
+        a.MODEL = model;
+        a.QUIET = quiet;
+        CHECKDV2(io, a);
+        return {a.ERRFLAG, a.DICHOT, a.NOVAR, a.ALLMISS, a.DMIN, a.DMAX};
     }
 };
 

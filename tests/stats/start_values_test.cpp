@@ -23,10 +23,22 @@ struct Layout {
     }
     // DOSTART1 with K = ncol - 1; returns IERR.
     bool start(Io& io, int method, bool nbswitch1, bool tell, bool verbose, VecRef<const double> bsave = {}) {
-        bool ierr = true;
-        DOSTART1(io, rng, method, MatRef<const double>(x.data(), 6, 5), VecRef<const double>(y.data(), nobs), 6, 5,
-                 nobs, ncol, vec_ref(bstart), false, ierr, bsave, verbose, nbswitch1, ncol - 1, vec_ref(btovren), tell);
-        return ierr;
+        Dostart1Args a;
+        a.STARTMETHOD = method;
+        a.X = MatRef<const double>(x.data(), 6, 5);
+        a.Y = VecRef<const double>(y.data(), nobs);
+        a.NOBS = nobs;
+        a.NCOL = ncol;
+        a.NBSWITCH1 = nbswitch1;
+        a.BSAVE = bsave;
+        a.VERBOSE = verbose;
+        a.TELL = tell;
+        a.IERR = true;
+        a.BSTART = vec_ref(bstart);
+        a.K = ncol - 1;
+        a.BTOVREN = vec_ref(btovren);
+        DOSTART1(io, rng, a);
+        return a.IERR;
     }
     int nobs, ncol;
     std::vector<double> x, y;
