@@ -62,9 +62,25 @@ struct Logit {
         x = u.x1;
         x.insert(x.end(), u.x2.begin(), u.x2.end());
         const int nobs = static_cast<int>(s.size());
-        LOGISTIC(io, lsq, 100.0, nobs, VecRef<const double>(start.data(), 3), true, maxit, eps, false, false, nobs,
-                 MatRef<const double>(x.data(), nobs, 2), ierr, 2, VecRef<const int>(s.data(), nobs),
-                 VecRef<const int>(n.data(), nobs), chisq, devnce, ndf, vec_ref(beta), vec_ref(se), ifault);
+        LogisticArgs a;
+        a.NOBS = nobs;
+        a.K = 2;
+        a.X = MatRef<const double>(x.data(), nobs, 2);
+        a.S = VecRef<const int>(s.data(), nobs);
+        a.N = VecRef<const int>(n.data(), nobs);
+        a.STARTVALS = VecRef<const double>(start.data(), 3);
+        a.MAXIT = maxit;
+        a.EPS = eps;
+        a.LIMIT = 100.0;
+        a.CLAMP = true;
+        a.BETA = vec_ref(beta);
+        a.SE_BETA = vec_ref(se);
+        LOGISTIC(io, lsq, a);
+        ierr = a.IERR;
+        ifault = a.IFAULT;
+        ndf = a.NDF;
+        chisq = a.CHISQ;
+        devnce = a.DEVNCE;
     }
 };
 
@@ -163,8 +179,23 @@ struct Counts {
         for (double v : x1) x.push_back(v * scale);
         for (double v : x2) x.push_back(v * scale);
         x.insert(x.end(), 6, 1.0);
-        DOPOISS(io, 6, 3, ierr, MatRef<const double>(x.data(), 6, 3), vec_ref(y), vec_ref(b), vec_ref(se), dev, true,
-                false, false, loglik, 6, 3, maxit, eps, &no_finite);
+        PoissonArgs a;
+        a.NOBS = 6;
+        a.NCOL = 3;
+        a.X = MatRef<const double>(x.data(), 6, 3);
+        a.Y = vec_ref(y);
+        a.MAXIT = maxit;
+        a.EPS = eps;
+        a.TELL = true;
+        a.BTOVREN = vec_ref(b);
+        a.SEB = vec_ref(se);
+        a.DEV = dev;
+        a.LOGLIK = loglik;
+        DOPOISS(io, a);
+        ierr = a.IERR;
+        dev = a.DEV;
+        loglik = a.LOGLIK;
+        no_finite = a.no_finite_estimate;
     }
 };
 
