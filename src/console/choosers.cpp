@@ -292,36 +292,6 @@ void CHOOSEWORDS(Io& io, ChooserMemory& memory, ChooseWordsArgs& args) {
     args.NPICK = c.NPICK;
 }
 
-void CHOOSEWORDS(Io& io, ChooserMemory& memory, VecRef<bool> NAMEPICK, int NV, bool HASNAMES,
-                 VecRef<const std::string> CAPSNAME, bool& DONE, int IDV, bool& REUSE, VecRef<bool> REVERSE, int MAXV,
-                 int CHOOSEMODE, bool& EVERY, int NLINES, int& NPICK, std::string_view DIVCHAR, int NDIV, int MAXLEN,
-                 bool OKEMPTY, bool WHICH) {
-    ChooseWordsArgs a;
-    a.CAPSNAME = CAPSNAME;
-    a.NV = NV;
-    a.MAXV = MAXV;
-    a.IDV = IDV;
-    a.HASNAMES = HASNAMES;
-    a.CHOOSEMODE = CHOOSEMODE;
-    a.DIVCHAR = DIVCHAR;
-    a.NDIV = NDIV;
-    a.MAXLEN = MAXLEN;
-    a.OKEMPTY = OKEMPTY;
-    a.NLINES = NLINES;
-    a.WHICH = WHICH;
-    a.DONE = DONE;
-    a.REUSE = REUSE;
-    a.NAMEPICK = NAMEPICK;
-    a.REVERSE = REVERSE;
-    a.EVERY = EVERY;
-    a.NPICK = NPICK;
-    CHOOSEWORDS(io, memory, a);
-    DONE = a.DONE;
-    REUSE = a.REUSE;
-    EVERY = a.EVERY;
-    NPICK = a.NPICK;
-}
-
 void ChooserMemory::forget_name(std::string_view key) {
     auto significant = [](std::string_view text) {
         std::string s = fixed_text(text, kKeyLength);

@@ -82,12 +82,6 @@ struct ChooseWordsArgs {
 
 void CHOOSEWORDS(Io& io, ChooserMemory& memory, ChooseWordsArgs& args);
 
-// CHOOSEWORDS with its arguments in their fixed order.
-void CHOOSEWORDS(Io& io, ChooserMemory& memory, VecRef<bool> NAMEPICK, int NV, bool HASNAMES,
-                 VecRef<const std::string> CAPSNAME, bool& DONE, int IDV, bool& REUSE, VecRef<bool> REVERSE, int MAXV,
-                 int CHOOSEMODE, bool& EVERY, int NLINES, int& NPICK, std::string_view DIVCHAR, int NDIV, int MAXLEN,
-                 bool OKEMPTY, bool WHICH);
-
 // CHOOSE1V: asks "Select a <KIND> variable to use.", offers the name
 // remembered in slot WHICH, and looks the answer up in NAMES on its first 8
 // characters (exactly). "$LN(name" (a closing parenthesis may follow) asks for

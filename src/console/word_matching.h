@@ -70,12 +70,6 @@ struct InnerChooseArgs {
 
 void INNERCHOOSE(Io& io, InnerChooseArgs& args, std::string& BUFFER);
 
-// INNERCHOOSE with its arguments in their fixed order.
-void INNERCHOOSE(Io& io, VecRef<bool> NAMEPICK, int NV, VecRef<const std::string> CAPSNAME, bool& DONE, int IDV,
-                 VecRef<bool> REVERSE, int MAXV, int CHOOSEMODE, bool& EVERY, int NLINES, int& NPICK, int MAXLEN,
-                 bool OKEMPTY, std::string& SAVEBUF, std::int32_t& ISTAT, std::string& BUFFER, int LEN, bool ABBREV,
-                 int NABBR, std::string_view DIVCHAR, int NDIV);
-
 // GETNAME: looks NAME_IN up in NAME(1..NV): exactly on MAXLEN characters, then
 // (ABBREVOK) by a single entry sharing its first NABBR, NABBR-1, .., 3 letters.
 // In the leading-part search an entry must have at least 3 characters (shorter
