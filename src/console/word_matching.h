@@ -51,7 +51,7 @@ struct InnerChooseArgs {
     // 4: "*" marks a reversal; 5: "EVERY" and, with ABBREV, shrinking leading
     // parts; others (6, 7): plain matching.
     int CHOOSEMODE = 6;
-    int NLINES = kListPageLines;
+    int NLINES = kListPageLines;  // the lines per page of "$LIST"
 
     // In and out: entry k set true when a word names it (never cleared here
     // except by the dependent-variable rule), and per entry named whether

@@ -303,8 +303,7 @@ struct OneChoice {
         for (auto& e : names) e = pad(e, 60);
     }
     void run(Io& io, ChooserMemory& memory, const std::string& kind, bool which) {
-        CHOOSE1V(io, memory, vec_ref(names), index, istat, static_cast<int>(names.size()), kind, kListPageLines, logged,
-                 which);
+        CHOOSE1V(io, memory, vec_ref(names), index, istat, static_cast<int>(names.size()), kind, logged, which);
     }
 };
 
@@ -406,14 +405,14 @@ TEST(ChooseOne, EightCharacterTables) {
     int index = 0;
     std::int32_t istat = 5;
     bool logged = true;
-    CHOOSE1VO(d.io, memory, vec_ref(keys), index, istat, 3, "unneeded", 21, logged, false);
+    CHOOSE1VO(d.io, memory, vec_ref(keys), index, istat, 3, "unneeded", logged, false);
     EXPECT_EQ(index, 2);
     EXPECT_EQ(istat, 0);
     EXPECT_FALSE(logged);
     EXPECT_EQ(keys[1], "INCOME  more");  // the caller's table is left alone
     Dialogue e({"longname"});
     bool failed = true;
-    CHOOSE1VO(e.io, memory, vec_ref(keys), index, failed, 3, "unneeded", 21, logged, false);
+    CHOOSE1VO(e.io, memory, vec_ref(keys), index, failed, 3, "unneeded", logged, false);
     EXPECT_EQ(index, 3);
     EXPECT_FALSE(failed);
 }
