@@ -18,8 +18,8 @@ int count_in_frame(const Surface& s, int c) {
 }
 
 // The trend plot of series 1..nvar of `lists` over nt time points from xmin to
-// xmax, named from NAMES, as the time-slice step draws it: a window whose
-// configuration can be set, the program's version 1.29.
+// xmax, named from NAMES, in a window whose configuration can be set, for the
+// program's version 1.29.
 TrendPlotArgs trends(Mat<double>& lists, int nvar, int nt, double xmin, double xmax, double dotsize) {
     TrendPlotArgs a;
     a.LISTS = lists;
