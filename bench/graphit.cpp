@@ -69,11 +69,27 @@ struct Setting {
         fs::remove_all(dir);
     }
     void graph(bool capture_wanted) {
-        bool capture = capture_wanted, first = false;
-        int maxx = 639, maxy = 479;
-        WindowConfig wc;
-        GRAPHIT(gc, list, list2, NPTS, NPAIRS, capture, first, maxx, maxy, false, true, 0, 1000, save_line, 1500,
-                VecRef<const std::string>(save_name.data(), 6), 0, false, 1.29, true, wc, false, true, 31);
+        CorrelationGraphArgs a;
+        a.LIST = list;
+        a.LIST2 = list2;
+        a.NPTS = NPTS;
+        a.NPAIRS = NPAIRS;
+        a.XMIN = 0;
+        a.XMAX = 1000;
+        a.SAVE_LINE = save_line;
+        a.SAVE_NAME = VecRef<const std::string>(save_name.data(), 6);
+        a.NSAVED = 0;
+        a.LOCK = true;
+        a.CLIP = true;
+        a.HW = 31;
+        a.WAIT = false;
+        a.VERSION = 1.29;
+        a.CONFIGOK = true;
+        a.CAPTURE = capture_wanted;
+        a.FIRST = false;
+        a.MAXX = 639;
+        a.MAXY = 479;
+        GRAPHIT(gc, a);
     }
     // Whether a whole bitmap was saved.
     bool captured() const {

@@ -292,36 +292,6 @@ void CHOOSEWORDS(Io& io, ChooserMemory& memory, ChooseWordsArgs& args) {
     args.NPICK = c.NPICK;
 }
 
-void CHOOSEWORDS(Io& io, ChooserMemory& memory, VecRef<bool> NAMEPICK, int NV, bool HASNAMES,
-                 VecRef<const std::string> CAPSNAME, bool& DONE, int IDV, bool& REUSE, VecRef<bool> REVERSE, int MAXV,
-                 int CHOOSEMODE, bool& EVERY, int NLINES, int& NPICK, std::string_view DIVCHAR, int NDIV, int MAXLEN,
-                 bool OKEMPTY, bool WHICH) {
-    ChooseWordsArgs a;
-    a.CAPSNAME = CAPSNAME;
-    a.NV = NV;
-    a.MAXV = MAXV;
-    a.IDV = IDV;
-    a.HASNAMES = HASNAMES;
-    a.CHOOSEMODE = CHOOSEMODE;
-    a.DIVCHAR = DIVCHAR;
-    a.NDIV = NDIV;
-    a.MAXLEN = MAXLEN;
-    a.OKEMPTY = OKEMPTY;
-    a.NLINES = NLINES;
-    a.WHICH = WHICH;
-    a.DONE = DONE;
-    a.REUSE = REUSE;
-    a.NAMEPICK = NAMEPICK;
-    a.REVERSE = REVERSE;
-    a.EVERY = EVERY;
-    a.NPICK = NPICK;
-    CHOOSEWORDS(io, memory, a);
-    DONE = a.DONE;
-    REUSE = a.REUSE;
-    EVERY = a.EVERY;
-    NPICK = a.NPICK;
-}
-
 void ChooserMemory::forget_name(std::string_view key) {
     auto significant = [](std::string_view text) {
         std::string s = fixed_text(text, kKeyLength);
@@ -339,7 +309,7 @@ void ChooserMemory::forget_name(std::string_view key) {
 }
 
 void CHOOSE1V(Io& io, ChooserMemory& memory, VecRef<std::string> NAMES, int& INDEX, std::int32_t& ISTAT, int NV,
-              std::string_view KIND, int /*NLINES*/, bool& LOGGED, bool WHICH) {
+              std::string_view KIND, bool& LOGGED, bool WHICH) {
     ISTAT = 0;
     const std::string kind = fixed_text(KIND, 12);
     const std::string bigstring =
@@ -389,14 +359,14 @@ void CHOOSE1V(Io& io, ChooserMemory& memory, VecRef<std::string> NAMES, int& IND
 }
 
 void CHOOSE1V(Io& io, ChooserMemory& memory, VecRef<std::string> NAMES, int& INDEX, bool& ISTAT, int NV,
-              std::string_view KIND, int NLINES, bool& LOGGED, bool WHICH) {
+              std::string_view KIND, bool& LOGGED, bool WHICH) {
     std::int32_t status = 0;
-    CHOOSE1V(io, memory, NAMES, INDEX, status, NV, KIND, NLINES, LOGGED, WHICH);
+    CHOOSE1V(io, memory, NAMES, INDEX, status, NV, KIND, LOGGED, WHICH);
     ISTAT = status != 0;
 }
 
 void CHOOSE1VO(Io& io, ChooserMemory& memory, VecRef<const std::string> NAMES, int& INDEX, std::int32_t& ISTAT, int NV,
-               std::string_view KIND, int NLINES, bool& LOGGED, bool WHICH) {
+               std::string_view KIND, bool& LOGGED, bool WHICH) {
     const int nv = std::clamp(NV, 0, NAMES.size());
     std::vector<std::string> big_names(static_cast<std::size_t>(nv));
     for (int i = 1; i <= nv; ++i) {
@@ -404,13 +374,13 @@ void CHOOSE1VO(Io& io, ChooserMemory& memory, VecRef<const std::string> NAMES, i
         big_names[static_cast<std::size_t>(i - 1)] =
             fixed_text(std::string_view(key).substr(0, static_cast<std::size_t>(TRUELEN(key, kKeyLength))), kNameLength);
     }
-    CHOOSE1V(io, memory, vec_ref(big_names), INDEX, ISTAT, nv, KIND, NLINES, LOGGED, WHICH);
+    CHOOSE1V(io, memory, vec_ref(big_names), INDEX, ISTAT, nv, KIND, LOGGED, WHICH);
 }
 
 void CHOOSE1VO(Io& io, ChooserMemory& memory, VecRef<const std::string> NAMES, int& INDEX, bool& ISTAT, int NV,
-               std::string_view KIND, int NLINES, bool& LOGGED, bool WHICH) {
+               std::string_view KIND, bool& LOGGED, bool WHICH) {
     std::int32_t status = 0;
-    CHOOSE1VO(io, memory, NAMES, INDEX, status, NV, KIND, NLINES, LOGGED, WHICH);
+    CHOOSE1VO(io, memory, NAMES, INDEX, status, NV, KIND, LOGGED, WHICH);
     ISTAT = status != 0;
 }
 

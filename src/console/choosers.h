@@ -62,7 +62,7 @@ struct ChooseWordsArgs {
     int NDIV = 2;
     int MAXLEN = 8;
     bool OKEMPTY = false;  // an empty line is accepted by the matcher
-    int NLINES = kListPageLines;
+    int NLINES = kListPageLines;  // the lines per page of "$LIST"
     bool WHICH = false;  // which remembered list to use
 
     // In and out. DONE in: true shows "If you want to get out of here, type
@@ -82,12 +82,6 @@ struct ChooseWordsArgs {
 
 void CHOOSEWORDS(Io& io, ChooserMemory& memory, ChooseWordsArgs& args);
 
-// CHOOSEWORDS with its arguments in their fixed order.
-void CHOOSEWORDS(Io& io, ChooserMemory& memory, VecRef<bool> NAMEPICK, int NV, bool HASNAMES,
-                 VecRef<const std::string> CAPSNAME, bool& DONE, int IDV, bool& REUSE, VecRef<bool> REVERSE, int MAXV,
-                 int CHOOSEMODE, bool& EVERY, int NLINES, int& NPICK, std::string_view DIVCHAR, int NDIV, int MAXLEN,
-                 bool OKEMPTY, bool WHICH);
-
 // CHOOSE1V: asks "Select a <KIND> variable to use.", offers the name
 // remembered in slot WHICH, and looks the answer up in NAMES on its first 8
 // characters (exactly). "$LN(name" (a closing parenthesis may follow) asks for
@@ -99,20 +93,19 @@ void CHOOSEWORDS(Io& io, ChooserMemory& memory, VecRef<bool> NAMEPICK, int NV, b
 //   ISTAT   out     0 chosen, -1 the user left with EXIT
 //   NV      in      names in use
 //   KIND    in      the word in the prompt (12 characters)
-//   NLINES  in      not used (the look-up pages its own list)
 //   LOGGED  out     the name was chosen in logged form
 //   WHICH   in      which remembered name to use
 void CHOOSE1V(Io& io, ChooserMemory& memory, VecRef<std::string> NAMES, int& INDEX, std::int32_t& ISTAT, int NV,
-              std::string_view KIND, int NLINES, bool& LOGGED, bool WHICH);
+              std::string_view KIND, bool& LOGGED, bool WHICH);
 // The same with a logical error flag (true: the user left with EXIT).
 void CHOOSE1V(Io& io, ChooserMemory& memory, VecRef<std::string> NAMES, int& INDEX, bool& ISTAT, int NV,
-              std::string_view KIND, int NLINES, bool& LOGGED, bool WHICH);
+              std::string_view KIND, bool& LOGGED, bool WHICH);
 
 // CHOOSE1VO: CHOOSE1V on a table whose names are taken at their first 8
 // characters (entries of any length; the table itself is not changed).
 void CHOOSE1VO(Io& io, ChooserMemory& memory, VecRef<const std::string> NAMES, int& INDEX, std::int32_t& ISTAT, int NV,
-               std::string_view KIND, int NLINES, bool& LOGGED, bool WHICH);
+               std::string_view KIND, bool& LOGGED, bool WHICH);
 void CHOOSE1VO(Io& io, ChooserMemory& memory, VecRef<const std::string> NAMES, int& INDEX, bool& ISTAT, int NV,
-               std::string_view KIND, int NLINES, bool& LOGGED, bool WHICH);
+               std::string_view KIND, bool& LOGGED, bool WHICH);
 
 }  // namespace quor

@@ -258,39 +258,6 @@ void INNERCHOOSE(Io& io, InnerChooseArgs& args, std::string& BUFFER) {
     args.SAVEBUF = std::move(m.SAVEBUF);
 }
 
-void INNERCHOOSE(Io& io, VecRef<bool> NAMEPICK, int NV, VecRef<const std::string> CAPSNAME, bool& DONE, int IDV,
-                 VecRef<bool> REVERSE, int MAXV, int CHOOSEMODE, bool& EVERY, int NLINES, int& NPICK, int MAXLEN,
-                 bool OKEMPTY, std::string& SAVEBUF, std::int32_t& ISTAT, std::string& BUFFER, int LEN, bool ABBREV,
-                 int NABBR, std::string_view DIVCHAR, int NDIV) {
-    InnerChooseArgs a;
-    a.CAPSNAME = CAPSNAME;
-    a.NV = NV;
-    a.MAXV = MAXV;
-    a.IDV = IDV;
-    a.LEN = LEN;
-    a.MAXLEN = MAXLEN;
-    a.ABBREV = ABBREV;
-    a.NABBR = NABBR;
-    a.DIVCHAR = DIVCHAR;
-    a.NDIV = NDIV;
-    a.OKEMPTY = OKEMPTY;
-    a.CHOOSEMODE = CHOOSEMODE;
-    a.NLINES = NLINES;
-    a.NAMEPICK = NAMEPICK;
-    a.REVERSE = REVERSE;
-    a.NPICK = NPICK;
-    a.EVERY = EVERY;
-    a.DONE = DONE;
-    a.ISTAT = ISTAT;
-    a.SAVEBUF = std::move(SAVEBUF);
-    INNERCHOOSE(io, a, BUFFER);
-    NPICK = a.NPICK;
-    EVERY = a.EVERY;
-    DONE = a.DONE;
-    ISTAT = a.ISTAT;
-    SAVEBUF = std::move(a.SAVEBUF);
-}
-
 void GETNAME(Io& io, std::string& NAME_IN, VecRef<std::string> NAME, std::int32_t& ISTAT, int& INDEX, int NV,
              bool ABBREVOK, int NABBR, int MAXLEN, bool OKEMPTY, bool& LISTED) {
     const bool silent = ISTAT != 0;

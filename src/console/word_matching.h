@@ -51,7 +51,7 @@ struct InnerChooseArgs {
     // 4: "*" marks a reversal; 5: "EVERY" and, with ABBREV, shrinking leading
     // parts; others (6, 7): plain matching.
     int CHOOSEMODE = 6;
-    int NLINES = kListPageLines;
+    int NLINES = kListPageLines;  // the lines per page of "$LIST"
 
     // In and out: entry k set true when a word names it (never cleared here
     // except by the dependent-variable rule), and per entry named whether
@@ -69,12 +69,6 @@ struct InnerChooseArgs {
 };
 
 void INNERCHOOSE(Io& io, InnerChooseArgs& args, std::string& BUFFER);
-
-// INNERCHOOSE with its arguments in their fixed order.
-void INNERCHOOSE(Io& io, VecRef<bool> NAMEPICK, int NV, VecRef<const std::string> CAPSNAME, bool& DONE, int IDV,
-                 VecRef<bool> REVERSE, int MAXV, int CHOOSEMODE, bool& EVERY, int NLINES, int& NPICK, int MAXLEN,
-                 bool OKEMPTY, std::string& SAVEBUF, std::int32_t& ISTAT, std::string& BUFFER, int LEN, bool ABBREV,
-                 int NABBR, std::string_view DIVCHAR, int NDIV);
 
 // GETNAME: looks NAME_IN up in NAME(1..NV): exactly on MAXLEN characters, then
 // (ABBREVOK) by a single entry sharing its first NABBR, NABBR-1, .., 3 letters.

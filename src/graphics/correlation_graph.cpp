@@ -190,40 +190,4 @@ void GRAPHIT(GraphContext& gc, CorrelationGraphArgs& args) {
     args.WC = std::move(graph.WC);
 }
 
-void GRAPHIT(GraphContext& gc, MatRef<const double> LIST, MatRef<const double> LIST2, int NPTS, int NPAIRS,
-             bool& CAPTURE, bool& FIRST, int& MAXX, int& MAXY, bool CROP, bool LOCK, double XMIN, double XMAX,
-             MatRef<const double> SAVE_LINE, int LDS, VecRef<const std::string> SAVE_NAME, int NSAVED, bool HIDE,
-             double VERSION, bool CONFIGOK, WindowConfig& WC, bool WAIT, bool CLIP, int HW) {
-    CorrelationGraphArgs a;
-    a.LIST = LIST;
-    a.LIST2 = LIST2;
-    a.NPTS = NPTS;
-    a.NPAIRS = NPAIRS;
-    a.XMIN = XMIN;
-    a.XMAX = XMAX;
-    // The bins of the kept curves: at most LDS.
-    a.SAVE_LINE = MatRef<const double>(SAVE_LINE.data(), SAVE_LINE.ld(), std::min(SAVE_LINE.ncd(), LDS));
-    a.SAVE_NAME = SAVE_NAME;
-    a.NSAVED = NSAVED;
-    a.HIDE = HIDE;
-    a.CROP = CROP;
-    a.LOCK = LOCK;
-    a.CLIP = CLIP;
-    a.HW = HW;
-    a.WAIT = WAIT;
-    a.VERSION = VERSION;
-    a.CONFIGOK = CONFIGOK;
-    a.CAPTURE = CAPTURE;
-    a.FIRST = FIRST;
-    a.MAXX = MAXX;
-    a.MAXY = MAXY;
-    a.WC = WC;
-    GRAPHIT(gc, a);
-    CAPTURE = a.CAPTURE;
-    FIRST = a.FIRST;
-    MAXX = a.MAXX;
-    MAXY = a.MAXY;
-    WC = std::move(a.WC);
-}
-
 }  // namespace quor

@@ -50,10 +50,4 @@ struct CorrelationGraphArgs {
 
 void GRAPHIT(GraphContext& gc, CorrelationGraphArgs& args);
 
-// GRAPHIT with its arguments in their fixed order; SAVE_LINE is 6 x LDS.
-void GRAPHIT(GraphContext& gc, MatRef<const double> LIST, MatRef<const double> LIST2, int NPTS, int NPAIRS,
-             bool& CAPTURE, bool& FIRST, int& MAXX, int& MAXY, bool CROP, bool LOCK, double XMIN, double XMAX,
-             MatRef<const double> SAVE_LINE, int LDS, VecRef<const std::string> SAVE_NAME, int NSAVED, bool HIDE,
-             double VERSION, bool CONFIGOK, WindowConfig& WC, bool WAIT, bool CLIP, int HW);
-
 }  // namespace quor

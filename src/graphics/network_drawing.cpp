@@ -230,25 +230,4 @@ void DRAWLINES(GraphContext& gc, const ScreenSize& screen, NetworkArgs& a) {
                 0);
 }
 
-void DRAWLINES(GraphContext& gc, const ScreenSize& screen, MatRef<const int> POSMAT, VecRef<const std::string> NAMES,
-               MatRef<const int> MATRIX, int N, int& STATUS, std::string_view TITLE, double HEADLEN, double ANGLE,
-               int /*LD*/, int /*MODE*/, bool SUBTITLES, std::string_view XLABEL, std::string_view YLABEL,
-               MatRef<const int> MATRIX2, bool SECOND) {
-    NetworkArgs a;
-    a.POSMAT = POSMAT;
-    a.NAMES = NAMES;
-    a.N = N;
-    a.MATRIX = MATRIX;
-    a.MATRIX2 = MATRIX2;
-    a.SECOND = SECOND;
-    a.HEADLEN = HEADLEN;
-    a.ANGLE = ANGLE;
-    a.TITLE = TITLE;
-    a.XLABEL = XLABEL;
-    a.YLABEL = YLABEL;
-    a.SUBTITLES = SUBTITLES;
-    DRAWLINES(gc, screen, a);
-    STATUS = a.STATUS;
-}
-
 }  // namespace quor

@@ -70,11 +70,4 @@ struct NetworkArgs {
 
 void DRAWLINES(GraphContext& gc, const ScreenSize& screen, NetworkArgs& args);
 
-// DRAWLINES with its arguments in their fixed order; LD, the row capacity of
-// the tie matrices, and MODE have no effect.
-void DRAWLINES(GraphContext& gc, const ScreenSize& screen, MatRef<const int> POSMAT, VecRef<const std::string> NAMES,
-               MatRef<const int> MATRIX, int N, int& STATUS, std::string_view TITLE, double HEADLEN, double ANGLE,
-               int LD, int MODE, bool SUBTITLES, std::string_view XLABEL, std::string_view YLABEL,
-               MatRef<const int> MATRIX2, bool SECOND);
-
 }  // namespace quor

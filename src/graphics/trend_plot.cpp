@@ -1,8 +1,6 @@
 #include "graphics/trend_plot.h"
 
 #include <algorithm>
-#include <cassert>
-#include <utility>
 #include <vector>
 
 #include "console/messages.h"
@@ -51,28 +49,6 @@ void DRAWTRENDS(GraphContext& gc, TrendPlotArgs& a) {
 
     ENDPROGRAM(gc, true, "QUOR", a.VERSION, a.CONFIGOK, a.WC);
     g.CLEARSCREEN(GVIEWPORT);
-}
-
-void DRAWTRENDS(GraphContext& gc, MatRef<double> LISTS, int LDL, int NVAR, int NT, double XMIN, double XMAX,
-                int& STATUS, VecRef<const std::string> VNAME, bool CONFIGOK, WindowConfig& WC, double& DOTSIZE,
-                double VERSION) {
-    assert(LDL == LISTS.ld());
-    (void)LDL;
-    TrendPlotArgs a;
-    a.LISTS = LISTS;
-    a.NVAR = NVAR;
-    a.NT = NT;
-    a.XMIN = XMIN;
-    a.XMAX = XMAX;
-    a.VNAME = VNAME;
-    a.VERSION = VERSION;
-    a.CONFIGOK = CONFIGOK;
-    a.DOTSIZE = DOTSIZE;
-    a.WC = WC;
-    DRAWTRENDS(gc, a);
-    DOTSIZE = a.DOTSIZE;
-    WC = std::move(a.WC);
-    STATUS = a.STATUS;
 }
 
 }  // namespace quor

@@ -32,10 +32,4 @@ struct TrendPlotArgs {
 
 void DRAWTRENDS(GraphContext& gc, TrendPlotArgs& args);
 
-// DRAWTRENDS with its arguments in their fixed order; LDL is the row capacity
-// of LISTS.
-void DRAWTRENDS(GraphContext& gc, MatRef<double> LISTS, int LDL, int NVAR, int NT, double XMIN, double XMAX,
-                int& STATUS, VecRef<const std::string> VNAME, bool CONFIGOK, WindowConfig& WC, double& DOTSIZE,
-                double VERSION);
-
 }  // namespace quor

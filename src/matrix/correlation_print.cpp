@@ -9,7 +9,6 @@
 #include "matrix/allerr.h"
 #include "matrix/line_forms.h"
 #include "matrix/square_transforms.h"
-#include "matrix/views.h"
 #include "platform/number_text.h"
 
 namespace quor {
@@ -173,25 +172,6 @@ void DUMPCORR(Io& io, const CorrelationPrintArgs& a) {
     }
     if (HAVEP && (st = p.pmat.release()) != ALLOC_OK) ALLERR(io, st, own, kOperation);
     LINES(io, 3);
-}
-
-void DUMPCORR(Io& io, MatRef<const double> CORRS, int NV, int LD, bool HAVEP, VecRef<const double> PLINE,
-              VecRef<const bool> IVDO, VecRef<const std::string> VARNAME, int NVARS, bool PRINTP, bool CHISQ,
-              bool LOGODDS, VecRef<const bool> IGNORE, bool PDIFF) {
-    CorrelationPrintArgs a;
-    a.CORRS = with_ld(CORRS, LD);
-    a.NV = NV;
-    a.HAVEP = HAVEP;
-    a.PLINE = PLINE;
-    a.IVDO = IVDO;
-    a.VARNAME = VARNAME;
-    a.NVARS = NVARS;
-    a.PRINTP = PRINTP;
-    a.CHISQ = CHISQ;
-    a.LOGODDS = LOGODDS;
-    a.IGNORE = IGNORE;
-    a.PDIFF = PDIFF;
-    DUMPCORR(io, a);
 }
 
 }  // namespace quor

@@ -51,10 +51,4 @@ struct CorrelationPrintArgs {
 
 void DUMPCORR(Io& io, const CorrelationPrintArgs& args);
 
-// DUMPCORR with its arguments in their fixed order; LD is the row capacity of
-// CORRS.
-void DUMPCORR(Io& io, MatRef<const double> CORRS, int NV, int LD, bool HAVEP, VecRef<const double> PLINE,
-              VecRef<const bool> IVDO, VecRef<const std::string> VARNAME, int NVARS, bool PRINTP, bool CHISQ,
-              bool LOGODDS, VecRef<const bool> IGNORE, bool PDIFF);
-
 }  // namespace quor

@@ -58,8 +58,7 @@ Stage ask_model(StepContext& s) {
 Stage ask_dependent(StepContext& s) {
     Run& r = s.run;
     ModelState& m = r.model;
-    CHOOSE1V(s.io, s.choosers, vec_ref(r.data.CAPSNAME), m.IDV, r.IERR, r.data.NVARS, "dependent", kListPageLines,
-             m.LOGGED, true);
+    CHOOSE1V(s.io, s.choosers, vec_ref(r.data.CAPSNAME), m.IDV, r.IERR, r.data.NVARS, "dependent", m.LOGGED, true);
     if (r.IERR) return Stage::drop;
     ResponseCheckArgs a;
     a.VARS = r.data.VARS;

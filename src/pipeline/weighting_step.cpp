@@ -48,7 +48,7 @@ bool take_sizes(StepContext& s) {
     } else {
         bool gave_up = false;
         bool logged = false;
-        CHOOSE1V(io, s.choosers, vec_ref(names), k, gave_up, r.data.NSIZENAMES, "size", kListPageLines, logged, false);
+        CHOOSE1V(io, s.choosers, vec_ref(names), k, gave_up, r.data.NSIZENAMES, "size", logged, false);
         if (gave_up) {
             ERRMESS(io, 170, r.IERR);
             return false;

@@ -191,37 +191,6 @@ void DO_SINGLE_CORR(Io& io, ChooserMemory& choosers, SingleCorrArgs& a) {
                   " possible pairs had missing values.");
 }
 
-void DO_SINGLE_CORR(Io& io, ChooserMemory& choosers, bool& HAVESINGLE, int NPAIRED, MatRef<double> GAM,
-                    MatRef<double> SAVEGAM, double XMISS, int NV, int FTYPE, VecRef<std::string> VARNAME,
-                    VecRef<std::string> SAVE_NAME, MatRef<const double> VARS, bool SHOWPAIRS, bool USEMASK,
-                    VecRef<const bool> DOGROUP, int& NMISSPAIR, VecRef<const std::int32_t> GPID, bool TIMEMODE,
-                    VecRef<const double> TIME, VecRef<double> VEC_NOW, bool& IERR) {
-    SingleCorrArgs a;
-    a.NPAIRED = NPAIRED;
-    a.VARS = VARS;
-    a.NV = NV;
-    a.VARNAME = VARNAME;
-    a.GPID = GPID;
-    a.XMISS = XMISS;
-    a.USEMASK = USEMASK;
-    a.DOGROUP = DOGROUP;
-    a.FTYPE = FTYPE;
-    a.SHOWPAIRS = SHOWPAIRS;
-    a.TIMEMODE = TIMEMODE;
-    a.TIME = TIME;
-    a.HAVESINGLE = HAVESINGLE;
-    a.NMISSPAIR = NMISSPAIR;
-    a.IERR = IERR;
-    a.GAM = GAM;
-    a.SAVEGAM = SAVEGAM;
-    a.VEC_NOW = VEC_NOW;
-    a.SAVE_NAME = SAVE_NAME;
-    DO_SINGLE_CORR(io, choosers, a);
-    HAVESINGLE = a.HAVESINGLE;
-    NMISSPAIR = a.NMISSPAIR;
-    IERR = a.IERR;
-}
-
 namespace {
 
 // The percentile form's scores per pair, pairs row by row (pair (i, j), i < j,
@@ -591,41 +560,6 @@ void DO_MULT_CORR(Io& io, ChooserMemory& choosers, MultCorrArgs& args) {
     args.NMISSPAIR = m.NMISSPAIR;
     args.IERR = m.IERR;
     args.CLEARED = m.CLEARED;
-}
-
-void DO_MULT_CORR(Io& io, ChooserMemory& choosers, bool& HAVEMULT, int NPAIRED, MatRef<double> GAM,
-                  MatRef<double> SAVEGAM, double XMISS, bool& CLEARED, bool BYWORDS, bool CHOOSEFLAG, bool HASNAMES,
-                  VecRef<const std::string> CAPSNAME, int NV, VecRef<std::string> VARNAME, MatRef<const double> VARS,
-                  bool SHOWPAIRS, int& NMISSPAIR, VecRef<const std::int32_t> GPID, bool PRODUCT, VecRef<double> VEC_NOW,
-                  bool STANDARD, bool RESCALE, bool RANKS, bool& IERR) {
-    MultCorrArgs a;
-    a.NPAIRED = NPAIRED;
-    a.VARS = VARS;
-    a.NV = NV;
-    a.VARNAME = VARNAME;
-    a.CAPSNAME = CAPSNAME;
-    a.HASNAMES = HASNAMES;
-    a.GPID = GPID;
-    a.XMISS = XMISS;
-    a.BYWORDS = BYWORDS;
-    a.CHOOSEFLAG = CHOOSEFLAG;
-    a.RANKS = RANKS;
-    a.PRODUCT = PRODUCT;
-    a.STANDARD = STANDARD;
-    a.RESCALE = RESCALE;
-    a.SHOWPAIRS = SHOWPAIRS;
-    a.HAVEMULT = HAVEMULT;
-    a.NMISSPAIR = NMISSPAIR;
-    a.IERR = IERR;
-    a.GAM = GAM;
-    a.SAVEGAM = SAVEGAM;
-    a.VEC_NOW = VEC_NOW;
-    a.CLEARED = CLEARED;
-    DO_MULT_CORR(io, choosers, a);
-    HAVEMULT = a.HAVEMULT;
-    NMISSPAIR = a.NMISSPAIR;
-    IERR = a.IERR;
-    CLEARED = a.CLEARED;
 }
 
 }  // namespace quor

@@ -71,13 +71,6 @@ struct SingleCorrArgs {
 
 void DO_SINGLE_CORR(Io& io, ChooserMemory& choosers, SingleCorrArgs& args);
 
-// DO_SINGLE_CORR with its arguments in their fixed order.
-void DO_SINGLE_CORR(Io& io, ChooserMemory& choosers, bool& HAVESINGLE, int NPAIRED, MatRef<double> GAM,
-                    MatRef<double> SAVEGAM, double XMISS, int NV, int FTYPE, VecRef<std::string> VARNAME,
-                    VecRef<std::string> SAVE_NAME, MatRef<const double> VARS, bool SHOWPAIRS, bool USEMASK,
-                    VecRef<const bool> DOGROUP, int& NMISSPAIR, VecRef<const std::int32_t> GPID, bool TIMEMODE,
-                    VecRef<const double> TIME, VecRef<double> VEC_NOW, bool& IERR);
-
 // The arguments of DO_MULT_CORR, named; the members under "in and out" and
 // "out" carry the results back.
 struct MultCorrArgs {
@@ -116,12 +109,5 @@ struct MultCorrArgs {
 };
 
 void DO_MULT_CORR(Io& io, ChooserMemory& choosers, MultCorrArgs& args);
-
-// DO_MULT_CORR with its arguments in their fixed order.
-void DO_MULT_CORR(Io& io, ChooserMemory& choosers, bool& HAVEMULT, int NPAIRED, MatRef<double> GAM, MatRef<double> SAVEGAM,
-                  double XMISS, bool& CLEARED, bool BYWORDS, bool CHOOSEFLAG, bool HASNAMES,
-                  VecRef<const std::string> CAPSNAME, int NV, VecRef<std::string> VARNAME, MatRef<const double> VARS,
-                  bool SHOWPAIRS, int& NMISSPAIR, VecRef<const std::int32_t> GPID, bool PRODUCT,
-                  VecRef<double> VEC_NOW, bool STANDARD, bool RESCALE, bool RANKS, bool& IERR);
 
 }  // namespace quor

@@ -267,45 +267,6 @@ void DO_GEO_DIST(Io& io, ChooserMemory& choosers, GeoDistArgs& args) {
     g.run();
 }
 
-void DO_GEO_DIST(Io& io, ChooserMemory& choosers, bool& HAVEGEO, MatRef<double> DIST, MatRef<double> SAVEDIST,
-                 int NUNITS, bool SOCIALDATA, int DISTTYPE, VecRef<std::string> NAMES, bool& IERR, int& LATVAR,
-                 int& LONVAR, int NPAIRED, VecRef<const std::int32_t> GPID, MatRef<const double> VARS, int NV,
-                 bool ABBREVOK, int NABBR, int MAXLEN, bool OKEMPTY, bool& LISTED, MatRef<bool> DIST_DONE, double XMISS,
-                 bool SHOWPAIRS, VecRef<const bool> DOGROUP, double& MAXDIST) {
-    GeoDistArgs a;
-    a.NUNITS = NUNITS;
-    a.NPAIRED = NPAIRED;
-    a.VARS = VARS;
-    a.NV = NV;
-    a.NAMES = NAMES;
-    a.GPID = GPID;
-    a.DOGROUP = DOGROUP;
-    a.XMISS = XMISS;
-    a.SOCIALDATA = SOCIALDATA;
-    a.DISTTYPE = DISTTYPE;
-    a.ABBREVOK = ABBREVOK;
-    a.NABBR = NABBR;
-    a.MAXLEN = MAXLEN;
-    a.OKEMPTY = OKEMPTY;
-    a.SHOWPAIRS = SHOWPAIRS;
-    a.HAVEGEO = HAVEGEO;
-    a.LATVAR = LATVAR;
-    a.LONVAR = LONVAR;
-    a.LISTED = LISTED;
-    a.IERR = IERR;
-    a.DIST = DIST;
-    a.SAVEDIST = SAVEDIST;
-    a.DIST_DONE = DIST_DONE;
-    a.MAXDIST = MAXDIST;
-    DO_GEO_DIST(io, choosers, a);
-    HAVEGEO = a.HAVEGEO;
-    LATVAR = a.LATVAR;
-    LONVAR = a.LONVAR;
-    LISTED = a.LISTED;
-    IERR = a.IERR;
-    MAXDIST = a.MAXDIST;
-}
-
 bool refresh_unit_distances(const UnitDistances& units, VecRef<const bool> REDO, bool UNMARKED) {
     // Plain copies, not a structured binding: the work below is a lambda,
     // and clang before 16 cannot capture a binding.
@@ -396,33 +357,6 @@ void DO_DIFF_DIST(Io& io, ChooserMemory& choosers, DiffDistArgs& a) {
     report_missing_pairs(io, missing);
 }
 
-void DO_DIFF_DIST(Io& io, ChooserMemory& choosers, bool& HAVEDIFF, MatRef<double> DIST, MatRef<double> SAVEDIST,
-                  int NUNITS, bool SOCIALDATA, VecRef<std::string> NAMES, bool& IERR, int NPAIRED,
-                  VecRef<const std::int32_t> GPID, MatRef<const double> VARS, int NV, MatRef<bool> DIST_DONE,
-                  double XMISS, bool SOCIALBUILT, bool SHOWPAIRS, double& MAXDIST) {
-    DiffDistArgs a;
-    a.NUNITS = NUNITS;
-    a.NPAIRED = NPAIRED;
-    a.VARS = VARS;
-    a.NV = NV;
-    a.NAMES = NAMES;
-    a.GPID = GPID;
-    a.XMISS = XMISS;
-    a.SOCIALDATA = SOCIALDATA;
-    a.SOCIALBUILT = SOCIALBUILT;
-    a.SHOWPAIRS = SHOWPAIRS;
-    a.HAVEDIFF = HAVEDIFF;
-    a.IERR = IERR;
-    a.DIST = DIST;
-    a.SAVEDIST = SAVEDIST;
-    a.DIST_DONE = DIST_DONE;
-    a.MAXDIST = MAXDIST;
-    DO_DIFF_DIST(io, choosers, a);
-    HAVEDIFF = a.HAVEDIFF;
-    IERR = a.IERR;
-    MAXDIST = a.MAXDIST;
-}
-
 void DO_OUT_DIST(Io& io, ChooserMemory& choosers, OutDistArgs& a) {
     a.IERR = false;
     if (!pairs_fit(io, a.NUNITS, {room_of(a.DIST), room_of(a.SAVEDIST3), room_of(a.DIST_DONE)}, a.IERR)) {
@@ -463,33 +397,6 @@ void DO_OUT_DIST(Io& io, ChooserMemory& choosers, OutDistArgs& a) {
         if (v > a.MAXDIST) a.MAXDIST = v;
     }
     a.HAVEOUT = true;
-}
-
-void DO_OUT_DIST(Io& io, ChooserMemory& choosers, int NUNITS, bool& HAVEOUT, MatRef<double> DIST,
-                 MatRef<double> SAVEDIST3, bool SOCIALDATA, int NREL, VecRef<std::string> RELVARNAME, int NRELVARS,
-                 MatRef<const double> RELAT_VARS, MatRef<bool> DIST_DONE, bool& IERR,
-                 VecRef<const std::int32_t> RELEGO, VecRef<const std::int32_t> RELALTER, double& MAXDIST,
-                 double XMISS) {
-    OutDistArgs a;
-    a.NUNITS = NUNITS;
-    a.NREL = NREL;
-    a.RELAT_VARS = RELAT_VARS;
-    a.NRELVARS = NRELVARS;
-    a.RELVARNAME = RELVARNAME;
-    a.RELEGO = RELEGO;
-    a.RELALTER = RELALTER;
-    a.XMISS = XMISS;
-    a.SOCIALDATA = SOCIALDATA;
-    a.HAVEOUT = HAVEOUT;
-    a.IERR = IERR;
-    a.DIST = DIST;
-    a.SAVEDIST3 = SAVEDIST3;
-    a.DIST_DONE = DIST_DONE;
-    a.MAXDIST = MAXDIST;
-    DO_OUT_DIST(io, choosers, a);
-    HAVEOUT = a.HAVEOUT;
-    IERR = a.IERR;
-    MAXDIST = a.MAXDIST;
 }
 
 }  // namespace quor

@@ -77,13 +77,6 @@ struct GeoDistArgs : DistanceUnits {
 
 void DO_GEO_DIST(Io& io, ChooserMemory& choosers, GeoDistArgs& args);
 
-// DO_GEO_DIST with its arguments in their fixed order.
-void DO_GEO_DIST(Io& io, ChooserMemory& choosers, bool& HAVEGEO, MatRef<double> DIST, MatRef<double> SAVEDIST, int NUNITS,
-                 bool SOCIALDATA, int DISTTYPE, VecRef<std::string> NAMES, bool& IERR, int& LATVAR, int& LONVAR,
-                 int NPAIRED, VecRef<const std::int32_t> GPID, MatRef<const double> VARS, int NV, bool ABBREVOK,
-                 int NABBR, int MAXLEN, bool OKEMPTY, bool& LISTED, MatRef<bool> DIST_DONE, double XMISS,
-                 bool SHOWPAIRS, VecRef<const bool> DOGROUP, double& MAXDIST);
-
 // The units and pair matrices whose distances refresh_unit_distances works
 // out again. Unit u's pairs lie at row and column AT(u) of the pair matrices
 // (AT ascending); its coordinates are variables LATVAR and LONVAR of VARS,
@@ -129,12 +122,6 @@ struct DiffDistArgs : DistanceUnits {
 
 void DO_DIFF_DIST(Io& io, ChooserMemory& choosers, DiffDistArgs& args);
 
-// DO_DIFF_DIST with its arguments in their fixed order.
-void DO_DIFF_DIST(Io& io, ChooserMemory& choosers, bool& HAVEDIFF, MatRef<double> DIST, MatRef<double> SAVEDIST,
-                  int NUNITS, bool SOCIALDATA, VecRef<std::string> NAMES, bool& IERR, int NPAIRED,
-                  VecRef<const std::int32_t> GPID, MatRef<const double> VARS, int NV, MatRef<bool> DIST_DONE,
-                  double XMISS, bool SOCIALBUILT, bool SHOWPAIRS, double& MAXDIST);
-
 // The arguments of DO_OUT_DIST, named; the members under "in and out" and
 // "out" carry the results back.
 struct OutDistArgs {
@@ -163,12 +150,5 @@ struct OutDistArgs {
 };
 
 void DO_OUT_DIST(Io& io, ChooserMemory& choosers, OutDistArgs& args);
-
-// DO_OUT_DIST with its arguments in their fixed order.
-void DO_OUT_DIST(Io& io, ChooserMemory& choosers, int NUNITS, bool& HAVEOUT, MatRef<double> DIST,
-                 MatRef<double> SAVEDIST3, bool SOCIALDATA, int NREL, VecRef<std::string> RELVARNAME, int NRELVARS,
-                 MatRef<const double> RELAT_VARS, MatRef<bool> DIST_DONE, bool& IERR,
-                 VecRef<const std::int32_t> RELEGO, VecRef<const std::int32_t> RELALTER, double& MAXDIST,
-                 double XMISS);
 
 }  // namespace quor

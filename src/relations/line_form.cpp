@@ -111,37 +111,10 @@ void line_form(Io& io, LineFormArgs& a, MatRef<const M> MASK) {
     }
 }
 
-template <class M>
-void positional_line_form(Io& io, MatRef<const double> MATRIX, int NROW, int NCOL, int LD, VecRef<double> LINE,
-                          bool VERBOSE, bool SYMM, bool DIAG, int& NLINE, MatRef<const M> MASK) {
-    assert(MATRIX.ld() == LD && MASK.ld() == LD);
-    (void)LD;
-    LineFormArgs a;
-    a.MATRIX = MATRIX;
-    a.NROW = NROW;
-    a.NCOL = NCOL;
-    a.SYMM = SYMM;
-    a.DIAG = DIAG;
-    a.VERBOSE = VERBOSE;
-    a.LINE = LINE;
-    line_form(io, a, MASK);
-    NLINE = a.NLINE;
-}
-
 }  // namespace
 
 void MAT2LINM(Io& io, LineFormArgs& args, MatRef<const double> MASK) { line_form(io, args, MASK); }
 
 void MAT2LINM(Io& io, LineFormArgs& args, MatRef<const bool> MASK) { line_form(io, args, MASK); }
-
-void MAT2LINM(Io& io, MatRef<const double> MATRIX, int NROW, int NCOL, int LD, VecRef<double> LINE, bool VERBOSE,
-              bool SYMM, bool DIAG, int& NLINE, MatRef<const double> MASK) {
-    positional_line_form(io, MATRIX, NROW, NCOL, LD, LINE, VERBOSE, SYMM, DIAG, NLINE, MASK);
-}
-
-void MAT2LINM(Io& io, MatRef<const double> MATRIX, int NROW, int NCOL, int LD, VecRef<double> LINE, bool VERBOSE,
-              bool SYMM, bool DIAG, int& NLINE, MatRef<const bool> MASK) {
-    positional_line_form(io, MATRIX, NROW, NCOL, LD, LINE, VERBOSE, SYMM, DIAG, NLINE, MASK);
-}
 
 }  // namespace quor

@@ -39,11 +39,4 @@ struct LineFormArgs {
 void MAT2LINM(Io& io, LineFormArgs& args, MatRef<const double> MASK);
 void MAT2LINM(Io& io, LineFormArgs& args, MatRef<const bool> MASK);
 
-// MAT2LINM with its arguments in their fixed order; LD is the row capacity of
-// both the matrix and the mask.
-void MAT2LINM(Io& io, MatRef<const double> MATRIX, int NROW, int NCOL, int LD, VecRef<double> LINE, bool VERBOSE,
-              bool SYMM, bool DIAG, int& NLINE, MatRef<const double> MASK);
-void MAT2LINM(Io& io, MatRef<const double> MATRIX, int NROW, int NCOL, int LD, VecRef<double> LINE, bool VERBOSE,
-              bool SYMM, bool DIAG, int& NLINE, MatRef<const bool> MASK);
-
 }  // namespace quor

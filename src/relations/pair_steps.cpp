@@ -29,7 +29,7 @@ bool choose_variable(Io& io, ChooserMemory& choosers, VecRef<std::string> names,
                      bool which, int& k, bool& IERR) {
     std::int32_t status = 0;
     bool logged = false;
-    CHOOSE1V(io, choosers, names, k, status, nv, kind, kListPageLines, logged, which);
+    CHOOSE1V(io, choosers, names, k, status, nv, kind, logged, which);
     if (status == 0) return true;
     IERR = true;
     return false;

@@ -226,26 +226,4 @@ bool PERMUTE_GP(Io& io, PermutationGenerator& RNG, CaseDealer& WORK, PermuteArgs
     return true;
 }
 
-bool PERMUTE_GP(Io& io, PermutationGenerator& RNG, CaseDealer& WORK, int NCUR, int LDV, int LDD,
-                VecRef<const int> EGO, MatRef<const double> VARS, MatRef<double> PERMVARS, int NV, bool RESTRICT,
-                double PERMRADIUS, MatRef<const double> DIST, VecRef<const int> GPID, bool LISTPERM,
-                double& STAYFRAC) {
-    (void)LDV;  // the view carries its declared rows
-    PermuteArgs a;
-    a.NCUR = NCUR;
-    a.EGO = EGO;
-    a.GPID = GPID;
-    a.RESTRICT = RESTRICT;
-    a.PERMRADIUS = PERMRADIUS;
-    // Distances between units 1..LDD at most.
-    a.DIST = MatRef<const double>(DIST.data(), DIST.ld(), std::min(DIST.ncd(), LDD));
-    a.LISTPERM = LISTPERM;
-    a.VARS = VARS;
-    a.NV = NV;
-    a.PERMVARS = PERMVARS;
-    if (!PERMUTE_GP(io, RNG, WORK, a)) return false;
-    STAYFRAC = a.STAYFRAC;
-    return true;
-}
-
 }  // namespace quor

@@ -132,13 +132,6 @@ struct PermuteArgs {
 // are then not written.
 bool PERMUTE_GP(Io& io, PermutationGenerator& RNG, CaseDealer& WORK, PermuteArgs& args);
 
-// PERMUTE_GP with its arguments in their fixed order: the case data LDV x
-// NCUR (its view carries its rows), DIST LDD x LDD.
-bool PERMUTE_GP(Io& io, PermutationGenerator& RNG, CaseDealer& WORK, int NCUR, int LDV, int LDD,
-                VecRef<const int> EGO, MatRef<const double> VARS, MatRef<double> PERMVARS, int NV, bool RESTRICT,
-                double PERMRADIUS, MatRef<const double> DIST, VecRef<const int> GPID, bool LISTPERM,
-                double& STAYFRAC);
-
 // The deal of PERMUTE_GP without the copy of the case data: WORK.placed()
 // holds the case of each slot; the listing and STAYFRAC as PERMUTE_GP gives
 // them. False when a restricted deal was abandoned.

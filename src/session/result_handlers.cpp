@@ -74,8 +74,7 @@ Flow handle_delete(Session& s) {
     int k = 0;
     bool gave_up = false;
     bool logged = false;
-    CHOOSE1VO(s.io, s.choosers, vec_ref(r.data.CAPSNAME2), k, gave_up, r.file.NVAR2, "unneeded", kListPageLines, logged,
-              false);
+    CHOOSE1VO(s.io, s.choosers, vec_ref(r.data.CAPSNAME2), k, gave_up, r.file.NVAR2, "unneeded", logged, false);
     r.IERR = gave_up;
     if (gave_up || k < 1 || k > r.file.NVAR2) return Flow::next;
 

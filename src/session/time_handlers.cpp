@@ -42,7 +42,7 @@ Flow handle_time(Session& s) {
         io.log_window(ff("Time variable not found; please supply one."));
         bool gave_up = false;
         bool logged = false;
-        CHOOSE1V(io, s.choosers, vec_ref(names), k, gave_up, nv, "time", kListPageLines, logged, false);
+        CHOOSE1V(io, s.choosers, vec_ref(names), k, gave_up, nv, "time", logged, false);
         if (gave_up) k = 0;
     }
     if (k < 1 || k > nv) {

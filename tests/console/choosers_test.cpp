@@ -30,9 +30,29 @@ struct ListChoice {
         for (auto& k : keys) k = pad(k, 60);
     }
     void run(Io& io, ChooserMemory& memory, bool reuse_in, int idv = 0, int mode = 6, std::string_view dividers = kListDividers) {
-        reuse = reuse_in;
-        CHOOSEWORDS(io, memory, pick, static_cast<int>(keys.size()), true, vec_ref(keys), done, idv, reuse, reverse, 28,
-                    mode, every, 21, npick, dividers, static_cast<int>(dividers.size()), 8, false, false);
+        ChooseWordsArgs a;
+        a.CAPSNAME = vec_ref(keys);
+        a.NV = static_cast<int>(keys.size());
+        a.MAXV = 28;
+        a.IDV = idv;
+        a.HASNAMES = true;
+        a.CHOOSEMODE = mode;
+        a.DIVCHAR = dividers;
+        a.NDIV = static_cast<int>(dividers.size());
+        a.MAXLEN = 8;
+        a.OKEMPTY = false;
+        a.WHICH = false;
+        a.DONE = done;
+        a.REUSE = reuse_in;
+        a.NAMEPICK = pick;
+        a.REVERSE = reverse;
+        a.EVERY = every;
+        a.NPICK = npick;
+        CHOOSEWORDS(io, memory, a);
+        done = a.DONE;
+        reuse = a.REUSE;
+        every = a.EVERY;
+        npick = a.NPICK;
     }
     Lines chosen() const {
         Lines out;
@@ -283,8 +303,7 @@ struct OneChoice {
         for (auto& e : names) e = pad(e, 60);
     }
     void run(Io& io, ChooserMemory& memory, const std::string& kind, bool which) {
-        CHOOSE1V(io, memory, vec_ref(names), index, istat, static_cast<int>(names.size()), kind, kListPageLines, logged,
-                 which);
+        CHOOSE1V(io, memory, vec_ref(names), index, istat, static_cast<int>(names.size()), kind, logged, which);
     }
 };
 
@@ -386,14 +405,14 @@ TEST(ChooseOne, EightCharacterTables) {
     int index = 0;
     std::int32_t istat = 5;
     bool logged = true;
-    CHOOSE1VO(d.io, memory, vec_ref(keys), index, istat, 3, "unneeded", 21, logged, false);
+    CHOOSE1VO(d.io, memory, vec_ref(keys), index, istat, 3, "unneeded", logged, false);
     EXPECT_EQ(index, 2);
     EXPECT_EQ(istat, 0);
     EXPECT_FALSE(logged);
     EXPECT_EQ(keys[1], "INCOME  more");  // the caller's table is left alone
     Dialogue e({"longname"});
     bool failed = true;
-    CHOOSE1VO(e.io, memory, vec_ref(keys), index, failed, 3, "unneeded", 21, logged, false);
+    CHOOSE1VO(e.io, memory, vec_ref(keys), index, failed, 3, "unneeded", logged, false);
     EXPECT_EQ(index, 3);
     EXPECT_FALSE(failed);
 }

@@ -32,20 +32,52 @@ struct Matcher {
         pick = Vec<bool>(125, false);
         reverse = Vec<bool>(125, false);
     }
+    // The match of `line` against the table, with the marks and flags so far:
+    // mode 6, no dependent variable, an empty line refused.
+    InnerChooseArgs match(const std::string& line) {
+        buffer = pad(line, 1055);
+        InnerChooseArgs a;
+        a.CAPSNAME = vec_ref(table);
+        a.NV = static_cast<int>(table.size());
+        a.MAXV = 125;
+        a.LEN = static_cast<int>(line.size());
+        a.NAMEPICK = pick;
+        a.REVERSE = reverse;
+        a.NPICK = npick;
+        a.EVERY = every;
+        a.DONE = done;
+        a.ISTAT = istat;
+        return a;
+    }
+    void take(Io& io, InnerChooseArgs& a) {
+        INNERCHOOSE(io, a, buffer);
+        npick = a.NPICK;
+        every = a.EVERY;
+        done = a.DONE;
+        istat = a.ISTAT;
+    }
     // The command loop's values: mode 6, MAXLEN 10, abbreviations of 5, blank divider.
     void command(Io& io, const std::string& line) {
-        buffer = pad(line, 1055);
-        std::string savebuf;
-        INNERCHOOSE(io, pick, static_cast<int>(table.size()), vec_ref(table), done, 0, reverse, 125, 6, every, 21,
-                    npick, 10, false, savebuf, istat, buffer, static_cast<int>(line.size()), true, 5, kBlankDivider, 1);
+        InnerChooseArgs a = match(line);
+        a.MAXLEN = 10;
+        a.ABBREV = true;
+        a.NABBR = 5;
+        a.DIVCHAR = kBlankDivider;
+        a.NDIV = 1;
+        take(io, a);
     }
     // A variable list's values: MAXLEN 8, no abbreviations, blank and comma.
     void list(Io& io, const std::string& line, int mode = 6, int idv = 0, bool okempty = false) {
-        buffer = pad(line, 1055);
-        std::string savebuf;
-        INNERCHOOSE(io, pick, static_cast<int>(table.size()), vec_ref(table), done, idv, reverse, 125, mode, every, 21,
-                    npick, 8, okempty, savebuf, istat, buffer, static_cast<int>(line.size()), mode == 5, 5,
-                    kListDividers, 2);
+        InnerChooseArgs a = match(line);
+        a.IDV = idv;
+        a.CHOOSEMODE = mode;
+        a.MAXLEN = 8;
+        a.OKEMPTY = okempty;
+        a.ABBREV = mode == 5;
+        a.NABBR = 5;
+        a.DIVCHAR = kListDividers;
+        a.NDIV = 2;
+        take(io, a);
     }
     std::vector<std::string> marked() const {
         std::vector<std::string> out;

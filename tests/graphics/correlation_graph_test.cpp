@@ -52,8 +52,35 @@ struct Graph {
     void draw(GraphSetting& s) {
         if (!list.allocated()) curve(639, 50);
         if (!list2.allocated()) pairs({});
-        GRAPHIT(s.gc, list, list2, npts, npairs, capture, first, maxx, maxy, crop, lock, xmin, xmax, save_line, 1500,
-                VecRef<const std::string>(save_name.data(), 6), nsaved, hide, 1.29, configok, wc, wait, clip, hw);
+        CorrelationGraphArgs a;
+        a.LIST = list;
+        a.LIST2 = list2;
+        a.NPTS = npts;
+        a.NPAIRS = npairs;
+        a.XMIN = xmin;
+        a.XMAX = xmax;
+        a.SAVE_LINE = save_line;
+        a.SAVE_NAME = VecRef<const std::string>(save_name.data(), 6);
+        a.NSAVED = nsaved;
+        a.HIDE = hide;
+        a.CROP = crop;
+        a.LOCK = lock;
+        a.CLIP = clip;
+        a.HW = hw;
+        a.WAIT = wait;
+        a.VERSION = 1.29;
+        a.CONFIGOK = configok;
+        a.CAPTURE = capture;
+        a.FIRST = first;
+        a.MAXX = maxx;
+        a.MAXY = maxy;
+        a.WC = wc;
+        GRAPHIT(s.gc, a);
+        capture = a.CAPTURE;
+        first = a.FIRST;
+        maxx = a.MAXX;
+        maxy = a.MAXY;
+        wc = a.WC;
     }
 };
 

@@ -125,17 +125,37 @@ TEST(NetworkScale, TheScreenSizeComesFromTheWindow) {
     EXPECT_EQ(screen.width, 640);
 }
 
+// The network of the points at `pos`, named `names`, with the ties of `m`
+// (and of `m` again as the second matrix, not drawn), under the title
+// "Kinship" with the axis labels "Lineage" and "Rank".
+NetworkArgs network(const Mat<int>& pos, const std::vector<std::string>& names, const Mat<int>& m) {
+    NetworkArgs a;
+    a.POSMAT = pos;
+    a.NAMES = VecRef<const std::string>(names.data(), static_cast<int>(names.size()));
+    a.N = pos.ncd();
+    a.MATRIX = m;
+    a.MATRIX2 = m;
+    a.HEADLEN = 3.0;
+    a.ANGLE = 0.4;
+    a.TITLE = "Kinship";
+    a.XLABEL = "Lineage";
+    a.YLABEL = "Rank";
+    return a;
+}
+
 // A whole network on the 640 x 480 window.
 struct Network : GraphSetting {
     using GraphSetting::GraphSetting;
     int at(double x, double y) const { return GraphSetting::at(g.surface(), x, y); }
     int draw(const Mat<int>& pos, const std::vector<std::string>& names, const Mat<int>& m, const Mat<int>& m2,
              bool second, bool subtitles = false) {
-        int status = 7;
-        DRAWLINES(gc, ScreenSize{640, 480}, pos,
-                  VecRef<const std::string>(names.data(), static_cast<int>(names.size())), m, pos.ncd(), status,
-                  "Kinship", 3.0, 0.4, m.ld(), 0, subtitles, "Lineage", "Rank", m2, second);
-        return status;
+        NetworkArgs a = network(pos, names, m);
+        a.MATRIX2 = m2;
+        a.SECOND = second;
+        a.SUBTITLES = subtitles;
+        a.STATUS = 7;
+        DRAWLINES(gc, ScreenSize{640, 480}, a);
+        return a.STATUS;
     }
     // The number of pixels of a colour within a box of window coordinates.
     int count(int colour, double x1, double y1, double x2, double y2) const {
@@ -230,11 +250,14 @@ TEST(Drawlines, PointsBeyondTheArraysDrawNothing) {
     Network s;
     Mat<int> pos = positions({{20, 30}, {70, 30}});
     Mat<int> small(1, 1);
-    int status = 0;
     std::vector<std::string> names = {"Anna", "Ben"};
-    DRAWLINES(s.gc, ScreenSize{}, pos, VecRef<const std::string>(names.data(), 2), small, 2, status, "T", 3, 0.4, 2, 0,
-              false, "", "", small, false);
-    EXPECT_EQ(status, -1);
+    NetworkArgs a = network(pos, names, small);
+    a.N = 2;
+    a.TITLE = "T";
+    a.XLABEL = "";
+    a.YLABEL = "";
+    DRAWLINES(s.gc, ScreenSize{}, a);
+    EXPECT_EQ(a.STATUS, -1);
     EXPECT_EQ(s.g.surface().at(20, 230), 0);
     EXPECT_EQ(s.con.text(), "");
 }

@@ -17,6 +17,23 @@ int count_in_frame(const Surface& s, int c) {
     return n;
 }
 
+// The trend plot of series 1..nvar of `lists` over nt time points from xmin to
+// xmax, named from NAMES, in a window whose configuration can be set, for the
+// program's version 1.29.
+TrendPlotArgs trends(Mat<double>& lists, int nvar, int nt, double xmin, double xmax, double dotsize) {
+    TrendPlotArgs a;
+    a.LISTS = lists;
+    a.NVAR = nvar;
+    a.NT = nt;
+    a.XMIN = xmin;
+    a.XMAX = xmax;
+    a.VNAME = VecRef<const std::string>(NAMES.data(), nvar);
+    a.VERSION = 1.29;
+    a.CONFIGOK = true;
+    a.DOTSIZE = dotsize;
+    return a;
+}
+
 TEST(DrawTrends, DotsStandAtEvenStepsAndEachSeriesFillsTheHeight) {
     GraphSetting s("\n");
     Mat<double> lists(5, 4);
@@ -24,13 +41,11 @@ TEST(DrawTrends, DotsStandAtEvenStepsAndEachSeriesFillsTheHeight) {
     double v[2][4] = {{10, 20, 30, 10}, {4, 4, 4, 4}};
     for (int k = 1; k <= 2; ++k)
         for (int j = 1; j <= 4; ++j) lists(k, j) = v[k - 1][j - 1];
-    int status = 7;
-    double dot = -1;
-    WindowConfig wc;
-    DRAWTRENDS(s.gc, lists, 5, 2, 4, 1990, 2000, status, VecRef<const std::string>(NAMES.data(), 2), true, wc, dot,
-               1.29);
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(dot, static_cast<double>(0.1f));
+    TrendPlotArgs a = trends(lists, 2, 4, 1990, 2000, -1);
+    a.STATUS = 7;
+    DRAWTRENDS(s.gc, a);
+    EXPECT_EQ(a.STATUS, 0);
+    EXPECT_EQ(a.DOTSIZE, static_cast<double>(0.1f));
     // Rescaled in place: heights 0, 50, 100, 0; the constant series at 50.
     EXPECT_EQ(lists(1, 1), 0);
     EXPECT_EQ(lists(1, 2), 50);
@@ -56,7 +71,7 @@ TEST(DrawTrends, DotsStandAtEvenStepsAndEachSeriesFillsTheHeight) {
     EXPECT_EQ(s.drawn(" 2000.00    ").at(0).x, 95);
     // Always waits; then the title carries the program version.
     EXPECT_EQ(s.con.reads(), 1);
-    EXPECT_EQ(wc.title.substr(0, 10), "QUOR 1.29 ");
+    EXPECT_EQ(a.WC.title.substr(0, 10), "QUOR 1.29 ");
     EXPECT_TRUE(s.g.cursor_shown());
 }
 
@@ -65,10 +80,8 @@ TEST(DrawTrends, FourSeriesLabelsNamesColoursAndLegend) {
     Mat<double> lists(5, 500);
     for (int k = 1; k <= 4; ++k)
         for (int j = 1; j <= 500; ++j) lists(k, j) = k * 1000 + j;
-    int status = 0;
-    double dot = static_cast<double>(0.3f);
-    WindowConfig wc;
-    DRAWTRENDS(s.gc, lists, 5, 4, 500, 1, 9, status, VecRef<const std::string>(NAMES.data(), 4), true, wc, dot, 1.29);
+    TrendPlotArgs a = trends(lists, 4, 500, 1, 9, static_cast<double>(0.3f));
+    DRAWTRENDS(s.gc, a);
     const int colours[4] = {3, 2, 9, 4};
     for (int k = 1; k <= 4; ++k) {
         std::string name = NAMES[static_cast<std::size_t>(k - 1)];
@@ -93,16 +106,14 @@ TEST(DrawTrends, FourSeriesLabelsNamesColoursAndLegend) {
 TEST(DrawTrends, AFrameThatCannotStartGivesMessage250AndNoWait) {
     GraphSetting s("\n", false);
     Mat<double> lists(5, 3);
-    int status = 0;
-    double dot = 0.3;
-    WindowConfig wc;
-    wc.title = "before";
-    DRAWTRENDS(s.gc, lists, 5, 1, 3, 0, 1, status, VecRef<const std::string>(NAMES.data(), 1), true, wc, dot, 1.29);
-    EXPECT_EQ(status, -1);
+    TrendPlotArgs a = trends(lists, 1, 3, 0, 1, 0.3);
+    a.WC.title = "before";
+    DRAWTRENDS(s.gc, a);
+    EXPECT_EQ(a.STATUS, -1);
     EXPECT_EQ(s.log, " ERROR--can't find fonts.\n" + errmess_line(250) + "\n");
     EXPECT_EQ(s.con.text(), errmess_line(250) + "\n");
     EXPECT_EQ(s.con.reads(), 0);
-    EXPECT_EQ(wc.title, "before");
+    EXPECT_EQ(a.WC.title, "before");
     EXPECT_EQ(s.g.surface().at(20, 100), 2);  // the grid stays
 }
 

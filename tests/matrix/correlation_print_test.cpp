@@ -46,8 +46,18 @@ struct Table {
         Io io(con, tone);
         std::string log;
         io.open_log(std::make_unique<StringSink>(&log));
-        DUMPCORR(io, corrs, nv, corrs.ld(), havep, vec_ref(pline), ivdo, vec_ref(names),
-                 static_cast<int>(names.size()), printp, chisq, logodds, ignore, pdiff);
+        DUMPCORR(io, {.CORRS = corrs,
+                      .NV = nv,
+                      .HAVEP = havep,
+                      .PLINE = vec_ref(pline),
+                      .IVDO = ivdo,
+                      .VARNAME = vec_ref(names),
+                      .NVARS = static_cast<int>(names.size()),
+                      .PRINTP = printp,
+                      .CHISQ = chisq,
+                      .LOGODDS = logodds,
+                      .IGNORE = ignore,
+                      .PDIFF = pdiff});
         return {lines(con.text()), lines(log), con.reads()};
     }
 };

@@ -277,9 +277,11 @@ TEST(SliceSums, RowsOutsideTheSliceArePassedOverExactly) {
                         << i << "," << j;
 
             Vec<double> dists(n * n), gams(n * n);
-            int nd = 0, ng = 0, kept = 0;
-            MAT2LINM(t.io, r.pairs.DIST, n, n, n, dists, false, true, false, nd, r.pairs.MASK);
-            MAT2LINM(t.io, r.pairs.GAM, n, n, n, gams, false, true, false, ng, r.pairs.MASK);
+            LineFormArgs dform{.MATRIX = r.pairs.DIST, .NROW = n, .NCOL = n, .SYMM = true, .LINE = dists};
+            LineFormArgs gform{.MATRIX = r.pairs.GAM, .NROW = n, .NCOL = n, .SYMM = true, .LINE = gams};
+            MAT2LINM(t.io, dform, r.pairs.MASK);
+            MAT2LINM(t.io, gform, r.pairs.MASK);
+            int nd = dform.NLINE, kept = 0;
             STRIPMISS2(dists, gams, nd, kept, r.fixed.MISSING);
             ASSERT_EQ(listed.NLISTED, kept);
             EXPECT_EQ(kept, whole.NPAIRS);

@@ -36,14 +36,60 @@ struct Corr {
         savegam.fill(-2.0);
     }
     void single(TestIo& t, int ftype, bool showpairs = false, bool usemask = false) {
-        DO_SINGLE_CORR(t.io, memory, have, n, gam, savegam, MISS, nv, ftype, varname, save_name, vars, showpairs,
-                       usemask, dogroup, nmiss, gpid, false, time, vec_now, ierr);
+        SingleCorrArgs a;
+        a.NPAIRED = n;
+        a.VARS = vars;
+        a.NV = nv;
+        a.VARNAME = varname;
+        a.GPID = gpid;
+        a.XMISS = MISS;
+        a.USEMASK = usemask;
+        a.DOGROUP = dogroup;
+        a.FTYPE = ftype;
+        a.SHOWPAIRS = showpairs;
+        a.TIMEMODE = false;
+        a.TIME = time;
+        a.HAVESINGLE = have;
+        a.NMISSPAIR = nmiss;
+        a.IERR = ierr;
+        a.GAM = gam;
+        a.SAVEGAM = savegam;
+        a.VEC_NOW = vec_now;
+        a.SAVE_NAME = save_name;
+        DO_SINGLE_CORR(t.io, memory, a);
+        have = a.HAVESINGLE;
+        nmiss = a.NMISSPAIR;
+        ierr = a.IERR;
     }
     void mult(TestIo& t, bool standard, bool rescale, bool ranks, bool product = false, bool showpairs = false) {
-        bool cleared = true;
-        DO_MULT_CORR(t.io, memory, have, n, gam, savegam, MISS, cleared, bywords, chooseflag, hasnames, capsname, nv,
-                     varname, vars, showpairs, nmiss, gpid, product, vec_now, standard, rescale, ranks, ierr);
-        EXPECT_FALSE(cleared);
+        MultCorrArgs a;
+        a.NPAIRED = n;
+        a.VARS = vars;
+        a.NV = nv;
+        a.VARNAME = varname;
+        a.CAPSNAME = capsname;
+        a.HASNAMES = hasnames;
+        a.GPID = gpid;
+        a.XMISS = MISS;
+        a.BYWORDS = bywords;
+        a.CHOOSEFLAG = chooseflag;
+        a.RANKS = ranks;
+        a.PRODUCT = product;
+        a.STANDARD = standard;
+        a.RESCALE = rescale;
+        a.SHOWPAIRS = showpairs;
+        a.HAVEMULT = have;
+        a.NMISSPAIR = nmiss;
+        a.IERR = ierr;
+        a.GAM = gam;
+        a.SAVEGAM = savegam;
+        a.VEC_NOW = vec_now;
+        a.CLEARED = true;
+        DO_MULT_CORR(t.io, memory, a);
+        have = a.HAVEMULT;
+        nmiss = a.NMISSPAIR;
+        ierr = a.IERR;
+        EXPECT_FALSE(a.CLEARED);
     }
     int n, nv;
     Vec<std::string> varname, capsname;

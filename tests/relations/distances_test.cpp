@@ -31,15 +31,58 @@ struct Units {
         savedist.fill(-2.0);
         savedist3.fill(-3.0);
     }
+    // The units as both routines read them.
+    DistanceUnits units(bool social, bool showpairs, int npaired) {
+        DistanceUnits u;
+        u.NUNITS = n;
+        u.NPAIRED = npaired;
+        u.VARS = vars;
+        u.NV = nv;
+        u.NAMES = names_;
+        u.GPID = gpid;
+        u.XMISS = MISS;
+        u.SOCIALDATA = social;
+        u.SHOWPAIRS = showpairs;
+        return u;
+    }
     void geo(TestIo& t, int disttype, bool& have, bool social = false, bool showpairs = false, int npaired = -1) {
-        bool listed = false;
-        DO_GEO_DIST(t.io, memory, have, dist, savedist, n, social, disttype, names_, ierr, c1, c2,
-                    npaired < 0 ? n : npaired, gpid, vars, nv, true, 5, 60, false, listed, done, MISS, showpairs,
-                    dogroup, maxdist);
+        GeoDistArgs a;
+        static_cast<DistanceUnits&>(a) = units(social, showpairs, npaired < 0 ? n : npaired);
+        a.DOGROUP = dogroup;
+        a.DISTTYPE = disttype;
+        a.ABBREVOK = true;
+        a.NABBR = 5;
+        a.MAXLEN = 60;
+        a.OKEMPTY = false;
+        a.HAVEGEO = have;
+        a.LATVAR = c1;
+        a.LONVAR = c2;
+        a.IERR = ierr;
+        a.DIST = dist;
+        a.SAVEDIST = savedist;
+        a.DIST_DONE = done;
+        a.MAXDIST = maxdist;
+        DO_GEO_DIST(t.io, memory, a);
+        have = a.HAVEGEO;
+        c1 = a.LATVAR;
+        c2 = a.LONVAR;
+        ierr = a.IERR;
+        maxdist = a.MAXDIST;
     }
     void diff(TestIo& t, bool& have, bool social = false, bool built = false, bool showpairs = false) {
-        DO_DIFF_DIST(t.io, memory, have, dist, savedist, n, social, names_, ierr, n, gpid, vars, nv, done, MISS, built,
-                     showpairs, maxdist);
+        DiffDistArgs a;
+        static_cast<DistanceUnits&>(a) = units(social, showpairs, n);
+        a.SOCIALBUILT = built;
+        a.HAVEDIFF = have;
+        a.IERR = ierr;
+        a.DIST = dist;
+        a.SAVEDIST = savedist;
+        a.DIST_DONE = done;
+        a.MAXDIST = maxdist;
+        DO_DIFF_DIST(t.io, memory, a);
+        have = a.HAVEDIFF;
+        ierr = a.IERR;
+        maxdist = a.MAXDIST;
     }
     int n, nv;
     Vec<std::string> names_;
@@ -274,8 +317,26 @@ protected:
         }
     }
     void run(TestIo& t, bool& have, bool social = false) {
-        DO_OUT_DIST(t.io, u.memory, u.n, have, u.dist, u.savedist3, social, 4, relnames, 2, relvars, u.done, u.ierr, ego,
-                    alter, u.maxdist, MISS);
+        OutDistArgs a;
+        a.NUNITS = u.n;
+        a.NREL = 4;
+        a.RELAT_VARS = relvars;
+        a.NRELVARS = 2;
+        a.RELVARNAME = relnames;
+        a.RELEGO = ego;
+        a.RELALTER = alter;
+        a.XMISS = MISS;
+        a.SOCIALDATA = social;
+        a.HAVEOUT = have;
+        a.IERR = u.ierr;
+        a.DIST = u.dist;
+        a.SAVEDIST3 = u.savedist3;
+        a.DIST_DONE = u.done;
+        a.MAXDIST = u.maxdist;
+        DO_OUT_DIST(t.io, u.memory, a);
+        have = a.HAVEOUT;
+        u.ierr = a.IERR;
+        u.maxdist = a.MAXDIST;
     }
     Units u;
     Vec<std::string> relnames;

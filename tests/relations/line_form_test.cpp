@@ -30,9 +30,9 @@ protected:
         mask.fill(1.0);
     }
     std::vector<double> run(bool symm, bool diag) {
-        int n = -1;
-        MAT2LINM(io, m, 3, 3, 3, line, false, symm, diag, n, mask);
-        return std::vector<double>(line.data(), line.data() + n);
+        LineFormArgs a{.MATRIX = m, .NROW = 3, .NCOL = 3, .SYMM = symm, .DIAG = diag, .LINE = line};
+        MAT2LINM(io, a, mask);
+        return std::vector<double>(line.data(), line.data() + a.NLINE);
     }
     Mat<double> m, mask;
     Vec<double> line;
@@ -55,9 +55,9 @@ TEST_F(Mat2LinmTest, OnlyAnExactZeroDeselects) {
 
 TEST_F(Mat2LinmTest, StopsAtTheRoomOfTheLine) {
     Vec<double> small(2);
-    int n = -1;
-    MAT2LINM(io, m, 3, 3, 3, small, false, false, true, n, mask);
-    EXPECT_EQ(n, 2);
+    LineFormArgs a{.MATRIX = m, .NROW = 3, .NCOL = 3, .SYMM = false, .DIAG = true, .LINE = small, .NLINE = -1};
+    MAT2LINM(io, a, mask);
+    EXPECT_EQ(a.NLINE, 2);
     EXPECT_EQ(small(2), 12.0);
 }
 
@@ -69,9 +69,9 @@ TEST_F(Mat2LinmTest, VerboseListsRowsAndLineFormToTheLogOnly) {
         wide(2, j) = -j / 8.0;
     }
     Vec<double> out(24);
-    int n = 0;
-    MAT2LINM(io, wide, 2, 2, 2, out, true, true, false, n, wmask);
-    EXPECT_EQ(n, 1);
+    LineFormArgs a{.MATRIX = wide, .NROW = 2, .NCOL = 2, .SYMM = true, .DIAG = false, .VERBOSE = true, .LINE = out};
+    MAT2LINM(io, a, wmask);
+    EXPECT_EQ(a.NLINE, 1);
     EXPECT_EQ(log(),
               "   1.000  2.000\n"
               "  -0.125 -0.250\n"
@@ -80,8 +80,10 @@ TEST_F(Mat2LinmTest, VerboseListsRowsAndLineFormToTheLogOnly) {
     EXPECT_EQ(window(), "");
     // A row of more than ten values continues without the leading blank.
     t.log.clear();
-    MAT2LINM(io, wide, 1, 12, 2, out, true, true, false, n, wmask);
-    EXPECT_EQ(n, 11);
+    a.NROW = 1;
+    a.NCOL = 12;
+    MAT2LINM(io, a, wmask);
+    EXPECT_EQ(a.NLINE, 11);
     std::string expected = " ";
     for (int j = 1; j <= 10; ++j) expected += fmt_fixed(j, 7, 3);
     expected += "\n" + fmt_fixed(11, 7, 3) + fmt_fixed(12, 7, 3) + "\n LINE FORM (Out):\n";

@@ -126,8 +126,20 @@ protected:
     }
     bool deal(int n, const std::vector<int>& units, bool restrict, double radius, const Mat<double>& dist,
               bool list = false) {
-        return PERMUTE_GP(io, rng, work, n, 28, dist.ld(), view(ego), vars, permvars, 3, restrict, radius, dist,
-                          view(units), list, stayers);
+        PermuteArgs a;
+        a.NCUR = n;
+        a.EGO = view(ego);
+        a.GPID = view(units);
+        a.RESTRICT = restrict;
+        a.PERMRADIUS = radius;
+        a.DIST = dist;
+        a.LISTPERM = list;
+        a.VARS = vars;
+        a.NV = 3;
+        a.PERMVARS = permvars;
+        if (!PERMUTE_GP(io, rng, work, a)) return false;
+        stayers = a.STAYFRAC;
+        return true;
     }
     Mat<double> vars, permvars;
     std::vector<int> ego;
