@@ -53,16 +53,13 @@ const double kScales[] = {1e-3, 1.0, 1e3};
 struct Logit {
     std::vector<double> x, start{1.0, 0.0, 0.0}, beta = std::vector<double>(3, 7.0), se = beta;
     std::vector<int> s, n;
-    double chisq = 0, devnce = 0;
-    int ndf = 0, ifault = -1;
-    bool ierr = false;
+    LogisticArgs a;
     LSQ lsq;
 
     Logit(const Unit& u, int maxit, double eps, Io& io) : s(u.y), n(u.y.size(), 1) {
         x = u.x1;
         x.insert(x.end(), u.x2.begin(), u.x2.end());
         const int nobs = static_cast<int>(s.size());
-        LogisticArgs a;
         a.NOBS = nobs;
         a.K = 2;
         a.X = MatRef<const double>(x.data(), nobs, 2);
@@ -76,11 +73,6 @@ struct Logit {
         a.BETA = vec_ref(beta);
         a.SE_BETA = vec_ref(se);
         LOGISTIC(io, lsq, a);
-        ierr = a.IERR;
-        ifault = a.IFAULT;
-        ndf = a.NDF;
-        chisq = a.CHISQ;
-        devnce = a.DEVNCE;
     }
 };
 
@@ -126,8 +118,8 @@ TEST(FiniteEstimateFits, ClassesOverlappingByAHairAreFittedAtEveryScale) {
             // As the dispatch calls them: fitted.
             TestIo t;
             const Logit own(u, 30, EPS, t.io);
-            EXPECT_EQ(own.ifault, 0);
-            EXPECT_FALSE(own.ierr);
+            EXPECT_EQ(own.a.IFAULT, 0);
+            EXPECT_FALSE(own.a.IERR);
             EXPECT_EQ(Glm(u, 3, 30, EPS).status, GlmStatus::ok);
             EXPECT_EQ(Glm(u, 4, 30, EPS).status, GlmStatus::ok);
             // Iterated to the end: the independent estimates.
@@ -142,7 +134,7 @@ TEST(FiniteEstimateFits, ClassesOverlappingByAHairAreFittedAtEveryScale) {
             EXPECT_NEAR(probit.coef[2], r.probit_constant, 1e-5 * -r.probit_constant);
             TestIo tight;
             const Logit own_tight(u, 200, 1e-12, tight.io);
-            EXPECT_EQ(own_tight.ifault, 0);
+            EXPECT_EQ(own_tight.a.IFAULT, 0);
             EXPECT_NEAR(own_tight.beta[1] * scale, r.logit_x1, 1e-4 * r.logit_x1);
             EXPECT_NEAR(own_tight.beta[0], r.logit_constant, 1e-4 * -r.logit_constant);
         }
@@ -157,7 +149,7 @@ TEST(FiniteEstimateFits, TheSameUnitWithTheZeroOnTheEdgeOrOutsideIsRefused) {
             for (int maxit : {30, 5}) {
                 TestIo t;
                 const Logit own(u, maxit, EPS, t.io);
-                EXPECT_EQ(own.ifault, 11);
+                EXPECT_EQ(own.a.IFAULT, 11);
                 EXPECT_EQ(Glm(u, 3, maxit, EPS).status, GlmStatus::no_finite_estimate);
                 EXPECT_EQ(Glm(u, 4, maxit, EPS).status, GlmStatus::no_finite_estimate);
             }
@@ -171,15 +163,13 @@ TEST(FiniteEstimateFits, TheSameUnitWithTheZeroOnTheEdgeOrOutsideIsRefused) {
 // finite; at 3 or below every 0 can have its rate run to 0.
 struct Counts {
     std::vector<double> x, y{2, 1, 0, 0, 0, 0}, b = std::vector<double>(4, 7.0), se = b;
-    double dev = 7.0, loglik = 7.0;
-    bool ierr = true, no_finite = false;
+    PoissonArgs a;
 
     Counts(double x0, double scale, int maxit, double eps, Io& io) {
         const double x1[] = {3, 3, x0, 1, 2, 0}, x2[] = {-1, 1, 0, 0, 0.5, -0.5};
         for (double v : x1) x.push_back(v * scale);
         for (double v : x2) x.push_back(v * scale);
         x.insert(x.end(), 6, 1.0);
-        PoissonArgs a;
         a.NOBS = 6;
         a.NCOL = 3;
         a.X = MatRef<const double>(x.data(), 6, 3);
@@ -189,13 +179,8 @@ struct Counts {
         a.TELL = true;
         a.BTOVREN = vec_ref(b);
         a.SEB = vec_ref(se);
-        a.DEV = dev;
-        a.LOGLIK = loglik;
+        a.DEV = a.LOGLIK = 7.0;
         DOPOISS(io, a);
-        ierr = a.IERR;
-        dev = a.DEV;
-        loglik = a.LOGLIK;
-        no_finite = a.no_finite_estimate;
     }
 };
 
@@ -209,13 +194,13 @@ TEST(FiniteEstimateFits, CountsOverlappingByAHairAreFittedAndRefusedAtTheEdge) {
             SCOPED_TRACE(testing::Message() << "overlap " << r[0] << ", scale " << scale);
             TestIo t;
             const Counts c(3.0 + r[0], scale, 30, EPS, t.io);
-            EXPECT_FALSE(c.ierr);
-            EXPECT_FALSE(c.no_finite);
+            EXPECT_FALSE(c.a.IERR);
+            EXPECT_FALSE(c.a.no_finite_estimate);
             // Iterated until the deviance no longer falls by 1e-12; the
             // likelihood is flat to 1e-12 along x1 - 3 over the last 1e-3 of
             // the slope.
             const Counts tight(3.0 + r[0], scale, 500, 1e-12, t.io);
-            EXPECT_FALSE(tight.ierr);
+            EXPECT_FALSE(tight.a.IERR);
             EXPECT_NEAR(tight.b[1] * scale, r[1], 1e-3 * r[1]);
             EXPECT_NEAR(tight.b[2] * scale, r[2], 1e-4);
             EXPECT_NEAR(tight.b[3], r[3], 1e-3 * -r[3]);
@@ -226,8 +211,8 @@ TEST(FiniteEstimateFits, CountsOverlappingByAHairAreFittedAndRefusedAtTheEdge) {
             SCOPED_TRACE(testing::Message() << "x1 of the 0 " << x0 << ", scale " << scale);
             TestIo t;
             const Counts c(x0, scale, 30, EPS, t.io);
-            EXPECT_TRUE(c.ierr);
-            EXPECT_TRUE(c.no_finite);
+            EXPECT_TRUE(c.a.IERR);
+            EXPECT_TRUE(c.a.no_finite_estimate);
         }
     }
 }
