@@ -108,7 +108,7 @@ struct FixedParameters {
     bool INTERCEPT = true;
     bool FIXEDEFFECTS = false;
     bool NCOLPLUS = false;
-    bool MENUTLINE = true;  // the analysis menu shows its "(T)" line
+    bool MENUTLINE = true;  // the analysis menu shows its line "(T) DIFFERENCE of Two odds"
     static constexpr double MISSING = MISSING_VALUE;
     int NPTS = 0;  // distance bins of the smoothed curve, from the window's width at start-up
 };
@@ -120,7 +120,8 @@ struct FixedParameters {
 // the first graph of the run and sets the configuration (its title among it)
 // at the end of every graph; the time-slice step writes WINCONFIG back after
 // its trend plot in the same way. TEXTROWS, TEXTCOLS and WINCONFIGOK stay as
-// read.
+// read; the text rows and columns are kept as the window reported them,
+// though no step lays out text by them.
 struct WindowState {
     std::int16_t TEXTROWS = 0;
     std::int16_t TEXTCOLS = 0;
