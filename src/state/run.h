@@ -109,7 +109,7 @@ struct FixedParameters {
     bool FIXEDEFFECTS = false;
     bool NCOLPLUS = false;
     bool MENUTLINE = true;  // the analysis menu shows its line "(T) DIFFERENCE of Two odds"
-    static constexpr double MISSING = MISSING_VALUE;
+    double MISSING = MISSING_VALUE;
     int NPTS = 0;  // distance bins of the smoothed curve, from the window's width at start-up
 };
 
