@@ -384,48 +384,6 @@ void GETDATA(Io& io, FileSystem& fs, GetDataArgs& args) {
     args = r;
 }
 
-void GETDATA(Io& io, FileSystem& fs, int MAXCASES, int MAXVARS, int MAXGROUPS, int& NCASES, const std::string& DATANAME,
-             int& NVARS, int LAYOUT, VecRef<std::int32_t> GPID, VecRef<std::int32_t> EGO, VecRef<std::int32_t> ALTER,
-             MatRef<double> VARS, bool& HASNAMES, int& NNAMES, VecRef<std::string> VARNAME, bool& IERR,
-             VecRef<std::string> CAPSNAME, int& NGROUPS, bool& DIAGFLAG, MatRef<double> DIAGS, int& READSTATUS,
-             bool& IDPROB, bool SKIPCASES, ReadErrorPlace* PLACE) {
-    GetDataArgs a;
-    a.DATANAME = DATANAME;
-    a.LAYOUT = LAYOUT;
-    a.SKIPCASES = SKIPCASES;
-    a.MAXCASES = MAXCASES;
-    a.MAXVARS = MAXVARS;
-    a.MAXGROUPS = MAXGROUPS;
-    a.NVARS = NVARS;
-    a.IDPROB = IDPROB;
-    a.IERR = IERR;
-    a.NCASES = NCASES;
-    a.GPID = GPID;
-    a.EGO = EGO;
-    a.ALTER = ALTER;
-    a.VARS = VARS;
-    a.HASNAMES = HASNAMES;
-    a.NNAMES = NNAMES;
-    a.VARNAME = VARNAME;
-    a.CAPSNAME = CAPSNAME;
-    a.NGROUPS = NGROUPS;
-    a.DIAGFLAG = DIAGFLAG;
-    a.DIAGS = DIAGS;
-    a.READSTATUS = READSTATUS;
-    if (PLACE) a.PLACE = *PLACE;
-    GETDATA(io, fs, a);
-    NVARS = a.NVARS;
-    IDPROB = a.IDPROB;
-    IERR = a.IERR;
-    NCASES = a.NCASES;
-    HASNAMES = a.HASNAMES;
-    NNAMES = a.NNAMES;
-    NGROUPS = a.NGROUPS;
-    DIAGFLAG = a.DIAGFLAG;
-    READSTATUS = a.READSTATUS;
-    if (PLACE) *PLACE = a.PLACE;
-}
-
 void report_read_error_place(Io& io, const ReadErrorPlace& place) {
     if (place.line <= 0) {
         io.window_log(" The file could not be opened.");

@@ -98,14 +98,6 @@ struct GetDataArgs {
 
 void GETDATA(Io& io, FileSystem& fs, GetDataArgs& args);
 
-// GETDATA with its arguments in their fixed order; PLACE is written when
-// given.
-void GETDATA(Io& io, FileSystem& fs, int MAXCASES, int MAXVARS, int MAXGROUPS, int& NCASES, const std::string& DATANAME,
-             int& NVARS, int LAYOUT, VecRef<std::int32_t> GPID, VecRef<std::int32_t> EGO, VecRef<std::int32_t> ALTER,
-             MatRef<double> VARS, bool& HASNAMES, int& NNAMES, VecRef<std::string> VARNAME, bool& IERR,
-             VecRef<std::string> CAPSNAME, int& NGROUPS, bool& DIAGFLAG, MatRef<double> DIAGS, int& READSTATUS,
-             bool& IDPROB, bool SKIPCASES, ReadErrorPlace* PLACE = nullptr);
-
 // The line that follows message 183 ("File reading error at following
 // location:"), window then log: " Line " and the number of the line, ": " and
 // its text (its first 60 characters, then "..."; a character that cannot be

@@ -42,7 +42,7 @@ std::string second_field(double v) {
 
 // A value as it is written: one that the reader would read as missing (not a
 // finite number, or 1e150 or more in size) is written as the missing value.
-double as_written(double v) { return value_in_bound(v) ? v : READ_MISSING; }
+double as_written(double v) { return value_in_bound(v) ? v : MISSING_VALUE; }
 
 }  // namespace
 
@@ -151,25 +151,6 @@ std::string backup_file_name(std::string_view name) {
     const bool own = dot != std::string::npos && (slash == std::string::npos || dot > slash);
     const std::string backup = (own ? n.substr(0, dot) : n) + ".BAK";
     return backup == n ? backup + ".BAK" : backup;
-}
-
-void SAVEFILE(Io& io, FileSystem& fs, bool& IERR, bool HASNAMES, const std::string& FILENAME,
-              VecRef<const std::string> VARNAME, MatRef<const double> VARS, VecRef<const std::int32_t> GPID,
-              VecRef<const double> GPSIZE, int NG, int V, bool WITHSIZE, VecRef<const bool> SAVEME) {
-    SaveFileArgs a;
-    a.FILENAME = FILENAME;
-    a.NG = NG;
-    a.V = V;
-    a.GPID = GPID;
-    a.VARS = VARS;
-    a.SAVEME = SAVEME;
-    a.WITHSIZE = WITHSIZE;
-    a.GPSIZE = GPSIZE;
-    a.HASNAMES = HASNAMES;
-    a.VARNAME = VARNAME;
-    a.IERR = IERR;
-    SAVEFILE(io, fs, a);
-    IERR = a.IERR;
 }
 
 }  // namespace quor

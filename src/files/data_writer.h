@@ -75,9 +75,4 @@ void SAVEFILE(Io& io, FileSystem& fs, SaveFileArgs& args);
 // the name and ".BAK" ("x.BAK" -> "x.BAK.BAK").
 std::string backup_file_name(std::string_view name);
 
-// SAVEFILE with its arguments in their fixed order.
-void SAVEFILE(Io& io, FileSystem& fs, bool& IERR, bool HASNAMES, const std::string& FILENAME,
-              VecRef<const std::string> VARNAME, MatRef<const double> VARS, VecRef<const std::int32_t> GPID,
-              VecRef<const double> GPSIZE, int NG, int V, bool WITHSIZE, VecRef<const bool> SAVEME);
-
 }  // namespace quor

@@ -117,29 +117,6 @@ void EXTEND(Io& io, FileSystem& fs, FileNameArgs& a) {
     a.IERR = false;
 }
 
-void EXTEND(Io& io, FileSystem& fs, std::string_view EXT, std::string& FILENAME, std::string& SHORTNAME, bool& IERR,
-            bool& APPEND, int LOGKIND, bool BLANKOK, bool MUSTEXIST, bool& NONE, bool GIVEN, bool OVERWRITE,
-            bool FORCEEXT) {
-    FileNameArgs a;
-    a.EXT = std::string(EXT);
-    a.LOGKIND = LOGKIND;
-    a.BLANKOK = BLANKOK;
-    a.MUSTEXIST = MUSTEXIST;
-    a.GIVEN = GIVEN;
-    a.OVERWRITE = OVERWRITE;
-    a.FORCEEXT = FORCEEXT;
-    a.FILENAME = FILENAME;
-    a.SHORTNAME = SHORTNAME;
-    a.APPEND = APPEND;
-    a.IERR = IERR;
-    EXTEND(io, fs, a);
-    FILENAME = a.FILENAME;
-    SHORTNAME = a.SHORTNAME;
-    APPEND = a.APPEND;
-    IERR = a.IERR;
-    NONE = a.NONE;
-}
-
 std::string name_beside(std::string_view data_file, std::string_view prefix) {
     const std::string name = trim_name(data_file);
     const std::size_t slash = name.rfind('/');

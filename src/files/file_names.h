@@ -56,11 +56,6 @@ inline FileNameArgs existing_data_file(const std::string& name, const std::strin
     return a;
 }
 
-// EXTEND with its arguments in their fixed order.
-void EXTEND(Io& io, FileSystem& fs, std::string_view EXT, std::string& FILENAME, std::string& SHORTNAME, bool& IERR,
-            bool& APPEND, int LOGKIND, bool BLANKOK, bool MUSTEXIST, bool& NONE, bool GIVEN, bool OVERWRITE,
-            bool FORCEEXT);
-
 // A name beside a data file: `prefix` in front of the data file's own name,
 // in the data file's folder ("data/towns.dat" with "A" gives
 // "data/Atowns.dat"), so that the folder part of a typed path stays a folder.

@@ -206,40 +206,4 @@ void FILEIN(Io& io, FileSystem& fs, PatternFileArgs& args) {
     args = d;
 }
 
-void FILEIN(Io& io, FileSystem& fs, bool& DESCEND, bool& LEFTFAST, VecRef<double> TOTAL, std::string& SHORTNAME,
-            std::string& PATNAME, bool& IERR, int& FORM, MatRef<double> FREQ, MatRef<std::int32_t> INPAT, int& NITEMS,
-            bool& POLY, bool& GROUPS, int& NGRP, int& NPAT, VecRef<std::int32_t> MAXJ, int LOGKIND, bool& GIVEN) {
-    PatternFileArgs a;
-    a.PATNAME = PATNAME;
-    a.FORM = FORM;
-    a.NITEMS = NITEMS;
-    a.NGRP = NGRP;
-    a.GROUPS = GROUPS;
-    a.POLY = POLY;
-    a.LOGKIND = LOGKIND;
-    a.NPAT = NPAT;
-    a.DESCEND = DESCEND;
-    a.LEFTFAST = LEFTFAST;
-    a.TOTAL = TOTAL;
-    a.FREQ = FREQ;
-    a.INPAT = INPAT;
-    a.MAXJ = MAXJ;
-    a.IERR = IERR;
-    a.SHORTNAME = SHORTNAME;
-    a.GIVEN = GIVEN;
-    FILEIN(io, fs, a);
-    PATNAME = a.PATNAME;
-    FORM = a.FORM;
-    NITEMS = a.NITEMS;
-    NGRP = a.NGRP;
-    GROUPS = a.GROUPS;
-    POLY = a.POLY;
-    NPAT = a.NPAT;
-    DESCEND = a.DESCEND;
-    LEFTFAST = a.LEFTFAST;
-    IERR = a.IERR;
-    SHORTNAME = a.SHORTNAME;
-    GIVEN = a.GIVEN;
-}
-
 }  // namespace quor

@@ -3,10 +3,6 @@
 // data), the file's name and its form, then the reader (files/pattern_reader.h).
 #pragma once
 
-#include <cstdint>
-#include <string>
-
-#include "core/mat.h"
 #include "files/pattern_reader.h"
 #include "platform/file_system.h"
 #include "platform/io.h"
@@ -37,10 +33,5 @@ namespace quor {
 // LOGKIND chooses (1 and 2 all, 3 none, others all but the count of
 // patterns and the name). IERR: false when a file was loaded.
 void FILEIN(Io& io, FileSystem& fs, PatternFileArgs& args);
-
-// FILEIN with its arguments in their fixed order.
-void FILEIN(Io& io, FileSystem& fs, bool& DESCEND, bool& LEFTFAST, VecRef<double> TOTAL, std::string& SHORTNAME,
-            std::string& PATNAME, bool& IERR, int& FORM, MatRef<double> FREQ, MatRef<std::int32_t> INPAT, int& NITEMS,
-            bool& POLY, bool& GROUPS, int& NGRP, int& NPAT, VecRef<std::int32_t> MAXJ, int LOGKIND, bool& GIVEN);
 
 }  // namespace quor

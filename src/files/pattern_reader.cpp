@@ -377,35 +377,4 @@ void DATAIN(Io& io, FileSystem& fs, PatternFileArgs& args) {
     args = r;
 }
 
-void DATAIN(Io& io, FileSystem& fs, const std::string& PATNAME, int FORM, bool& DESCEND, bool& LEFTFAST,
-            VecRef<double> TOTAL, bool& IERR, int& ENDSLOT, int& TOPBIT, int& NPAT, MatRef<double> FREQ,
-            MatRef<std::int32_t> INPAT, int NITEMS, bool POLY, bool GROUPS, int NGRP, VecRef<std::int32_t> MAXJ,
-            int LOGKIND) {
-    PatternFileArgs a;
-    a.PATNAME = PATNAME;
-    a.FORM = FORM;
-    a.NITEMS = NITEMS;
-    a.NGRP = NGRP;
-    a.GROUPS = GROUPS;
-    a.POLY = POLY;
-    a.LOGKIND = LOGKIND;
-    a.NPAT = NPAT;
-    a.DESCEND = DESCEND;
-    a.LEFTFAST = LEFTFAST;
-    a.TOTAL = TOTAL;
-    a.ENDSLOT = ENDSLOT;
-    a.TOPBIT = TOPBIT;
-    a.FREQ = FREQ;
-    a.INPAT = INPAT;
-    a.MAXJ = MAXJ;
-    a.IERR = IERR;
-    DATAIN(io, fs, a);
-    NPAT = a.NPAT;
-    DESCEND = a.DESCEND;
-    LEFTFAST = a.LEFTFAST;
-    ENDSLOT = a.ENDSLOT;
-    TOPBIT = a.TOPBIT;
-    IERR = a.IERR;
-}
-
 }  // namespace quor

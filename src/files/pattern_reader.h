@@ -90,10 +90,4 @@ struct PatternFileArgs {
 // scan refuses.
 void DATAIN(Io& io, FileSystem& fs, PatternFileArgs& args);
 
-// DATAIN with its arguments in their fixed order.
-void DATAIN(Io& io, FileSystem& fs, const std::string& PATNAME, int FORM, bool& DESCEND, bool& LEFTFAST,
-            VecRef<double> TOTAL, bool& IERR, int& ENDSLOT, int& TOPBIT, int& NPAT, MatRef<double> FREQ,
-            MatRef<std::int32_t> INPAT, int NITEMS, bool POLY, bool GROUPS, int NGRP, VecRef<std::int32_t> MAXJ,
-            int LOGKIND);
-
 }  // namespace quor

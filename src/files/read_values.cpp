@@ -9,7 +9,7 @@ namespace quor {
 double value_as_read(double v, int& replaced) {
     if (value_in_bound(v)) return v;
     ++replaced;
-    return READ_MISSING;
+    return MISSING_VALUE;
 }
 
 void report_values_read_as_missing(Io& io, int count) {

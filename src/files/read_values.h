@@ -14,19 +14,19 @@
 
 #include <cmath>
 
+#include "core/missing_value.h"
 #include "platform/io.h"
 
 namespace quor {
 
 constexpr double VALUE_BOUND = 1e150;
-constexpr double READ_MISSING = -99.0;
 
 // True for a finite number of size below VALUE_BOUND (false for NaN). The
 // estimates of the fits and the values SAVE writes keep to the same bound.
 inline bool value_in_bound(double v) { return std::fabs(v) < VALUE_BOUND; }
 
 // v when it is a finite number of size below VALUE_BOUND; otherwise
-// READ_MISSING, and `replaced` counts one more.
+// MISSING_VALUE, and `replaced` counts one more.
 double value_as_read(double v, int& replaced);
 
 // What a read says of the values it took as missing, once, window then log

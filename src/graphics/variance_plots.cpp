@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/missing_value.h"
 #include "graphics/graph_frame.h"
 #include "graphics/histogram.h"
 #include "matrix/copies.h"
@@ -13,7 +14,7 @@ namespace quor {
 
 namespace {
 // The missing code of a spread.
-constexpr double kMissing = -99.0;
+constexpr double kMissing = MISSING_VALUE;
 }  // namespace
 
 void PLOT_VARIANCE(GraphContext& gc, MatRef<const double> VRNC, VecRef<const double> VARIANCE, int LDV, int NROWS,

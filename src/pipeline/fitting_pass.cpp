@@ -20,8 +20,6 @@ namespace quor {
 
 namespace {
 
-constexpr double kDropped = -99.0;
-
 struct Pass {
     StepContext& s;
     Run& r;
@@ -116,7 +114,7 @@ void spread_back(Io& io, VecRef<double> b, VecRef<const bool> bad, int ncol, int
     int m = left;
     for (int k = ncol; k >= 1; --k) {
         if (bad(k)) {
-            b(k) = kDropped;
+            b(k) = MISSING_VALUE;
             continue;
         }
         if (m < 1) {
@@ -137,7 +135,7 @@ int keep_estimates_in_bound(VecRef<double> b, int ncol) {
     int dropped = 0;
     for (int k = 1; k <= ncol; ++k) {
         if (value_in_bound(b(k))) continue;
-        b(k) = kDropped;
+        b(k) = MISSING_VALUE;
         ++dropped;
     }
     return dropped;
@@ -254,7 +252,7 @@ bool refit_unit(Pass& p, int J) {
     const bool fitted = fit_block(p, J, n, c);
     if (c.left < d.NCOL) spread_back(p.s.io, b, d.BAD_IV, d.NCOL, c.left);
     for (int k = 1; k <= d.NCOL; ++k)
-        if (!fitted) b(k) = kDropped;
+        if (!fitted) b(k) = MISSING_VALUE;
     (void)keep_estimates_in_bound(b, d.NCOL);
     if (fitted && r.settings.DEBUGPERM && p.permutation <= 9) {
         p.s.io.log(ff("Permutation #", p.permutation));

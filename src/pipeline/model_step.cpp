@@ -117,7 +117,7 @@ Stage make_design(StepContext& s, ModelDesign& d) {
         return Stage::drop;
     }
     r.model.NCOL = d.NCOL;
-    r.model.BMAIN.fill(-99.0);
+    r.model.BMAIN.fill(MISSING_VALUE);
     return Stage::fit;
 }
 

@@ -46,7 +46,7 @@ PermutationRefit refit_permutation(StepContext& s, RefitRoom& room, const Permut
     const double missing = r.fixed.MISSING;
     PermutationRefit f;
     f.spreads.assign(static_cast<std::size_t>(std::max(r.model.NSLOPES, 0)), missing);
-    room.BPERM.fill(-99.0);
+    room.BPERM.fill(MISSING_VALUE);
     if (!deal.dealt) {
         s.io.prompt(".");
         return f;

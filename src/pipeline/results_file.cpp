@@ -11,7 +11,7 @@ std::string field_effect_record(int number, bool with_time, double time, double 
                                 double standardized, double strength) {
     // A figure that could not be formed (a quotient by a sum of 0) is written
     // as the missing value, as a data file holds it.
-    auto figure = [](double v) { return std::isfinite(v) ? v : -99.0; };
+    auto figure = [](double v) { return std::isfinite(v) ? v : MISSING_VALUE; };
     FreeLine line;
     line << number;
     if (with_time) line << time;

@@ -285,18 +285,18 @@ StepResult correlation_curve(StepContext& s, int t, int N, int NSELECTED, const 
     // The time slices of MOVE follow one another without a wait, unless SLOW.
     graph.WAIT = !(r.file.MOVE && !r.settings.SLOW);
     graph.VERSION = r.fixed.VERSION;
-    graph.CONFIGOK = r.fixed.WINCONFIGOK;
+    graph.CONFIGOK = r.window.WINCONFIGOK;
     graph.CAPTURE = r.line.CAPTUREREQ;
     graph.FIRST = r.graph.FIRSTGRAPH;
-    graph.MAXX = r.fixed.MAXX;
-    graph.MAXY = r.fixed.MAXY;
-    graph.WC = r.fixed.WINCONFIG;
+    graph.MAXX = r.window.MAXX;
+    graph.MAXY = r.window.MAXY;
+    graph.WC = r.window.WINCONFIG;
     GRAPHIT(gc, graph);
     r.line.CAPTUREREQ = graph.CAPTURE;
     r.graph.FIRSTGRAPH = graph.FIRST;
-    r.fixed.MAXX = static_cast<std::int16_t>(graph.MAXX);
-    r.fixed.MAXY = static_cast<std::int16_t>(graph.MAXY);
-    r.fixed.WINCONFIG = graph.WC;
+    r.window.MAXX = static_cast<std::int16_t>(graph.MAXX);
+    r.window.MAXY = static_cast<std::int16_t>(graph.MAXY);
+    r.window.WINCONFIG = graph.WC;
     release_reported(io, smooth_store, r);
 
     if (r.file.MOVE && r.settings.RETAIN) keep_slice_curve(r, t);

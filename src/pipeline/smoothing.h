@@ -18,6 +18,7 @@
 #include <cstddef>
 
 #include "core/mat.h"
+#include "core/missing_value.h"
 #include "platform/io.h"
 #include "pipeline/steps.h"
 
@@ -25,8 +26,9 @@ namespace quor {
 
 // Points of a graph line, and so the most bins a curve may have.
 constexpr int MAXBINS = 1500;
-// The value of an empty bin.
-constexpr double EMPTY_BIN = -99.0;
+// The mark of a bin that no pair falls in, until fill_gaps fills it from its
+// neighbours: the missing value, as a mean that could not be formed.
+constexpr double EMPTY_BIN = MISSING_VALUE;
 
 // The number of distance bins for a window whose width in pixels less one is
 // MAXX: MAXX itself, held to 2 .. MAXBINS so that every window size gives a

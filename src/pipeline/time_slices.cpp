@@ -93,11 +93,11 @@ void time_slice_summary(StepContext& s, VecRef<const bool> RECORDED) {
     trends.XMAX = r.slices.TIMES(slices.back());
     trends.VNAME = vec_ref(names);
     trends.VERSION = r.fixed.VERSION;
-    trends.CONFIGOK = r.fixed.WINCONFIGOK;
+    trends.CONFIGOK = r.window.WINCONFIGOK;
     trends.DOTSIZE = static_cast<double>(0.3f);
-    trends.WC = r.fixed.WINCONFIG;
+    trends.WC = r.window.WINCONFIG;
     DRAWTRENDS(gc, trends);
-    r.fixed.WINCONFIG = trends.WC;
+    r.window.WINCONFIG = trends.WC;
     if (trends.STATUS != 0) r.IERR = true;
     r.graph.NSAVED = 0;
 }

@@ -34,8 +34,6 @@ namespace quor {
 
 namespace {
 
-constexpr double kMissing = -99.0;
-
 // A pair matrix of n units packed to the kept units, into its leading block
 // (what lies outside it is of no meaning): the kept rows of each kept column
 // packed up, the columns split over a few threads, then the packed columns
@@ -71,7 +69,7 @@ void forget_distances_of(PairMatrices& p, VecRef<const std::int32_t> AT, int u, 
     for (int v = 1; v <= n; ++v) {
         const int b = AT(v);
         p.DIST_DONE(a, b) = p.DIST_DONE(b, a) = false;
-        if (v != u) p.DIST(a, b) = p.DIST(b, a) = kMissing;
+        if (v != u) p.DIST(a, b) = p.DIST(b, a) = MISSING_VALUE;
     }
 }
 
@@ -190,9 +188,19 @@ bool Merging::save_first() {
     bool failed = copy.empty();
     if (!failed) {
         cases_by_unit();
-        r.IERR = false;
-        SAVEFILE(s.io, s.platform.files, r.IERR, r.data.HASNAMES, copy, vec_ref(r.data.VARNAME), CASES, CASEIDS,
-                 r.data.GPSIZE, r.data.NCASES, r.data.NVARS, false, SAVEME);
+        // The cases in the layout of the data file, without a size column.
+        SaveFileArgs a;
+        a.FILENAME = copy;
+        a.NG = r.data.NCASES;
+        a.V = r.data.NVARS;
+        a.GPID = CASEIDS;
+        a.VARS = CASES;
+        a.SAVEME = SAVEME;
+        a.WITHSIZE = false;
+        a.HASNAMES = r.data.HASNAMES;
+        a.VARNAME = vec_ref(r.data.VARNAME);
+        SAVEFILE(s.io, s.platform.files, a);
+        r.IERR = a.IERR;
         failed = r.IERR;
     }
     if (!failed) {
@@ -256,8 +264,8 @@ void Merging::merge(int i, int j) {
         else if (has_j)
             d.VARS2(k, i) = vj;
         else if (!has_i)
-            d.VARS2(k, i) = kMissing;
-        d.VARS2(k, j) = kMissing;
+            d.VARS2(k, i) = MISSING_VALUE;
+        d.VARS2(k, j) = MISSING_VALUE;
     }
     d.GPSIZE(i) = size;
     d.GPSIZE(j) = 0.0;

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "core/missing_value.h"
 #include "platform/number_text.h"
 
 namespace quor {
@@ -100,7 +101,7 @@ void RemainingCases::remove(int c) {
 namespace {
 
 // The missing code of a distance.
-constexpr double kMissingDistance = -99.0;
+constexpr double kMissingDistance = MISSING_VALUE;
 
 // Whether a case of unit G may fill a slot of unit H.
 bool within(const DealRestriction& R, int G, int H) {

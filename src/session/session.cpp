@@ -35,15 +35,15 @@ void Session::startup() {
     int rows = 0, cols = 0, maxx = 0, maxy = 0, status = 0;
     SCREENINFO(graphics, rows, cols, maxx, maxy, status);
     if (status == 0) {
-        run.fixed.TEXTROWS = static_cast<std::int16_t>(rows);
-        run.fixed.TEXTCOLS = static_cast<std::int16_t>(cols);
-        run.fixed.MAXX = static_cast<std::int16_t>(maxx);
-        run.fixed.MAXY = static_cast<std::int16_t>(maxy);
+        run.window.TEXTROWS = static_cast<std::int16_t>(rows);
+        run.window.TEXTCOLS = static_cast<std::int16_t>(cols);
+        run.window.MAXX = static_cast<std::int16_t>(maxx);
+        run.window.MAXY = static_cast<std::int16_t>(maxy);
     }
     // The distance bins of the smoothed curve, fixed for the run.
-    run.fixed.NPTS = bins_for_window(run.fixed.MAXX);
+    run.fixed.NPTS = bins_for_window(run.window.MAXX);
     // The window configuration, kept for restoring the text window after a graph.
-    run.fixed.WINCONFIGOK = platform.window.GETWINDOWCONFIG(run.fixed.WINCONFIG);
+    run.window.WINCONFIGOK = platform.window.GETWINDOWCONFIG(run.window.WINCONFIG);
     // The fitters' start values: the millisecond part of the time, modulo 999.
     platform.start_rng.seed(static_cast<std::uint64_t>(platform.clock.now().millisecond % 999));
 }

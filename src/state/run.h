@@ -2,6 +2,8 @@
 // among the values of the whole run, by what it means:
 //
 //   fixed      parameters set at start-up that no command changes
+//   window     the window's size and configuration: read at start-up, written
+//              again by the graph steps
 //   settings   what the user sets: numbers, option switches, the difference
 //              kind of distance; for the whole run
 //   requests   requests that outlive their line (DISTREQ, CORRREQ, PERMDIST):
@@ -38,6 +40,7 @@
 #include <vector>
 
 #include "core/mat.h"
+#include "core/missing_value.h"
 #include "platform/file_system.h"
 #include "platform/io.h"
 #include "platform/window_config.h"
@@ -62,8 +65,6 @@ constexpr int MAXREGRUNS = 100;      // regressions between two WIPEs
 constexpr int MAXDESIGNCOLS = MAXVARS_RUN + 2;
 constexpr int MAXPERM_RUN = 1000;    // permutations of a permutation test
 
-constexpr double MISSING_VALUE = -99.0;
-
 // The distance types and correlation modes.
 enum DistType : int {
     DIST_NONE = 0,
@@ -85,14 +86,12 @@ inline std::vector<std::string> blank_names(int n, int len) {
     return std::vector<std::string>(static_cast<std::size_t>(n), std::string(static_cast<std::size_t>(len), ' '));
 }
 
-// Set at start-up; no command changes them. The graph routines read MAXX and
-// MAXY again for the first graph of the run.
+// Set at start-up; no command changes them.
 struct FixedParameters {
     // The version is a single-precision constant widened.
     double VERSION = static_cast<double>(1.29f);
     std::string LOGROOT = "QUOR";
     int NKEYS = NKEYWORDS;
-    int DATAUNIT = 2;
     bool ABBREV = true;
     int NABBR = 5;
     int NAMELEN = 60;
@@ -109,22 +108,32 @@ struct FixedParameters {
     bool INTERCEPT = true;
     bool FIXEDEFFECTS = false;
     bool NCOLPLUS = false;
-    bool PENDING = false;
-    bool MENUMODE = true;
-    bool MENUTLINE = true;
+    bool MENUTLINE = true;  // the analysis menu shows its line "(T) DIFFERENCE of Two odds"
     double MISSING = MISSING_VALUE;
-    // The window, read at start-up.
+    int NPTS = 0;  // distance bins of the smoothed curve, from the window's width at start-up
+};
+
+// The window: its size (text rows and columns, last pixel column and row) and
+// its configuration, read at start-up by the session (the four sizes stay 0
+// when the query fails). The smoothing step writes MAXX, MAXY and WINCONFIG
+// back after its correlation graph, which reads the window's size again for
+// the first graph of the run and sets the configuration (its title among it)
+// at the end of every graph; the time-slice step writes WINCONFIG back after
+// its trend plot in the same way. TEXTROWS, TEXTCOLS and WINCONFIGOK stay as
+// read; the text rows and columns are kept as the window reported them,
+// though no step lays out text by them.
+struct WindowState {
     std::int16_t TEXTROWS = 0;
     std::int16_t TEXTCOLS = 0;
     std::int16_t MAXX = 0;
     std::int16_t MAXY = 0;
     WindowConfig WINCONFIG;
-    bool WINCONFIGOK = false;
-    int NPTS = 0;  // distance bins of the smoothed curve, fixed at start-up
+    bool WINCONFIGOK = false;  // the configuration could be read, and so can be set
 };
 
 // What the user sets: the numbers, the kind of difference distance and the
-// option switches. They keep their values for the whole run.
+// option switches. They keep their values for the whole run; where a step
+// changes one, its comment says so.
 struct Settings {
     // ---- numeric settings -------------------------------------------------
     double RADIUS = 5.0;
@@ -162,13 +171,13 @@ struct Settings {
     bool PRODUCT = false;
     bool SUPPRESS = true;
     bool STATS = false;
-    bool COLLAPSE = false;
+    bool COLLAPSE = false;  // turned off by the model step when merging lacks the distances it needs
     bool AUTO = true;
     bool DIRECTORY = false;
     bool BOTH = false;
     bool EMPTY = false;
     bool DUMP = false;
-    bool DEBUGDO = false;
+    bool DEBUGDO = false;  // turned off by the field-effect step once its slices have run
     bool DEBUGPERM = false;
     bool DEBUGCORR = false;
     bool DEBUGDIST = false;
@@ -434,6 +443,7 @@ struct ResultsFile {
 
 struct Run {
     FixedParameters fixed;
+    WindowState window;
     Settings settings;
     StandingRequests requests;
     RunRecord record;
@@ -478,6 +488,8 @@ template <class G>
 G& Run::part() {
     if constexpr (std::is_same_v<G, FixedParameters>)
         return fixed;
+    else if constexpr (std::is_same_v<G, WindowState>)
+        return window;
     else if constexpr (std::is_same_v<G, Settings>)
         return settings;
     else if constexpr (std::is_same_v<G, StandingRequests>)

@@ -67,18 +67,32 @@ struct Load {
     Vec<std::int32_t> gpid{6000, -1};
     Mat<double> vars{28, 6000};
     std::vector<std::string> varname = std::vector<std::string>(28), capsname = std::vector<std::string>(28);
-    int ncases = -1, nvars = 0, nnames = 0, ngroups = 0, status = 77;
-    bool hasnames = false, ierr = false, diagflag = false, idprob = false;
+    int ncases = -1, nvars = 0, ngroups = 0, status = 77;
+    bool ierr = false;
 
     // The main load and the dialogue's report of a failed one.
     void run(Session& s, const std::string& name) {
-        ReadErrorPlace place;
-        GETDATA(s.io, s.fs, 6000, 28, 2400, ncases, name, nvars, 6, gpid, {}, {}, vars, hasnames, nnames, vec_ref(varname),
-                ierr, vec_ref(capsname), ngroups, diagflag, {}, status, idprob, false, &place);
+        GetDataArgs a;
+        a.DATANAME = name;
+        a.MAXCASES = 6000;
+        a.MAXVARS = 28;
+        a.MAXGROUPS = 2400;
+        a.NCASES = ncases;
+        a.READSTATUS = status;
+        a.GPID = gpid;
+        a.VARS = vars;
+        a.VARNAME = vec_ref(varname);
+        a.CAPSNAME = vec_ref(capsname);
+        GETDATA(s.io, s.fs, a);
+        ncases = a.NCASES;
+        nvars = a.NVARS;
+        ngroups = a.NGROUPS;
+        status = a.READSTATUS;
+        ierr = a.IERR;
         if (ncases == 0 || ierr) {
             const int code = status == READ_ERROR ? 183 : status == READ_NO_VARIABLE_COUNT ? 184 : 179;
             ERRMESS(s.io, code, ierr);
-            if (code == 183) report_read_error_place(s.io, place);
+            if (code == 183) report_read_error_place(s.io, a.PLACE);
         }
     }
     std::string name(int k) const {

@@ -26,9 +26,47 @@ struct Load {
           vars(maxvars, maxcases), diags(maxcases, 10), varname(28, "old name"), capsname(28, "OLD KEY") {
         vars.fill(-5.0);
     }
+    // One read of `file` into these arrays, the counts and flags going in and
+    // out through the members below.
     void run(Session& s, const std::string& file, int layout = 6, bool skipcases = false, int maxgroups = 2400) {
-        GETDATA(s.io, s.fs, MAXCASES, MAXVARS, maxgroups, ncases, file, nvars, layout, gpid, ego, alter, vars, hasnames,
-                nnames, vec_ref(varname), ierr, vec_ref(capsname), ngroups, diagflag, diags, status, idprob, skipcases);
+        GetDataArgs a = args(file, layout, maxgroups);
+        a.SKIPCASES = skipcases;
+        a.NCASES = ncases;
+        a.NVARS = nvars;
+        a.HASNAMES = hasnames;
+        a.NNAMES = nnames;
+        a.IERR = ierr;
+        a.NGROUPS = ngroups;
+        a.DIAGFLAG = diagflag;
+        a.READSTATUS = status;
+        a.IDPROB = idprob;
+        GETDATA(s.io, s.fs, a);
+        ncases = a.NCASES;
+        nvars = a.NVARS;
+        hasnames = a.HASNAMES;
+        nnames = a.NNAMES;
+        ierr = a.IERR;
+        ngroups = a.NGROUPS;
+        diagflag = a.DIAGFLAG;
+        status = a.READSTATUS;
+        idprob = a.IDPROB;
+    }
+    // The arguments of a read of `file` into these arrays.
+    GetDataArgs args(const std::string& file, int layout, int maxgroups) {
+        GetDataArgs a;
+        a.DATANAME = file;
+        a.LAYOUT = layout;
+        a.MAXCASES = MAXCASES;
+        a.MAXVARS = MAXVARS;
+        a.MAXGROUPS = maxgroups;
+        a.GPID = gpid;
+        a.EGO = ego;
+        a.ALTER = alter;
+        a.VARS = vars;
+        a.VARNAME = vec_ref(varname);
+        a.CAPSNAME = vec_ref(capsname);
+        a.DIAGS = diags;
+        return a;
     }
     std::vector<std::string> names() const {
         std::vector<std::string> out;
@@ -425,20 +463,8 @@ TEST_F(GetDataTest, ValuesNoFiniteNumberOrTooLargeAreStoredAsMissing) {
         const bool rel = c.layout == 7;
         Session s("\n");
         Load l(9, 10);
-        GetDataArgs a;
-        a.DATANAME = file("$NVAR:  2\n" + c.records);
-        a.LAYOUT = c.layout;
-        a.MAXCASES = l.MAXCASES;
-        a.MAXVARS = l.MAXVARS;
-        a.MAXGROUPS = rel ? 3 : 2400;
+        GetDataArgs a = l.args(file("$NVAR:  2\n" + c.records), c.layout, rel ? 3 : 2400);
         a.NREADMISSING = 77;
-        a.GPID = l.gpid;
-        a.EGO = l.ego;
-        a.ALTER = l.alter;
-        a.VARS = l.vars;
-        a.VARNAME = vec_ref(l.varname);
-        a.CAPSNAME = vec_ref(l.capsname);
-        a.DIAGS = l.diags;
         GETDATA(s.io, s.fs, a);
         ASSERT_EQ(a.NCASES, c.ncases);
         std::vector<double> stored;

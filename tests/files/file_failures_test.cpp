@@ -37,14 +37,25 @@ struct Saving {
         gpid(1) = 12, vars(1, 1) = 1.25;
         gpid(2) = 15, vars(1, 2) = -0.5;
     }
-    void save() { SAVEFILE(s.io, fs, ierr, false, kFile, vec_ref(names), vars, gpid, gpsize, 2, 1, false, saveme); }
+    void save() {
+        SaveFileArgs a;
+        a.FILENAME = kFile;
+        a.NG = 2;
+        a.V = 1;
+        a.GPID = gpid;
+        a.VARS = vars;
+        a.SAVEME = saveme;
+        a.VARNAME = vec_ref(names);
+        a.IERR = ierr;
+        SAVEFILE(s.io, fs, a);
+        ierr = a.IERR;
+    }
     MemoryFileSystem fs;
     Session s;
     bool ierr = false;
     std::vector<std::string> names{pad_right("V", 60)};
     Mat<double> vars{28, 2};
     Vec<std::int32_t> gpid{2, 0};
-    Vec<double> gpsize{2, 0.0};
     Vec<bool> saveme{2, true};
 };
 

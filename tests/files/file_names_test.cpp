@@ -17,11 +17,19 @@ struct Asked {
 };
 
 Asked ask_data_file(Session& s, std::string given = "", bool is_given = false) {
-    Asked a;
-    a.filename = std::move(given);
-    EXTEND(s.io, s.fs, "DAT", a.filename, a.shortname, a.ierr, a.append, 0, false, true, a.none, is_given, false,
-           false);
-    return a;
+    FileNameArgs n = existing_data_file(given, "", is_given);
+    n.IERR = true;
+    EXTEND(s.io, s.fs, n);
+    return Asked{n.FILENAME, n.SHORTNAME, n.IERR, n.NONE, n.APPEND};
+}
+
+// The question for the name of a file to write, of the extension `ext`: an
+// empty answer not taken (but a log's default name), the file need not exist.
+FileNameArgs output_name(const char* ext, int logkind = 0) {
+    FileNameArgs n;
+    n.EXT = ext;
+    n.LOGKIND = logkind;
+    return n;
 }
 
 class ExtendTest : public ::testing::Test {
@@ -124,11 +132,13 @@ TEST_F(ExtendTest, BackupNamesOfSavedFiles) {
                  {"d.v2/Adata.DAT", "d.v2/Adata.BAK"}};
     for (const auto& c : cases) {
         Session s;
-        std::string name = c.name, shortname;
-        bool ierr = true, append = false, none = false;
-        EXTEND(s.io, s.fs, "BAK", name, shortname, ierr, append, 0, true, false, none, true, true, true);
-        EXPECT_EQ(name, c.backup);
-        EXPECT_FALSE(ierr);
+        FileNameArgs n = output_name("BAK");
+        n.FILENAME = c.name;
+        n.BLANKOK = n.GIVEN = n.OVERWRITE = n.FORCEEXT = true;
+        n.IERR = true;
+        EXTEND(s.io, s.fs, n);
+        EXPECT_EQ(n.FILENAME, c.backup);
+        EXPECT_FALSE(n.IERR);
         EXPECT_EQ(s.con.text() + s.log, "");
     }
 }
@@ -136,16 +146,17 @@ TEST_F(ExtendTest, BackupNamesOfSavedFiles) {
 TEST_F(ExtendTest, OutputNamesThatExist) {
     // Not to be replaced: another name is asked for.
     Session s("mydata\nnew\n");
-    std::string name, shortname;
-    bool ierr = false, append = false, none = false;
-    EXTEND(s.io, s.fs, "DAT", name, shortname, ierr, append, 0, false, false, none, false, false, false);
-    EXPECT_EQ(name, "new.DAT");
+    FileNameArgs n = output_name("DAT");
+    EXTEND(s.io, s.fs, n);
+    EXPECT_EQ(n.FILENAME, "new.DAT");
     EXPECT_EQ(s.window_lines(), (std::vector<std::string>{" > mydata", " ", " mydata.DAT ALREADY EXISTS",
                                                           " PLEASE CHOOSE ANOTHER NAME", " > new"}));
     // To be replaced: the old file is copied to its ".BAK" name first.
     Session o("mydata\n");
-    EXTEND(o.io, o.fs, "DAT", name, shortname, ierr, append, 0, false, false, none, false, true, false);
-    EXPECT_EQ(name, "mydata.DAT");
+    FileNameArgs over = output_name("DAT");
+    over.OVERWRITE = true;
+    EXTEND(o.io, o.fs, over);
+    EXPECT_EQ(over.FILENAME, "mydata.DAT");
     EXPECT_EQ(read_file("mydata.BAK"), "1 2\r\n");
     EXPECT_EQ(o.log_lines(), (std::vector<std::string>{" > mydata", " Writing over existing file by that name.",
                                                        " Original changed to .bak extension."}));
@@ -153,16 +164,18 @@ TEST_F(ExtendTest, OutputNamesThatExist) {
     write_file("run.log", "old\n");
     for (auto [reply, appended] : {std::pair{"y", true}, std::pair{"Y", true}, std::pair{"yes", false}}) {
         Session l(std::string("run\n") + reply + "\n");
-        append = true;
-        EXTEND(l.io, l.fs, "log", name, shortname, ierr, append, 1, false, false, none, false, false, false);
-        EXPECT_EQ(name, "run.log");
-        EXPECT_EQ(append, appended) << reply;
+        FileNameArgs run_log = output_name("log", 1);
+        run_log.APPEND = true;
+        EXTEND(l.io, l.fs, run_log);
+        EXPECT_EQ(run_log.FILENAME, "run.log");
+        EXPECT_EQ(run_log.APPEND, appended) << reply;
         EXPECT_EQ(l.window_lines()[1], " File already exists....Append current to old?");
     }
     // An empty answer for a log takes its default name.
     Session d("\n");
-    EXTEND(d.io, d.fs, "LOG", name, shortname, ierr, append, 2, false, false, none, false, false, false);
-    EXPECT_EQ(name, "QUOR2.LOG");
+    FileNameArgs default_log = output_name("LOG", 2);
+    EXTEND(d.io, d.fs, default_log);
+    EXPECT_EQ(default_log.FILENAME, "QUOR2.LOG");
 }
 
 // The aggregate file stands beside its data file: "A" goes in front of the

@@ -23,8 +23,37 @@ struct Dialogue {
         fs.put("grp.DAT", "0 1 5\n1 1 4\n0 2 3\n1 2 2\n");
         fs.put("poly.DAT", "1 1 4\n1 2 3\n2 1 2\n2 2 1\n");
         fs.put("bad.DAT", "0 x 1\n");
-        FILEIN(s.io, fs, descend, leftfast, total, shortname, patname, ierr, form, freq, inpat, nitems, poly, groups,
-               ngrp, npat, maxj, logkind, given);
+        PatternFileArgs a;
+        a.PATNAME = patname;
+        a.FORM = form;
+        a.NITEMS = nitems;
+        a.NGRP = ngrp;
+        a.GROUPS = groups;
+        a.POLY = poly;
+        a.LOGKIND = logkind;
+        a.NPAT = npat;
+        a.DESCEND = descend;
+        a.LEFTFAST = leftfast;
+        a.TOTAL = total;
+        a.FREQ = freq;
+        a.INPAT = inpat;
+        a.MAXJ = maxj;
+        a.IERR = ierr;
+        a.SHORTNAME = shortname;
+        a.GIVEN = given;
+        FILEIN(s.io, fs, a);
+        patname = a.PATNAME;
+        form = a.FORM;
+        nitems = a.NITEMS;
+        ngrp = a.NGRP;
+        groups = a.GROUPS;
+        poly = a.POLY;
+        npat = a.NPAT;
+        descend = a.DESCEND;
+        leftfast = a.LEFTFAST;
+        ierr = a.IERR;
+        shortname = a.SHORTNAME;
+        given = a.GIVEN;
     }
     // Whether the window shows these lines in this order (others may come between).
     bool shows(const std::vector<std::string>& lines) const {

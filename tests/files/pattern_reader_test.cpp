@@ -36,9 +36,37 @@ struct Args {
 struct Read : Args {
     Read& run(const std::string& contents) {
         fs.put("p.dat", contents);
+        return read("p.dat");
+    }
+    // One read of the file `name`, the counts and flags going in and out
+    // through the members.
+    Read& read(const std::string& name) {
         s = std::make_unique<Session>(typed);
-        DATAIN(s->io, fs, "p.dat", form, descend, leftfast, total, ierr, endslot, topbit, npat, freq, inpat, nitems,
-               poly, groups, ngrp, maxj, logkind);
+        PatternFileArgs a;
+        a.PATNAME = name;
+        a.FORM = form;
+        a.NITEMS = nitems;
+        a.NGRP = ngrp;
+        a.GROUPS = groups;
+        a.POLY = poly;
+        a.LOGKIND = logkind;
+        a.NPAT = npat;
+        a.DESCEND = descend;
+        a.LEFTFAST = leftfast;
+        a.TOTAL = total;
+        a.ENDSLOT = endslot;
+        a.TOPBIT = topbit;
+        a.FREQ = freq;
+        a.INPAT = inpat;
+        a.MAXJ = maxj;
+        a.IERR = ierr;
+        DATAIN(s->io, fs, a);
+        npat = a.NPAT;
+        descend = a.DESCEND;
+        leftfast = a.LEFTFAST;
+        endslot = a.ENDSLOT;
+        topbit = a.TOPBIT;
+        ierr = a.IERR;
         return *this;
     }
     // Group g's stored slots 1..n as (code, frequency).
@@ -361,9 +389,7 @@ TEST(PatternReader, TypedLayoutsThatCannotBeUsed) {
     }
     // A file that is not there.
     Read r;
-    r.s = std::make_unique<Session>();
-    DATAIN(r.s->io, r.fs, "none.dat", 4, r.descend, r.leftfast, r.total, r.ierr, r.endslot, r.topbit, r.npat, r.freq,
-           r.inpat, 2, false, false, 1, r.maxj, 1);
+    r.read("none.dat");
     r.expect_unchanged(4, "missing file");
     EXPECT_EQ(r.s->window_lines(), std::vector<std::string>{errmess_line(177)});
 }

@@ -24,7 +24,20 @@ struct GroupData {
     }
     void save(Io& io, bool& ierr, const std::string& name, bool hasnames = true, bool withsize = true, int v = 2,
               int ng = 2) {
-        SAVEFILE(io, fs, ierr, hasnames, name, vec_ref(names), vars, gpid, gpsize, ng, v, withsize, saveme);
+        SaveFileArgs a;
+        a.FILENAME = name;
+        a.NG = ng;
+        a.V = v;
+        a.GPID = gpid;
+        a.VARS = vars;
+        a.SAVEME = saveme;
+        a.WITHSIZE = withsize;
+        a.GPSIZE = gpsize;
+        a.HASNAMES = hasnames;
+        a.VARNAME = vec_ref(names);
+        a.IERR = ierr;
+        SAVEFILE(io, fs, a);
+        ierr = a.IERR;
     }
     Mat<double> vars;
     Vec<std::int32_t> gpid;
@@ -158,14 +171,25 @@ TEST_F(SaveFileTest, ASavedFileReadsBackAsWritten) {
     Vec<std::int32_t> gpid(2400), ego(2400), alter(2400);
     Mat<double> diags(2400, 10);
     std::vector<std::string> names(28), keys(28);
-    int ncases = 0, nvars = 0, nnames = 0, ngroups = 0, status = 0;
-    bool hasnames = false, diagflag = false, idprob = false;
-    GETDATA(s.io, s.fs, 2400, 28, 2400, ncases, "Adata.DAT", nvars, 6, gpid, ego, alter, vars, hasnames, nnames,
-            vec_ref(names), ierr, vec_ref(keys), ngroups, diagflag, diags, status, idprob, true);
-    EXPECT_FALSE(ierr);
-    EXPECT_EQ(ncases, 2);
-    EXPECT_EQ(nvars, 3);  // the size is variable 1
-    EXPECT_TRUE(hasnames);
+    GetDataArgs a;
+    a.DATANAME = "Adata.DAT";
+    a.SKIPCASES = true;
+    a.MAXCASES = 2400;
+    a.MAXVARS = 28;
+    a.MAXGROUPS = 2400;
+    a.IERR = ierr;
+    a.GPID = gpid;
+    a.EGO = ego;
+    a.ALTER = alter;
+    a.VARS = vars;
+    a.VARNAME = vec_ref(names);
+    a.CAPSNAME = vec_ref(keys);
+    a.DIAGS = diags;
+    GETDATA(s.io, s.fs, a);
+    EXPECT_FALSE(a.IERR);
+    EXPECT_EQ(a.NCASES, 2);
+    EXPECT_EQ(a.NVARS, 3);  // the size is variable 1
+    EXPECT_TRUE(a.HASNAMES);
     EXPECT_EQ(names[0], pad_right("Size", 60));
     EXPECT_EQ(names[1], pad_right("Latitude", 60));
     EXPECT_EQ(gpid(1), 12);

@@ -75,12 +75,31 @@ struct Arrays {
     }
 };
 
-struct Outputs {
-    int NCASES = -1, NVARS = 0, NNAMES = -1, NGROUPS = -1, READSTATUS = 77;
-    bool HASNAMES = false, IERR = false, DIAGFLAG = false, IDPROB = false;
-};
+// The reader's arguments for the arrays, its outputs marked so that those a
+// read does not reach show.
+GetDataArgs args_for(Arrays& a, const std::string& name) {
+    GetDataArgs o;
+    o.DATANAME = name;
+    o.LAYOUT = kProfile.LAYOUT;
+    o.SKIPCASES = kProfile.SKIPCASES;
+    o.MAXCASES = kProfile.MAXCASES;
+    o.MAXVARS = kProfile.MAXVARS;
+    o.MAXGROUPS = kProfile.MAXGROUPS;
+    o.NCASES = -1;
+    o.NNAMES = -1;
+    o.NGROUPS = -1;
+    o.READSTATUS = 77;
+    o.GPID = a.gpid;
+    o.EGO = a.ego;
+    o.ALTER = a.alter;
+    o.VARS = a.vars;
+    o.VARNAME = vec_ref(a.varname);
+    o.CAPSNAME = vec_ref(a.capsname);
+    o.DIAGS = a.diags;
+    return o;
+}
 
-void check_rows(const Arrays& a, const Outputs& o) {
+void check_rows(const Arrays& a, const GetDataArgs& o) {
     for (int i = 1; i <= o.NCASES; ++i) {
         if (kRelation) {
             expect(a.ego(i) >= 1 && a.ego(i) <= kProfile.MAXGROUPS, "a stored first unit lies among the units");
@@ -100,7 +119,7 @@ void check_rows(const Arrays& a, const Outputs& o) {
     }
 }
 
-void check(const Arrays& a, const Outputs& o) {
+void check(const Arrays& a, const GetDataArgs& o) {
     const int slots = kRelation ? kProfile.MAXVARS : kProfile.MAXVARS - 3;
     const int s = o.READSTATUS;
     expect(s == 77 || s == READ_NO_VARIABLE_COUNT || s == READ_END_OF_FILE || s == READ_ERROR ||
@@ -141,16 +160,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const Arrays fresh;
     static Arrays a;
     a.reset(fresh);
-    Outputs o;
-    ReadErrorPlace place;
-    GETDATA(io, fuzz_file().fs(), kProfile.MAXCASES, kProfile.MAXVARS, kProfile.MAXGROUPS, o.NCASES, name, o.NVARS, kProfile.LAYOUT,
-            a.gpid, a.ego, a.alter, a.vars, o.HASNAMES, o.NNAMES, vec_ref(a.varname), o.IERR, vec_ref(a.capsname),
-            o.NGROUPS, o.DIAGFLAG, a.diags, o.READSTATUS, o.IDPROB, kProfile.SKIPCASES, &place);
+    GetDataArgs o = args_for(a, name);
+    GETDATA(io, fuzz_file().fs(), o);
     check(a, o);
     if (o.READSTATUS == READ_ERROR) {
         // The file opened: the place is a line of it.
-        expect(place.line >= 1, "a read error names its line");
-        report_read_error_place(io, place);
+        expect(o.PLACE.line >= 1, "a read error names its line");
+        report_read_error_place(io, o.PLACE);
     }
     return 0;
 }

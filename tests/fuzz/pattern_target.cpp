@@ -165,13 +165,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const Tables fresh;
     static Tables t;
     t.reset(fresh);
-    int npat = told.npat;
+    PatternFileArgs a;
+    a.PATNAME = name;
+    a.FORM = told.form;
+    a.NITEMS = told.nitems;
+    a.NGRP = told.ngrp;
+    a.GROUPS = told.groups;
+    a.POLY = told.poly;
+    a.LOGKIND = told.logkind;
+    a.NPAT = told.npat;
+    a.DESCEND = t.descend;
+    a.LEFTFAST = t.leftfast;
+    a.TOTAL = t.total;
+    a.ENDSLOT = t.endslot;
+    a.TOPBIT = t.topbit;
+    a.FREQ = t.freq;
+    a.INPAT = t.inpat;
+    a.MAXJ = t.maxj;
+    a.IERR = t.ierr;
     try {
-        DATAIN(io, fuzz_file().fs(), name, told.form, t.descend, t.leftfast, t.total, t.ierr, t.endslot, t.topbit, npat,
-               t.freq, t.inpat, told.nitems, told.poly, told.groups, told.ngrp, t.maxj, told.logkind);
+        DATAIN(io, fuzz_file().fs(), a);
     } catch (const WindowClosed&) {
         return 0;  // the layout question met the end of what was typed
     }
+    const int npat = a.NPAT;
+    t.descend = a.DESCEND;
+    t.leftfast = a.LEFTFAST;
+    t.endslot = a.ENDSLOT;
+    t.topbit = a.TOPBIT;
+    t.ierr = a.IERR;
     if (t.ierr)
         check_refused(t, told, npat, console.text());
     else

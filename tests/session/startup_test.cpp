@@ -13,12 +13,12 @@ TEST(Startup, ReadsTheWindowAndSeedsTheGenerators) {
     t.clock.set(ClockReading{3, 4, 2012, 9, 30, 15, 1998 % 1000});
     t.session.startup();
     const quor::Run& r = t.run();
-    EXPECT_EQ(r.fixed.TEXTROWS, 25);
-    EXPECT_EQ(r.fixed.TEXTCOLS, 80);
-    EXPECT_EQ(r.fixed.MAXX, 639);
-    EXPECT_EQ(r.fixed.MAXY, 479);
-    EXPECT_TRUE(r.fixed.WINCONFIGOK);
-    EXPECT_EQ(r.fixed.WINCONFIG.numxpixels, 640);
+    EXPECT_EQ(r.window.TEXTROWS, 25);
+    EXPECT_EQ(r.window.TEXTCOLS, 80);
+    EXPECT_EQ(r.window.MAXX, 639);
+    EXPECT_EQ(r.window.MAXY, 479);
+    EXPECT_TRUE(r.window.WINCONFIGOK);
+    EXPECT_EQ(r.window.WINCONFIG.numxpixels, 640);
     EXPECT_EQ(r.record.STEPNAME, "Main");
     // The start values: milliseconds 998, modulo 999.
     StartValueGenerator expected(998);
@@ -34,9 +34,9 @@ TEST(Startup, AFailedWindowQueryLeavesZeros) {
     t.window.fail_get(true);
     t.session.startup();
     const quor::Run& r = t.run();
-    EXPECT_EQ(r.fixed.TEXTROWS, 0);
-    EXPECT_EQ(r.fixed.MAXX, 0);
-    EXPECT_FALSE(r.fixed.WINCONFIGOK);
+    EXPECT_EQ(r.window.TEXTROWS, 0);
+    EXPECT_EQ(r.window.MAXX, 0);
+    EXPECT_FALSE(r.window.WINCONFIGOK);
     EXPECT_EQ(t.console.text(), "");
 }
 

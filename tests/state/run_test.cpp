@@ -110,8 +110,8 @@ TEST(RunSettings, StartUpValues) {
     EXPECT_EQ(r.fixed.MISSING, -99.0);
     EXPECT_EQ(r.fixed.MAXITER, 30);
     EXPECT_EQ(r.fixed.LIMIT, 100.0);
-    EXPECT_TRUE(r.fixed.MENUMODE && r.fixed.MENUTLINE && r.fixed.OWNLOGIT && r.fixed.INTERCEPT);
-    EXPECT_FALSE(r.fixed.PENDING || r.fixed.FIXEDEFFECTS || r.fixed.NCOLPLUS);
+    EXPECT_TRUE(r.fixed.MENUTLINE && r.fixed.OWNLOGIT && r.fixed.INTERCEPT);
+    EXPECT_FALSE(r.fixed.FIXEDEFFECTS || r.fixed.NCOLPLUS);
 }
 
 // FILE keeps what is not reset per file and resets what is.
