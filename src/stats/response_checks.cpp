@@ -10,16 +10,23 @@ namespace quor {
 namespace {
 
 // The range of the present responses, and the log option, over one vector.
+// The range starts at the first present response, so that responses that all
+// lie above 9999999 or below -999999 get their own range; without a present
+// response it keeps the start values, which the callers are given.
 struct ResponseRange {
     double DMIN = 9999999.0;
     double DMAX = -999999.0;
-    bool any = false;
+    bool any = false, ranged = false;
 };
 
 // Takes one response into the range and, under LOGFLAG, replaces it by its
 // logarithm; warned tells whether warning 60 was shown in this call.
 void take_response(Io& io, double& v, double XMISS, bool LOGFLAG, ResponseRange& r, bool& warned) {
     if (v == XMISS) return;
+    if (!r.ranged && !std::isnan(v)) {
+        r.DMIN = r.DMAX = v;
+        r.ranged = true;
+    }
     r.any = true;
     if (v > r.DMAX) r.DMAX = v;
     if (v < r.DMIN) r.DMIN = v;
@@ -86,14 +93,21 @@ void CHECKDV2(Io& io, ResponseCheckArgs& a) {
 
 namespace {
 
-// Whether column j of X has fewer than 2 present values or no spread.
+// Whether column j of X has fewer than 2 present values or no spread. The
+// range starts at the first present value, so that a column whose values all
+// lie beyond 99999999 in size is judged by its own values.
 bool lacks_spread(MatRef<const double> X, int NOBS, int j, double XMISS) {
     int present = 0;
+    bool ranged = false;
     double big = -99999999.0;
     double small = 99999999.0;
     for (int i = 1; i <= NOBS; ++i) {
         double v = X(i, j);
         if (v == XMISS) continue;
+        if (!ranged && !std::isnan(v)) {
+            big = small = v;
+            ranged = true;
+        }
         ++present;
         if (v > big) big = v;
         if (v < small) small = v;

@@ -68,6 +68,11 @@ TEST_F(CheckDvTest, ModelTestsAndTheirMessages) {
         {{3, -1, 4}, 6, false, false, false, ""},
         {{MISS, MISS}, 6, false, false, false, ""},   // nothing present passes unless logistic or probit
         {{MISS, MISS}, 4, true, false, false, E167},
+        // Responses far from 0 have their own range.
+        {{2e7, 2e7}, 6, true, false, true, E197},
+        {{-3e6, -3e6, MISS}, 6, true, false, true, E197},
+        {{1e7, 1e7 + 1, 1e7}, 3, false, true, false, ""},
+        {{-2e6 - 1, -2e6}, 4, false, true, false, ""},
     };
     for (auto& c : cases) {
         t.con.clear_text();
@@ -174,6 +179,22 @@ TEST(CheckIvTest, MarksAndRemovesColumnsWithoutSpread) {
     EXPECT_EQ(u.col(2), (std::vector<double>{7, 8, 9}));
     EXPECT_EQ(u.col(3), (std::vector<double>{0, 1, 1}));
     EXPECT_EQ(roles.IRT, 3);
+}
+
+TEST(CheckIvTest, AColumnFarFromZeroIsJudgedByItsOwnValues) {
+    // Constant columns beyond 99999999 in size have no spread; one that
+    // varies there has.
+    Unit u({{2e8, 2e8, 2e8}, {-5e8, MISS, -5e8}, {3e8, 3e8 + 1, 3e8}, {0, 1, 1}});
+    bool noiv = true;
+    bool bad[4] = {true, true, true, true};
+    int ncolnew = 0;
+    ColumnRoles roles;
+    roles.IRT = 4;
+    CHECKIV(u.X(), 4, 6, 3, 4, MISS, noiv, VecRef<bool>(bad, 4), ncolnew, 4, roles);
+    EXPECT_FALSE(noiv);
+    EXPECT_EQ(ncolnew, 2);
+    EXPECT_EQ((std::vector<bool>(bad, bad + 4)), (std::vector<bool>{true, true, false, false}));
+    EXPECT_EQ(u.col(1), (std::vector<double>{3e8, 3e8 + 1, 3e8}));
 }
 
 TEST(CheckIvTest, ColumnsWithARoleAreExemptWhereverTheyStand) {
