@@ -32,6 +32,7 @@
 
 #include "console/choosers.h"
 #include "core/mat.h"
+#include "core/missing_value.h"
 #include "platform/io.h"
 
 namespace quor {
@@ -47,7 +48,7 @@ struct SingleCorrArgs {
     int NV = 0;
     VecRef<std::string> VARNAME;
     VecRef<const std::int32_t> GPID;
-    double XMISS = -99.0;  // the missing value, also of a pair without one
+    double XMISS = MISSING_VALUE;  // the missing value, also of a pair without one
     bool USEMASK = false;
     VecRef<const bool> DOGROUP;
     int FTYPE = 1;  // the formula: 1 the cosine, 2 1 - |a - b| / 2
@@ -84,7 +85,7 @@ struct MultCorrArgs {
     VecRef<const std::string> CAPSNAME;
     bool HASNAMES = false;
     VecRef<const std::int32_t> GPID;
-    double XMISS = -99.0;  // the missing value, also of a pair without one
+    double XMISS = MISSING_VALUE;  // the missing value, also of a pair without one
     // The choice: typed as a line of names (BYWORDS), or one question per
     // variable with CHOOSEFLAG as its hint on reversed choices.
     bool BYWORDS = false;

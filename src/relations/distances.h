@@ -27,6 +27,7 @@
 
 #include "console/choosers.h"
 #include "core/mat.h"
+#include "core/missing_value.h"
 #include "platform/io.h"
 
 namespace quor {
@@ -44,7 +45,7 @@ struct DistanceUnits {
     int NV = 0;
     VecRef<std::string> NAMES;
     VecRef<const std::int32_t> GPID;
-    double XMISS = -99.0;  // the missing value, also of a pair without one
+    double XMISS = MISSING_VALUE;  // the missing value, also of a pair without one
     bool SOCIALDATA = false;
     bool SHOWPAIRS = false;  // the pair listing in the run log
 };
@@ -90,7 +91,7 @@ struct UnitDistances {
     int DISTTYPE = 2;
     MatRef<const double> VARS;
     int LATVAR = 0, LONVAR = 0;
-    double XMISS = -99.0;
+    double XMISS = MISSING_VALUE;
 };
 
 // The pairs (i, j), i < j, of the units of which i or j is marked in REDO
@@ -134,7 +135,7 @@ struct OutDistArgs {
     int NRELVARS = 0;
     VecRef<std::string> RELVARNAME;
     VecRef<const std::int32_t> RELEGO, RELALTER;
-    double XMISS = -99.0;  // the value of the pairs without a record
+    double XMISS = MISSING_VALUE;  // the value of the pairs without a record
     bool SOCIALDATA = false;
 
     // In and out: the distances are done (then they are only restored); the

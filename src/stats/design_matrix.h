@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/mat.h"
+#include "core/missing_value.h"
 #include "platform/io.h"
 #include "stats/column_roles.h"
 
@@ -60,7 +61,7 @@ struct MakexyArgs {
     VecRef<const int> EGO, ALTER;
     VecRef<const bool> REVERSE;
     VecRef<const int> REVLIST;
-    double XMISS = -99.0;  // the missing value of the data
+    double XMISS = MISSING_VALUE;  // the missing value of the data
 
     // The rows kept.
     bool HASDV = false;     // the model has a response: a row without one is dropped

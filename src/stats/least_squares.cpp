@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/missing_value.h"
+
 namespace quor {
 
 namespace {
@@ -178,7 +180,7 @@ void LSQ::COV(int NREQ, double& VAR, VecRef<double> COVMAT, int DIMCOV, VecRef<d
             double total = t(i, j) / d_[j - 1];
             for (int k = j + 1; k <= NREQ; ++k) total = total + (t(i, k) * t(j, k)) / d_[k - 1];
             COVMAT(pos) = total * VAR;
-            if (i == j) STERR(i) = COVMAT(pos) > 0.0 ? std::sqrt(COVMAT(pos)) : -99.0;
+            if (i == j) STERR(i) = COVMAT(pos) > 0.0 ? std::sqrt(COVMAT(pos)) : MISSING_VALUE;
             pos += 1;
         }
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/messages.h"
+#include "core/missing_value.h"
 #include "platform/finite_estimate.h"
 #include "platform/number_text.h"
 
@@ -264,12 +265,13 @@ void covariance(Logit& f) {
     f.lsq.COV(f.K + 1, var, VecRef<double>(covmat.data(), dimcov), dimcov, f.SE_BETA, f.IFAULT);
     if (f.IFAULT != 0) {
         // No covariance could be formed: the standard errors are missing.
-        for (int j = 0; j <= f.K; ++j) at0(f.SE_BETA, j) = -99.0;
+        for (int j = 0; j <= f.K; ++j) at0(f.SE_BETA, j) = MISSING_VALUE;
         return;
     }
     if (var < 1.0) {
         for (double& c : covmat) c = c / var;
-        for (int j = 0; j <= f.K; ++j) at0(f.SE_BETA, j) = var > 0.0 ? at0(f.SE_BETA, j) / std::sqrt(var) : -99.0;
+        for (int j = 0; j <= f.K; ++j)
+            at0(f.SE_BETA, j) = var > 0.0 ? at0(f.SE_BETA, j) / std::sqrt(var) : MISSING_VALUE;
     }
     if (!f.COV_BETA.data()) return;
     int pos = 0;

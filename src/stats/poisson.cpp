@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/messages.h"
+#include "core/missing_value.h"
 #include "matrix/allerr.h"
 #include "matrix/dumps.h"
 #include "matrix/lu.h"
@@ -283,7 +284,7 @@ void release(Pois& f) {
 void standard_errors(Pois& f) {
     for (int k = 1; k <= f.NCOL; ++k)
         for (int l = 1; l <= f.NCOL; ++l) f.VARCOV(k, l) = f.ZTWZ1(k, l);
-    for (int k = 1; k <= f.NCOL; ++k) f.SE[k - 1] = f.VARCOV(k, k) > 0.0 ? std::sqrt(f.VARCOV(k, k)) : -99.0;
+    for (int k = 1; k <= f.NCOL; ++k) f.SE[k - 1] = f.VARCOV(k, k) > 0.0 ? std::sqrt(f.VARCOV(k, k)) : MISSING_VALUE;
 }
 
 // B = B + G; true when every coefficient passed the test EPS |B + 1e-7| >= |G|
@@ -359,7 +360,7 @@ void run(Pois& f) {
         const auto n = static_cast<std::size_t>(f.NCOL);
         f.B.assign(n, 0.0);
         f.G.assign(n, 0.0);
-        f.SE.assign(n, -99.0);
+        f.SE.assign(n, MISSING_VALUE);
         f.ZTWY.assign(n, 0.0);
         f.MU.assign(static_cast<std::size_t>(f.NOBS) + 1, 0.0);
         INIT(f);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/mat.h"
+#include "core/missing_value.h"
 #include "platform/io.h"
 #include "stats/column_roles.h"
 
@@ -26,7 +27,7 @@ struct ResponseCheckArgs {
     int IVAR = 0;
     VecRef<double> DV;
     int NROWS = 0;
-    double XMISS = -99.0;  // the missing value of the data
+    double XMISS = MISSING_VALUE;  // the missing value of the data
     // The model the responses are tested for, the log option, and whether
     // the message of a response without variance is kept back.
     int MODEL = 0;
