@@ -11,8 +11,9 @@ namespace quor {
 
 void note_loaded_file(Run& r, FileSystem& fs, const std::string& name) {
     const std::string n = trim_name(name);
+    const std::string plain = plain_name(n);
     auto& names = r.record.LOADEDNAMES;
-    if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
+    if (std::find(names.begin(), names.end(), plain) == names.end()) names.push_back(plain);
     if (const std::optional<FileIdentity> id = fs.identity(n)) {
         auto& files = r.record.LOADEDFILES;
         if (std::find(files.begin(), files.end(), *id) == files.end()) files.push_back(*id);
@@ -29,8 +30,7 @@ bool loaded_in_run(const Run& r, FileSystem& fs, const std::string& name) {
     // A name loaded stays taken, also when its file is gone or was replaced.
     const std::string plain = plain_name(n);
     const auto& names = r.record.LOADEDNAMES;
-    return std::any_of(names.begin(), names.end(),
-                       [&](const std::string& loaded) { return plain_name(loaded) == plain; });
+    return std::find(names.begin(), names.end(), plain) != names.end();
 }
 
 namespace {

@@ -251,8 +251,8 @@ bool refit_unit(Pass& p, int J) {
     }
     const bool fitted = fit_block(p, J, n, c);
     if (c.left < d.NCOL) spread_back(p.s.io, b, d.BAD_IV, d.NCOL, c.left);
-    for (int k = 1; k <= d.NCOL; ++k)
-        if (!fitted) b(k) = MISSING_VALUE;
+    if (!fitted)
+        for (int k = 1; k <= d.NCOL; ++k) b(k) = MISSING_VALUE;
     (void)keep_estimates_in_bound(b, d.NCOL);
     if (fitted && r.settings.DEBUGPERM && p.permutation <= 9) {
         p.s.io.log(ff("Permutation #", p.permutation));

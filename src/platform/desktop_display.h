@@ -9,10 +9,10 @@
 // X error ends the run. When the X server itself goes away (or the remote
 // session that carried it drops), the window is gone for good: the graphs are
 // kept in memory from then on, their wait reads a typed line as without a
-// desktop, and the run goes on to its normal end. A graph's wait ends with a typed line as always, and
-// also with a key or a click in the window, or with the window closed; the
-// window's events are handled whenever a terminal waits for keys (see
-// events()).
+// desktop, and the run goes on to its normal end. A graph's wait ends with a
+// typed line as always, and also with a key or a click in the window, or with
+// the window closed; the window's events are handled whenever a terminal
+// waits for keys (see events()).
 #pragma once
 
 #include <cstdint>

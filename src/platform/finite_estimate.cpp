@@ -437,24 +437,25 @@ bool adjugate(Scratch<T>& s, int M, T& D) {
 }
 
 // The programme's numbers in floating point, A exact, b summed, for the
-// check in bounded and in filtered arithmetic (below); w_i, the cost of an
+// check in bounded and in filtered arithmetic (T, below); w_i, the cost of an
 // artificial variable over its column's entry, is 1.
-struct BoundedNumbers {
-    using Value = Bounded;
+template <class T>
+struct FloatNumbers {
+    using Value = T;
     const Programme& P;
-    const std::vector<Bounded>& rhs;
-    Bounded at(int i, int k) const { return Bounded(P.at(i, k)); }
-    Bounded w(int) const { return Bounded(1.0); }
-    const Bounded& b(int i) const { return rhs[static_cast<std::size_t>(i)]; }
-};
+    std::vector<T>& rhs;
+    T at(int i, int k) const { return T(P.at(i, k)); }
+    T w(int) const { return T(1.0); }
+    const T& b(int i) const { return rhs[static_cast<std::size_t>(i)]; }
 
-struct FilteredNumbers {
-    using Value = Filtered;
-    const Programme& P;
-    const std::vector<Filtered>& rhs;
-    Filtered at(int i, int k) const { return Filtered(P.at(i, k)); }
-    Filtered w(int) const { return Filtered(1.0); }
-    const Filtered& b(int i) const { return rhs[static_cast<std::size_t>(i)]; }
+    // b_i = -sum_k A(i,k), summed in the arithmetic of T.
+    FloatNumbers(const Programme& p, std::vector<T>& room) : P(p), rhs(room) {
+        rhs.assign(static_cast<std::size_t>(P.m), T(0.0));
+        for (int i = 0; i < P.m; ++i) {
+            T& sum = rhs[static_cast<std::size_t>(i)];
+            for (int k = 0; k < P.K; ++k) sum = sum - T(P.at(i, k));
+        }
+    }
 };
 
 // The programme in integers: row i multiplied by the power of two 2^g_i that
@@ -924,18 +925,11 @@ bool RecessionCheck::diverges() const {
     if (!claimed_separated) T.drive_out_artificials(K);
     if (P.exact_scaling) {
         if (P.m <= 3) {
-            std::vector<Filtered>& rhs = w.f.rhs;
-            rhs.assign(static_cast<std::size_t>(P.m), Filtered(0.0));
-            for (int i = 0; i < P.m; ++i)
-                for (int k = 0; k < K; ++k) rhs[static_cast<std::size_t>(i)] = rhs[static_cast<std::size_t>(i)] - Filtered(P.at(i, k));
-            const Decision d = check_basis(P, FilteredNumbers{P, rhs}, T.basis, claimed_separated, w.f);
+            const Decision d =
+                check_basis(P, FloatNumbers<Filtered>(P, w.f.rhs), T.basis, claimed_separated, w.f);
             if (d != Decision::open) return d == Decision::separated;
         }
-        std::vector<Bounded>& rhs = w.s.rhs;
-        rhs.assign(static_cast<std::size_t>(P.m), Bounded(0.0));
-        for (int i = 0; i < P.m; ++i)
-            for (int k = 0; k < K; ++k) rhs[static_cast<std::size_t>(i)] = rhs[static_cast<std::size_t>(i)] - Bounded(P.at(i, k));
-        const Decision d = check_basis(P, BoundedNumbers{P, rhs}, T.basis, claimed_separated, w.s);
+        const Decision d = check_basis(P, FloatNumbers<Bounded>(P, w.s.rhs), T.basis, claimed_separated, w.s);
         if (d != Decision::open) return d == Decision::separated;
     }
     ExactNumbers N(P);

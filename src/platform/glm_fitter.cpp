@@ -257,6 +257,11 @@ struct NewtonRow {
     double weight, residual;
 };
 
+// The row's scoring weight and working residual (y - mu) / (d mu / d eta).
+NewtonRow scoring_row(const Fit& fit, std::size_t k) {
+    return {working_weight(fit, k), (fit.d.y[k] - fit.mu[k]) / mu_eta(fit.c.MODEL, fit.eta[k])};
+}
+
 NewtonRow newton_row(const Fit& fit, std::size_t k) {
     const int model = fit.c.MODEL;
     const double y = fit.d.y[k], mu = fit.mu[k], f = fit.d.f[k];
@@ -281,7 +286,7 @@ NewtonRow newton_row(const Fit& fit, std::size_t k) {
             std::fmax(y * up * (e + up) + (1.0 - y) * down * (down - e), kDoubleEps * kDoubleEps);
         return {f * w, score / w};
     }
-    return {working_weight(fit, k), (y - mu) / mu_eta(model, fit.eta[k])};
+    return scoring_row(fit, k);
 }
 
 // The information matrix X'WX at the current mean: the expected information
@@ -298,9 +303,7 @@ void information(const Fit& fit, Normal& m, bool newton, std::vector<double>* rh
     m.a.assign(static_cast<std::size_t>(n) * n, 0.0);
     if (rhs) rhs->assign(static_cast<std::size_t>(n), 0.0);
     for (std::size_t k = 0; k < fit.d.rows.size(); ++k) {
-        const NewtonRow nr = newton ? newton_row(fit, k)
-                                    : NewtonRow{working_weight(fit, k),
-                                                (fit.d.y[k] - fit.mu[k]) / mu_eta(fit.c.MODEL, fit.eta[k])};
+        const NewtonRow nr = newton ? newton_row(fit, k) : scoring_row(fit, k);
         const double w = nr.weight, r = nr.residual;
         const double z = (from_means ? fit.eta[k] - fit.d.off[k] : 0.0) + r;
         if (rows) {

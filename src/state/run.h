@@ -212,8 +212,9 @@ struct RunRecord {
     std::string STEPNAME = "Main";  // the step running, for the messages; 20 characters at most
     int LAYOUT = 6;                 // the file layout: 7 while RELATE reads relations, else 6
     // Every data or relational file read in this run, never written over:
-    // the names it was read by, and the files themselves (their identities,
-    // where the file system could tell them).
+    // the names it was read by, in plain form (platform/files.h), and the
+    // files themselves (their identities, where the file system could tell
+    // them).
     std::vector<std::string> LOADEDNAMES;
     std::vector<FileIdentity> LOADEDFILES;
 };

@@ -56,6 +56,9 @@ struct Pois : PoissonArgs {
     // units of usual size, else storage of its own.
     std::array<double, 256> xcopy_small;
     std::vector<double> xcopy_big{};
+    // The diagonal of the start matrix X'X, the columns' squared lengths,
+    // kept from before its inversion.
+    std::vector<double> column_lengths{};
     // The deviance and the sum of y ln(y / mu) of the latest step.
     double dev = 0.0, loglik = 0.0;
     bool zero_step = false;
@@ -99,11 +102,8 @@ void clear_sums(Pois& f) {
 // above the bound of the rank test, which then need not be made.
 bool clearly_independent(const Pois& f) {
     double shares = 1.0;
-    for (int k = 1; k <= f.NCOL; ++k) {
-        double length = 0.0;
-        for (int i = 1; i <= f.NOBS; ++i) length = length + f.X(i, k) * f.X(i, k);
-        shares = shares * (std::fabs(f.ZTWZ(k, k)) / length);
-    }
+    for (int k = 1; k <= f.NCOL; ++k)
+        shares = shares * (std::fabs(f.ZTWZ(k, k)) / f.column_lengths[static_cast<std::size_t>(k) - 1]);
     return std::isfinite(shares) && shares > kClearlyIndependent;
 }
 
@@ -153,6 +153,8 @@ void INIT(Pois& f) {
         dump_matrix(f, "ZTWZ:", f.ZTWZ);
         dump_vector(f, "ZTWY:", f.ZTWY);
     }
+    f.column_lengths.resize(static_cast<std::size_t>(f.NCOL));
+    for (int k = 1; k <= f.NCOL; ++k) f.column_lengths[static_cast<std::size_t>(k) - 1] = f.ZTWZ(k, k);
     solve(f, "ZTWZ1:");
     if (!f.IERR && !columns_independent(f)) {
         if (f.TELL) ERRMESS(f.io, 159, f.IERR);
